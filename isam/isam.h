@@ -1,0 +1,144 @@
+// The indexed-file library: fixed-length records with one or two text keys,
+// keyed and sequential reads. Plain C++, no windows, no exceptions: every entry
+// returns a status, 0 on success.
+//
+// Data file (one per data set; the data set named N lives in the file N + ".IDT"):
+//
+//   offset              size      content
+//   0                   34        header (below)
+//   34 + n * L          L         slot n: the image of one record, L = record length
+//   34 + count * L      L         end slot: "/*EOF" then zero bytes
+//
+//   header: 0  8  magic "PNNTIDT1"
+//           8  2  record length L (little-endian int16)
+//           10 2  key count (1 or 2)
+//           12 2  key 1 offset      14 2  key 1 length
+//           16 2  key 2 offset      18 2  key 2 length   (0, 0 with one key)
+//           20 14 zero
+//
+// Invariants: slots follow each other in store order; a slot whose first five
+// bytes are "***DE" holds a deleted record and is never reused (reorganizing
+// the data set reclaims it); exactly one end slot follows the last slot, and
+// nothing lies behind it. No live record's first five bytes read "***DE" or
+// "/*EOF" (such a record is refused, ISAM_RESERVED_MARK). Key-1 values of live
+// slots are unique. The data file is the only truth: the index is built from
+// it when the data set is opened.
+//
+// Keys: a key value is the text at the key's offset, ending at its first NUL
+// or at the key length; bytes behind the NUL do not count. Keys compare as
+// text (unsigned bytes). Key 1 is unique; key 2 may repeat, and records with
+// equal key-2 values keep their store order.
+//
+// Durability: every call that changes a data set has written its bytes to the
+// file before it returns. SyncISAM() and CloseISAM() bring them to the disk.
+// Data files are created readable and writable by their owner only (0600).
+// A data set open in one process is locked against every other process.
+#pragma once
+
+#include <cstdint>
+
+// One open data set, as the caller sees it. The caller owns the block; a
+// zero-initialised block (IsamFile f{}) is a closed one. The same block may
+// be opened several times on the same name (several windows share it): the
+// opens are counted and the last CloseISAM closes for real.
+struct IsamFile {
+    struct IsamDataSet* dataSet;   // 0 while closed
+    int16_t openCount;             // OpenISAM calls not yet matched by CloseISAM
+    int16_t walkKey;               // key of the walk in progress, 0 = none
+    int32_t walkPosition;          // where ReadNextISAM goes on (library's own)
+    int32_t currentSlot;           // slot of the record last read, -1 = none
+    int32_t reserved[14];
+};
+
+struct IsamDescriptor {
+    int16_t recordLength, keyCount;
+    struct {
+        int16_t offset, length, zero;
+    } keys[2];
+};
+
+// Statuses. 0 and 950 are the ones callers test; every other value is an
+// error that ErrorISAM describes.
+enum : int16_t {
+    ISAM_OK = 0,
+    ISAM_NOT_FOUND = 950,          // no record with that key / no key with that prefix
+    ISAM_END_OF_FILE = 951,        // ReadNextISAM: no record after the last
+    ISAM_DUPLICATE_KEY = 952,      // StoreISAM: a record with that key-1 value exists
+    ISAM_NO_CURRENT = 953,         // ModifyISAM: no record was read through this block
+    ISAM_KEY_CHANGED = 954,        // ModifyISAM: the record's key values differ from the stored ones
+    ISAM_NOT_OPEN = 955,           // the block is not open
+    ISAM_BAD_KEY_NUMBER = 956,     // key number other than 1, or 2 on a one-key data set
+    ISAM_NO_FILE = 957,            // OpenISAM: the data file does not exist
+    ISAM_IN_USE = 958,             // OpenISAM: another program has the data set open
+    ISAM_DAMAGED = 959,            // the file is not a data set or is damaged
+    ISAM_DISK_FULL = 960,          // no room left on the disk
+    ISAM_IO_ERROR = 961,           // the system refused a read or write
+    ISAM_NO_ACCESS = 962,          // no permission for the file or its folder
+    ISAM_BAD_DESCRIPTOR = 963,     // CreateISAM: record length or keys do not fit
+    ISAM_BAD_NAME = 964,           // empty or too long a name, or a folder that does not exist
+    ISAM_OTHER_NAME = 965,         // OpenISAM: the block is open on another data set
+    ISAM_RESERVED_MARK = 966,      // the record begins with "***DE" or "/*EOF"
+    ISAM_NO_MEMORY = 967,          // the library could not get memory
+    ISAM_BAD_ARGUMENT = 968,       // a null pointer where a block, name or record belongs
+    ISAM_TOO_MANY = 969,           // the data set holds as many records as a file can
+};
+
+// Creates an empty data set NAME (file NAME + ".IDT", mode 0600), replacing any
+// earlier one. 0 on success; ISAM_BAD_DESCRIPTOR, ISAM_BAD_NAME, ISAM_IN_USE
+// (another program has it open), ISAM_NO_ACCESS, ISAM_DISK_FULL, ISAM_IO_ERROR.
+int16_t CreateISAM(const char* name, const IsamDescriptor* descriptor);
+
+// Opens data set NAME into FILE and builds its index. 0 on success, also when
+// FILE is already open on the same name (the open is counted). ISAM_NO_FILE
+// when it does not exist, ISAM_IN_USE, ISAM_DAMAGED, ISAM_OTHER_NAME (FILE is
+// left as it was), ISAM_NO_ACCESS, ISAM_IO_ERROR, ISAM_NO_MEMORY. A torn last
+// slot (a file cut short) opens with the whole records before it.
+int16_t OpenISAM(IsamFile* file, const char* name);
+
+// Copies the record whose key KEYNUMBER equals KEY into RECORD (KEY may point
+// into RECORD). With key 2, the first such record in store order. It becomes
+// the current record. 0; ISAM_NOT_FOUND (RECORD and the current record are
+// unchanged); ISAM_NOT_OPEN, ISAM_BAD_KEY_NUMBER.
+int16_t ReadISAM(IsamFile* file, int16_t keyNumber, const char* key, void* record);
+
+// Places FILE before the first record, in the order of key KEYNUMBER, whose key
+// begins with PREFIX ("" = any), and copies that record into RECORD. The next
+// ReadNextISAM returns that same record, then the ones after it to the end of
+// the data set. 0; ISAM_NOT_FOUND when no key begins with PREFIX (no walk is
+// set up); ISAM_NOT_OPEN, ISAM_BAD_KEY_NUMBER.
+int16_t ReadFirstISAM(IsamFile* file, int16_t keyNumber, const char* prefix, void* record);
+
+// Copies the record at the walk's place into RECORD, makes it the current
+// record and advances. Records stored, changed or deleted meanwhile are seen
+// in their key order. 0; ISAM_END_OF_FILE after the last record or when no walk
+// was set up with this key; ISAM_NOT_OPEN, ISAM_BAD_KEY_NUMBER.
+int16_t ReadNextISAM(IsamFile* file, int16_t keyNumber, void* record);
+
+// Appends RECORD. 0; ISAM_DUPLICATE_KEY (nothing changes), ISAM_RESERVED_MARK,
+// ISAM_NOT_OPEN, ISAM_DISK_FULL, ISAM_IO_ERROR (the data set stays as it was).
+int16_t StoreISAM(IsamFile* file, const void* record);
+
+// Rewrites the current record (the one last read through FILE) with RECORD in
+// its slot; the walk's place survives. 0; ISAM_NO_CURRENT, ISAM_KEY_CHANGED
+// (RECORD's key values differ from the current record's), ISAM_RESERVED_MARK,
+// ISAM_NOT_OPEN, ISAM_DISK_FULL, ISAM_IO_ERROR.
+int16_t ModifyISAM(IsamFile* file, const void* record);
+
+// Deletes the record whose key-1 value is RECORD's (its slot becomes "***DE").
+// A walk in progress goes on with the next record. 0; ISAM_NOT_FOUND,
+// ISAM_NOT_OPEN, ISAM_IO_ERROR.
+int16_t DeleteISAM(IsamFile* file, const void* record);
+
+// Undoes one OpenISAM; the last one syncs the data file, unlocks and closes it
+// and leaves FILE closed (zero). 0; ISAM_NOT_OPEN; ISAM_IO_ERROR when the data
+// could not be brought to the disk (the block is closed all the same).
+int16_t CloseISAM(IsamFile* file);
+
+// Brings the written data of every open data set that changed since the last
+// sync to the disk (fdatasync, once per data set). The window layer calls it at
+// the end of each message. 0; ISAM_IO_ERROR when a sync failed.
+int16_t SyncISAM();
+
+// Writes a NUL-terminated message of at most 80 characters for STATUS into
+// TEXT (which holds at least 81 bytes).
+void ErrorISAM(int16_t status, char* text);
