@@ -18,6 +18,7 @@ enum class FieldType {
     kNumberText,  // a check's number: exactly four digits
     kInteger,     // int16
     kFlag,        // int16, 0 or 1
+    kCreditFlag,  // a check's isCredit: 0 or 1, but in the control record the next check number
     kAmount,      // double
     kItemLetter,  // one byte, no NUL: "A" to "Z", or empty (stored as 0)
     kKeyLetter,   // one byte, no NUL: "A" to "Z"
@@ -51,7 +52,7 @@ const FieldSpec kCheckFields[] = {
     TEXT_FIELD(CheckRecord, memo),
     TYPED_FIELD(CheckRecord, category, FieldType::kItemLetter),
     TYPED_FIELD(CheckRecord, cleared, FieldType::kFlag),
-    TYPED_FIELD(CheckRecord, isCredit, FieldType::kFlag),
+    TYPED_FIELD(CheckRecord, isCredit, FieldType::kCreditFlag),
     TYPED_FIELD(CheckRecord, voided, FieldType::kFlag),
 };
 
@@ -206,7 +207,8 @@ bool ParseField(const FieldSpec& field, std::string_view text, char* record, std
         CopyText(at, field.width, text);
         return true;
     case FieldType::kInteger:
-    case FieldType::kFlag: {
+    case FieldType::kFlag:
+    case FieldType::kCreditFlag: {  // the 0-or-1 rule of isCredit is the record's (ParseRecordLine)
         int16_t value = 0;
         if (!ParseInteger(text, &value)) return refuse(Quoted(text) + " is not a whole number from -32768 to 32767");
         if (field.type == FieldType::kFlag && value != 0 && value != 1) return refuse(Quoted(text) + " is not 0 or 1");
@@ -272,7 +274,8 @@ std::string FormatField(const FieldSpec& field, const char* record, bool* clean,
         return escaped;
     }
     case FieldType::kInteger:
-    case FieldType::kFlag: return std::to_string(LoadInt16(at));
+    case FieldType::kFlag:
+    case FieldType::kCreditFlag: return std::to_string(LoadInt16(at));
     case FieldType::kAmount: return FormatAmount(LoadDouble(at));
     case FieldType::kItemLetter:
     case FieldType::kKeyLetter: {
@@ -388,6 +391,13 @@ bool ParseRecordLine(RecordKind kind, std::string_view line, void* record, std::
         std::memcpy(&check, image.data(), sizeof check);
         const int number = (check.number[0] - '0') * 1000 + (check.number[1] - '0') * 100 +
                            (check.number[2] - '0') * 10 + (check.number[3] - '0');
+        // The control record keeps the next suggested check number in
+        // isCredit; on every other item it is a flag.
+        if (!IsControlRecord(check) && check.isCredit != 0 && check.isCredit != 1) {
+            SetError(error, "isCredit: \"" + std::to_string(check.isCredit) +
+                                "\" is not 0 or 1 (only the control record, number 0000, keeps a check number there)");
+            return false;
+        }
         (void)FormatPairKey(FieldText(check.payee), number, check.payeeKey);
         std::memcpy(image.data(), &check, sizeof check);
     }
@@ -493,7 +503,8 @@ FieldMatch CompareField(RecordKind kind, const void* record, std::string_view na
         break;
     }
     case FieldType::kInteger:
-    case FieldType::kFlag: {
+    case FieldType::kFlag:
+    case FieldType::kCreditFlag: {
         const int16_t stored = LoadInt16(at);
         own = std::to_string(stored);
         int16_t wanted = 0;

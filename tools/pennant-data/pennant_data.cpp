@@ -1,0 +1,175 @@
+// pennant-data: any data set to and from tab-separated text.
+//
+//   pennant-data dump NAME              the live records of NAME, in key-1 order
+//   pennant-data load NAME KIND [FILE]  NAME created afresh with the records of FILE
+//                                       (standard input without FILE)
+//
+// NAME is a data set's name as the program forms it ("Checks", "sub\Checks").
+// The text form is data/record_text.h's. A load checks every line before it
+// creates anything, so a refused file leaves the data set as it was.
+//
+// Exit status: 0 done; 1 a refused file or a library error (message on
+// standard error); 2 a usage error.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/data_set_kind.h"
+#include "data/host_path.h"
+#include "data/record_text.h"
+#include "isam/isam.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+const char kUsage[] =
+    "usage: pennant-data dump NAME\n"
+    "       pennant-data load NAME KIND [FILE]\n"
+    "KIND is account, check, payee, category or help; NAME as the program names\n"
+    "the data set (Checks, sub\\Checks); without FILE, load reads standard input.\n";
+
+int Usage(const std::string& why) {
+    std::fprintf(stderr, "pennant-data: %s\n%s", why.c_str(), kUsage);
+    return kExitUsage;
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "pennant-data: %s\n", message.c_str());
+    return kExitFailed;
+}
+
+std::string IsamText(int16_t status) {
+    char text[81];
+    ErrorISAM(status, text);
+    return text;
+}
+
+// Every live record of NAME in key-1 order, as text lines.
+int Dump(const std::string& name) {
+    std::string error;
+    const std::optional<RecordKind> kind = DataSetKind(name, &error);
+    if (!kind) return Fail(error);
+
+    IsamFile file{};
+    const std::string host = HostPath(name);
+    int16_t status = OpenISAM(&file, host.c_str());
+    if (status != ISAM_OK) return Fail(name + ": " + IsamText(status));
+
+    std::string out = HeaderLine(*kind) + "\n";
+    std::vector<char> record(RecordSize(*kind));
+    status = ReadFirstISAM(&file, 1, "", record.data());
+    if (status == ISAM_OK) {
+        // ReadFirstISAM only places the walk: the first ReadNextISAM returns
+        // that same record.
+        while ((status = ReadNextISAM(&file, 1, record.data())) == ISAM_OK) {
+            std::string line;
+            if (!FormatRecordLine(*kind, record.data(), &line, &error)) {
+                CloseISAM(&file);
+                return Fail(name + ": record " + RecordKey(*kind, record.data()) +
+                            " cannot be written as a line: " + error);
+            }
+            out += line;
+            out += '\n';
+        }
+        if (status != ISAM_END_OF_FILE) {
+            CloseISAM(&file);
+            return Fail(name + ": " + IsamText(status));
+        }
+    } else if (status != ISAM_NOT_FOUND) {
+        CloseISAM(&file);
+        return Fail(name + ": " + IsamText(status));
+    }
+    status = CloseISAM(&file);
+    if (status != ISAM_OK) return Fail(name + ": " + IsamText(status));
+
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+        return Fail("cannot write the records: " + std::string(std::strerror(errno)));
+    return kExitOk;
+}
+
+bool ReadAll(const std::string& path, std::string* text, std::string* error) {
+    if (path.empty()) {
+        std::ostringstream buffer;
+        buffer << std::cin.rdbuf();
+        if (std::cin.bad()) {
+            *error = "cannot read standard input";
+            return false;
+        }
+        *text = buffer.str();
+        return true;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = path + ": cannot be read: " + std::strerror(errno);
+        return false;
+    }
+    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        *error = path + ": cannot be read";
+        return false;
+    }
+    return true;
+}
+
+// NAME created afresh and filled with the records of PATH ("" = standard input).
+int Load(const std::string& name, RecordKind kind, const std::string& path) {
+    std::string text, error;
+    if (!ReadAll(path, &text, &error)) return Fail(error);
+
+    std::vector<std::vector<char>> records;
+    const std::string source = path.empty() ? "standard input" : path;
+    if (!ParseRecordText(kind, text, &records, &error)) return Fail(source + ": " + error + "; nothing was stored");
+
+    const std::string host = HostPath(name);
+    int16_t status = CreateISAM(host.c_str(), &RecordDescriptor(kind));
+    if (status != ISAM_OK) return Fail(name + ": " + IsamText(status));
+    IsamFile file{};
+    status = OpenISAM(&file, host.c_str());
+    if (status != ISAM_OK) return Fail(name + ": " + IsamText(status));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        status = StoreISAM(&file, records[i].data());
+        if (status != ISAM_OK) {
+            CloseISAM(&file);
+            return Fail(name + ": record " + RecordKey(kind, records[i].data()) + ": " + IsamText(status) +
+                        "; the data set holds only the " + std::to_string(i) + " records before it");
+        }
+    }
+    status = CloseISAM(&file);
+    if (status != ISAM_OK) return Fail(name + ": " + IsamText(status));
+    return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return Usage("no command");
+    const std::string& command = args[0];
+    if (command == "-h" || command == "--help") {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
+    }
+    if (command == "dump") {
+        if (args.size() != 2) return Usage("dump takes one data set name");
+        if (args[1].empty()) return Usage("empty data set name");
+        return Dump(args[1]);
+    }
+    if (command == "load") {
+        if (args.size() != 3 && args.size() != 4) return Usage("load takes a data set name, a kind and an optional file");
+        if (args[1].empty()) return Usage("empty data set name");
+        const std::optional<RecordKind> kind = RecordKindFromName(args[2]);
+        if (!kind) return Usage("unknown kind \"" + args[2] + "\"");
+        return Load(args[1], *kind, args.size() == 4 ? args[3] : std::string());
+    }
+    return Usage("unknown command \"" + command + "\"");
+}
