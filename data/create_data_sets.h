@@ -1,0 +1,15 @@
+// Making a data set from nothing with its first contents. Each replaces the
+// data set it makes, reports through progress lines in the main client window
+// and leaves the last library status in app.isamStatus.
+#pragma once
+
+// "Accnt" with the default account "0".
+void CreateAccountMaster();
+// currentPath + checkFileName with a fresh control record; on success balance
+// 0.00, non-check counter 1 and next suggested check 0.
+void CreateCheckSet();
+// currentPath + categoryFileName with the 26 letters and their default names.
+void CreateCategorySet();
+// currentPath + payeeFileName, one payee per name found on the account's
+// non-voided items (pseudo-payees left out), paid-to-date their total.
+void CreatePayeeSet();

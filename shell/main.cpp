@@ -1,0 +1,3 @@
+#include "shell/pennant_main.h"
+
+int main(int argc, char** argv) { return PennantMain(argc, argv); }

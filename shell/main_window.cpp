@@ -1,0 +1,180 @@
+#include "shell/main_window.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/create_data_sets.h"
+#include "resources/resource.h"
+#include "shell/activity_windows.h"
+#include "shell/app_state.h"
+#include "shell/dialog_utils.h"
+#include "shell/help_dialog.h"
+#include "shell/open_account.h"
+
+namespace {
+
+const char kShutDownFirst[] = "You must shut down all transactions first";
+
+// ---- commands ------------------------------------------------------------------
+
+// Exit and closing the frame end the program only when no activity window is open.
+void ExitCheck() {
+    if (RefuseWhileWindowsOpen()) return;
+    WinPostMsg(app.clientWindow, WM_QUIT, MPVOID, MPVOID);
+}
+
+void CmdExit() { ExitCheck(); }
+
+void CmdAbout() {
+    WinDlgBox(HWND_DESKTOP, app.clientWindow, ABOUT, NULLHANDLE, DLG_ABOUT, nullptr);
+    RepaintMainWindow();
+}
+
+void CmdNewFeatures() {
+    ShowHelp(app.clientWindow, 1);
+    RepaintMainWindow();
+}
+
+void CmdSystemHelp() { ShowHelp(app.clientWindow, 0); }
+
+// Update Accounts holds the account master open, so no account is changed
+// while any activity window exists (and nothing is said).
+void CmdChangeAccounts() {
+    if (AnyActivityWindowOpen()) return;
+    if (OpenISAM(&app.accountSet, kAccountMasterName) == ISAM_OK) {
+        char id[sizeof app.selectedText];
+        if (PickAccount(app.clientWindow, id)) {
+            OpenAccount(id, OpenAccountAt::kChangeAccounts);
+            WinSetPointer(HWND_DESKTOP, app.arrowPointer);
+        }
+        CloseISAM(&app.accountSet);
+    }
+    RepaintMainWindow();
+}
+
+void CmdNewAccountMaster() {
+    if (!RefuseWhileWindowsOpen()) {
+        CreateAccountMaster();
+        if (OpenISAM(&app.accountSet, kAccountMasterName) == ISAM_OK) {
+            OpenAccount("0", OpenAccountAt::kNewAccountMaster);
+            CloseISAM(&app.accountSet);
+        }
+    }
+    RepaintMainWindow();
+}
+
+void CmdNewCheckMaster() {
+    if (!RefuseWhileWindowsOpen()) CreateCheckSet();
+    RepaintMainWindow();
+}
+
+void CmdNewPayeeMaster() {
+    if (!RefuseWhileWindowsOpen()) CreatePayeeSet();
+    RepaintMainWindow();
+}
+
+void CmdNewCategoryMaster() {
+    if (!RefuseWhileWindowsOpen()) CreateCategorySet();
+    RepaintMainWindow();
+}
+
+void CmdOpenActivityWindow(USHORT command) {
+    if (const ActivityWindow* w = FindActivityWindow(command)) OpenActivityWindow(*w);
+}
+
+// Bal Bank Stmt opens only when neither it nor Clear Checks is open.
+void CmdBalanceStatement(USHORT command) {
+    if (app.balanceWindowOpen || app.clearWindowOpen) return;
+    CmdOpenActivityWindow(command);
+}
+
+struct Command {
+    USHORT id;
+    void (*action)();
+    void (*windowAction)(USHORT);
+};
+
+// The main menu's commands, one entry each. A command not listed does nothing.
+const Command kCommands[] = {
+    {CMD_ABOUT, CmdAbout, nullptr},
+    {CMD_NEW_FEATURES, CmdNewFeatures, nullptr},
+    {CMD_EXIT, CmdExit, nullptr},
+    {CMD_NEW_ACCOUNT_MASTER, CmdNewAccountMaster, nullptr},
+    {CMD_NEW_CHECK_MASTER, CmdNewCheckMaster, nullptr},
+    {CMD_NEW_PAYEE_MASTER, CmdNewPayeeMaster, nullptr},
+    {CMD_NEW_CATEGORY_MASTER, CmdNewCategoryMaster, nullptr},
+    {CMD_UPDATE_ACCOUNTS, nullptr, CmdOpenActivityWindow},
+    {CMD_UPDATE_CATEGORIES, nullptr, CmdOpenActivityWindow},
+    {CMD_UPDATE_PAYEES, nullptr, CmdOpenActivityWindow},
+    {CMD_DEPOSITS, nullptr, CmdOpenActivityWindow},
+    {CMD_WITHDRAWALS, nullptr, CmdOpenActivityWindow},
+    {CMD_DATA_CORRECTIONS, nullptr, CmdOpenActivityWindow},
+    {CMD_VOID_DELETE, nullptr, CmdOpenActivityWindow},
+    {CMD_CLEAR_CHECKS, nullptr, CmdOpenActivityWindow},
+    {CMD_CHANGE_ACCOUNTS, CmdChangeAccounts, nullptr},
+    {CMD_BAL_BANK_STMT, nullptr, CmdBalanceStatement},
+    {CMD_HELP, CmdSystemHelp, nullptr},
+};
+
+void RunCommand(USHORT id) {
+    for (const Command& c : kCommands) {
+        if (c.id != id) continue;
+        if (c.action) c.action();
+        if (c.windowAction) c.windowAction(id);
+        return;
+    }
+}
+
+}  // namespace
+
+bool AnyActivityWindowOpen() {
+    for (int i = 0; i < ActivityWindowCount(); ++i) {
+        if (app.*ActivityWindows()[i].open) return true;
+    }
+    return false;
+}
+
+bool RefuseWhileWindowsOpen() {
+    if (!AnyActivityWindowOpen()) return false;
+    WinMessageBox(HWND_DESKTOP, app.clientWindow, kShutDownFirst, "Error", 0, MB_OK | MB_CRITICAL);
+    return true;
+}
+
+void RepaintMainWindow() { WinInvalidateRect(app.frameWindow, nullptr, TRUE); }
+
+void PaintStatusLine(HWND hwnd) {
+    HPS ps = WinBeginPaint(hwnd, NULLHANDLE, &app.clientRect);
+    WinFillRect(ps, &app.clientRect, SYSCLR_WINDOW);
+
+    char line[81];
+    std::snprintf(line, sizeof line, "Balance: %9.2f Next suggested check: %4d (%4d)", app.balance,
+                  app.nextCheckNumber, 6000 + app.nonCheckCounter);
+
+    FONTMETRICS metrics{};
+    GpiQueryFontMetrics(ps, sizeof metrics, &metrics);
+    WinQueryWindowRect(hwnd, &app.clientRect);
+    const LONG length = static_cast<LONG>(std::strlen(line));
+    POINTL at{(app.clientRect.xRight - length * metrics.lAveCharWidth) / 2, app.clientRect.yBottom + 1};
+    if (at.x > 0) GpiCharStringAt(ps, &at, length, line);
+    WinEndPaint(ps);
+}
+
+MRESULT EXPENTRY MAINWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+    case WM_CREATE:
+        return MRFROMLONG(0);
+    case WM_MOVE:
+    case WM_SIZE:
+    case WM_PAINT:
+        PaintStatusLine(hwnd);
+        return MRFROMLONG(0);
+    case WM_COMMAND:
+        RunCommand(SHORT1FROMMP(mp1));
+        return MRFROMLONG(0);
+    case WM_CLOSE:
+        ExitCheck();
+        return MRFROMLONG(0);
+    default:
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}

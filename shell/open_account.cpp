@@ -1,0 +1,113 @@
+#include "shell/open_account.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/create_data_sets.h"
+#include "data/records.h"
+#include "shell/app_state.h"
+
+namespace {
+
+void ErrorBox(const char* text) {
+    WinMessageBox(HWND_DESKTOP, app.clientWindow, text, "Error", 0, MB_OK | MB_CRITICAL);
+}
+
+// Reads the account record; false when the account cannot be made current.
+bool ReadAccount(const char* id, OpenAccountAt at) {
+    char key[sizeof app.accountRec.accountId];
+    CopyText(key, id);
+    app.isamStatus = ReadISAM(&app.accountSet, 1, key, &app.accountRec);
+    if (app.isamStatus == ISAM_OK) return true;
+
+    if (at == OpenAccountAt::kChangeAccounts) {
+        if (app.isamStatus == ISAM_NOT_FOUND) {
+            ErrorBox("That account is no longer on file");
+        } else {
+            ShowLibraryError(app.isamStatus);
+        }
+        return false;
+    }
+    // Start-up and a new account master: the default account must exist.
+    if (app.isamStatus == ISAM_NOT_FOUND) {
+        ErrorBox("The default account was missing and has been added again");
+        app.accountRec = DefaultAccountRecord();
+        app.isamStatus = StoreISAM(&app.accountSet, &app.accountRec);
+        if (app.isamStatus != ISAM_OK) ShowLibraryError(app.isamStatus);
+    } else {
+        ShowLibraryError(app.isamStatus);
+        app.accountRec = DefaultAccountRecord();
+    }
+    return true;
+}
+
+void TakeAccountNames() {
+    CopyText(app.currentPath, FieldText(app.accountRec.dataSetPath));
+    CopyText(app.checkFileName, FieldText(app.accountRec.checkFile));
+    CopyText(app.categoryFileName, FieldText(app.accountRec.categoryFile));
+    CopyText(app.payeeFileName, FieldText(app.accountRec.payeeFile));
+    std::snprintf(app.titleText, sizeof app.titleText, "Pennant - %.*s",
+                  static_cast<int>(FieldText(app.accountRec.accountName).size()), app.accountRec.accountName);
+    WinSetWindowText(app.frameWindow, app.titleText);
+}
+
+void TakeRunningValues(const ControlRecord& control) {
+    app.balance = ControlBalance(control);
+    app.nonCheckCounter = static_cast<SHORT>(ControlNonCheckCounter(control));
+    app.nextCheckNumber = static_cast<SHORT>(ControlNextCheckNumber(control));
+}
+
+// The account's data sets are missing: make all three, in the order check,
+// payee, category. The new account offers check 100.
+void CreateAccountDataSets() {
+    CreateCheckSet();
+    CreatePayeeSet();
+    CreateCategorySet();
+    app.checkRec = CheckRecord{};
+    app.checkRec.amount = 0.0;
+    app.checkRec.itemNumber = -1;
+    app.checkRec.isCredit = 100;
+    TakeRunningValues(app.checkRec);
+}
+
+void LoadControlRecord() {
+    BuildDataSetName(app.checkFileName);
+    const int16_t openStatus = OpenISAM(&app.checkSet, app.pathBuffer);
+    if (openStatus == ISAM_NO_FILE) {
+        app.isamStatus = openStatus;
+        CreateAccountDataSets();
+        return;
+    }
+    if (openStatus != ISAM_OK) {
+        // Damaged, in use, unreadable: creating would replace what the
+        // account holds, so the data sets stay as they are.
+        app.isamStatus = openStatus;
+        ShowLibraryError(openStatus);
+        return;
+    }
+    CopyText(app.checkRec.number, kControlKey);
+    app.isamStatus = ReadISAM(&app.checkSet, 1, kControlKey, &app.checkRec);
+    CloseISAM(&app.checkSet);
+    if (app.isamStatus == ISAM_OK) {
+        TakeRunningValues(app.checkRec);
+    } else if (app.isamStatus == ISAM_NOT_FOUND) {
+        CreateAccountDataSets();
+    } else {
+        ShowLibraryError(app.isamStatus);
+    }
+}
+
+}  // namespace
+
+void ShowLibraryError(int16_t status) {
+    char text[81];
+    ErrorISAM(status, text);
+    ErrorBox(text);
+}
+
+bool OpenAccount(const char* id, OpenAccountAt at) {
+    if (!ReadAccount(id, at)) return false;
+    TakeAccountNames();
+    LoadControlRecord();
+    return true;
+}

@@ -1,0 +1,110 @@
+#include "shell/pennant_main.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/create_data_sets.h"
+#include "resources/resources.h"
+#include "shell/app_state.h"
+#include "shell/instance_lock.h"
+#include "shell/main_window.h"
+#include "shell/open_account.h"
+
+AppState app;
+
+const char* BuildDataSetName(const char* fileName) {
+    std::snprintf(app.pathBuffer, sizeof app.pathBuffer, "%s%s", app.currentPath, fileName);
+    return app.pathBuffer;
+}
+
+namespace {
+
+const char kClientClass[] = "Pennant";
+// Title bar, system menu, menu, sizing border, minimise and maximise, vertical
+// scroll bar, shell position, task list, icon and accelerator table.
+const ULONG kMainFrameFlags = 0xCC7F;
+const USHORT kMainResources = 1000;
+
+void SetTodayAsLastDate() {
+    DATETIME now{};
+    DosGetDateTime(&now);
+    std::snprintf(app.lastDate, sizeof app.lastDate, "%02d/%02d/%02d", now.month, now.day, now.year % 100);
+}
+
+bool CreateMainWindow() {
+    WinRegisterClass(app.anchorBlock, kClientClass, MAINWNDPROC, CS_SIZEREDRAW, 0);
+    FRAMECDATA frameData{sizeof(FRAMECDATA), kMainFrameFlags, NULLHANDLE, kMainResources};
+    app.frameWindow = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "OS/2 PM Pennant Program", 0, 0, 0, 0, 0,
+                                      NULLHANDLE, HWND_TOP, kMainResources, &frameData, nullptr);
+    if (app.frameWindow == NULLHANDLE) return false;
+    app.clientWindow = WinCreateWindow(app.frameWindow, kClientClass, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP,
+                                       FID_CLIENT, nullptr, nullptr);
+    if (app.clientWindow == NULLHANDLE) return false;
+    WinSetWindowPos(app.frameWindow, NULLHANDLE, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE);
+    return true;
+}
+
+// Opens the account master, making it with the default account when there is
+// none. False when it exists but cannot be used (the user has been told).
+bool OpenAccountMaster() {
+    int16_t status = OpenISAM(&app.accountSet, kAccountMasterName);
+    if (status == ISAM_NO_FILE) {
+        CreateAccountMaster();
+        status = OpenISAM(&app.accountSet, kAccountMasterName);
+    }
+    if (status != ISAM_OK) {
+        app.isamStatus = status;
+        ShowLibraryError(status);
+        return false;
+    }
+    return true;
+}
+
+void StartUp() {
+    app.waitPointer = WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE);
+    app.arrowPointer = WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE);
+    app.balance = 0.0;
+    app.nonCheckCounter = 0;
+    SetTodayAsLastDate();
+    WinSetPointer(HWND_DESKTOP, app.waitPointer);
+
+    if (OpenAccountMaster()) {
+        OpenAccount("0", OpenAccountAt::kStartUp);
+        CloseISAM(&app.accountSet);
+    }
+
+    RepaintMainWindow();
+    WinSetPointer(HWND_DESKTOP, app.arrowPointer);
+}
+
+}  // namespace
+
+int PennantMain(int, char**) {
+    app = AppState{};
+    app.anchorBlock = WinInitialize(0);
+    app.messageQueue = WinCreateMsgQueue(app.anchorBlock, 0);
+    WinSetResources(PennantResources());
+
+    if (!TakeInstanceLock()) {
+        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Pennant is already running with the data in this folder", "Error",
+                      0, MB_OK | MB_CRITICAL);
+        WinDestroyMsgQueue(app.messageQueue);
+        WinTerminate(app.anchorBlock);
+        return 1;
+    }
+    if (!CreateMainWindow()) {
+        std::fprintf(stderr, "pennant: the main window could not be created\n");
+        WinDestroyMsgQueue(app.messageQueue);
+        WinTerminate(app.anchorBlock);
+        return 1;
+    }
+    StartUp();
+
+    QMSG message;
+    while (WinGetMsg(app.anchorBlock, &message, NULLHANDLE, 0, 0)) WinDispatchMsg(app.anchorBlock, &message);
+
+    WinDestroyWindow(app.frameWindow);
+    WinDestroyMsgQueue(app.messageQueue);
+    WinTerminate(app.anchorBlock);
+    return 0;
+}
