@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# pennant-data end to end, in a temporary folder:
+#   every kind loads, dumps in key-1 order as expected, and round-trips
+#   (dump | load gives the same dump), also under a name with a folder;
+#   a refused file names its line and leaves the data set as it was;
+#   usage errors exit 2, a missing or foreign data set exits 1.
+# usage: pennant_data_test.sh PENNANT-DATA FIXTURE-FOLDER
+set -u
+tool="$1"
+fixtures="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# expect_status WANT COMMAND...: runs COMMAND, keeps its stderr in err.txt
+expect_status() {
+  local want="$1"; shift
+  "$@" >out.txt 2>err.txt
+  local got=$?
+  [ "$got" -eq "$want" ] || fail "$* exited $got, wanted $want: $(cat err.txt)"
+}
+
+mkdir sub
+for kind in account check payee category help; do
+  for name in "$kind" "sub\\$kind"; do
+    expect_status 0 "$tool" load "$name" "$kind" "$fixtures/$kind.tsv"
+    expect_status 0 "$tool" dump "$name"
+    cp out.txt first.txt
+    diff -u "$fixtures/$kind.dump" first.txt >diff.txt || fail "dump of $name differs: $(cat diff.txt)"
+    # the dump loads back (from standard input) to the same dump
+    "$tool" load again "$kind" <first.txt 2>err.txt || fail "reload of $name: $(cat err.txt)"
+    expect_status 0 "$tool" dump again
+    cmp -s first.txt out.txt || fail "$kind does not round-trip: $(diff first.txt out.txt)"
+  done
+done
+[ -f sub/check.IDT ] || fail "sub\\check was not stored as sub/check.IDT"
+
+# A refused file: the message names the line, and the data set keeps its records.
+"$tool" dump category >before.txt
+printf 'A\tOne\nB\tTwo\nc\tThree\nD\tFour\n' >bad.tsv
+expect_status 1 "$tool" load category category bad.tsv
+grep -q 'bad.tsv: line 3: categoryLetter' err.txt || fail "refusal does not name line 3: $(cat err.txt)"
+"$tool" dump category >after.txt
+cmp -s before.txt after.txt || fail "a refused load changed the data set"
+
+# An empty file makes an empty data set: only the header line.
+expect_status 0 "$tool" load empty payee /dev/null
+expect_status 0 "$tool" dump empty
+[ "$(cat out.txt)" = "$(head -1 "$fixtures/payee.dump")" ] || fail "empty dump: $(cat out.txt)"
+
+# Usage errors: 2. Missing or foreign data sets and unreadable files: 1.
+expect_status 2 "$tool"
+expect_status 2 "$tool" dump
+expect_status 2 "$tool" dump a b
+expect_status 2 "$tool" frobnicate x
+expect_status 2 "$tool" load x checks "$fixtures/check.tsv"
+expect_status 2 "$tool" load x
+expect_status 1 "$tool" dump missing
+expect_status 1 "$tool" load x check no-such-file.tsv
+[ -e x.IDT ] && fail "a load from a missing file created the data set"
+printf 'not a data set at all, just some text of sufficient length\n' >foreign.IDT
+expect_status 1 "$tool" dump foreign
+expect_status 1 "$tool" load nofolder\\x check "$fixtures/check.tsv"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)" >&2
+  exit 1
+fi
+echo "pennant-data: all checks held"
