@@ -24,7 +24,7 @@ std::optional<RecordKind> DataSetKind(std::string_view name, std::string* error)
     const std::string file = HostPath(name) + ".IDT";
     std::FILE* stream = std::fopen(file.c_str(), "rb");
     if (stream == nullptr) {
-        if (error) *error = std::string(name) + ": cannot read " + file + ": " + std::strerror(errno);
+        if (error) *error = std::string(name) + ": no such data set (" + file + ": " + std::strerror(errno) + ")";
         return std::nullopt;
     }
     unsigned char header[kHeaderSize];

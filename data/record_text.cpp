@@ -103,7 +103,12 @@ void SetError(std::string* error, std::string message) {
     if (error != nullptr) *error = std::move(message);
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// TEXT in quotes for a message; a long one is shown by its start.
+std::string Quoted(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    if (text.size() > kShown) return "\"" + std::string(text.substr(0, kShown)) + "...\"";
+    return "\"" + std::string(text) + "\"";
+}
 
 // ---- reading and writing the stored values (unaligned, little-endian host) ----
 
@@ -379,8 +384,10 @@ bool ParseRecordLine(RecordKind kind, std::string_view line, void* record, std::
         start = tab + 1;
     }
     if (values.size() != fields.size()) {
-        SetError(error, std::to_string(values.size()) + " fields where a " + RecordKindName(kind) + " record has " +
-                            std::to_string(fields.size()) + " (" + HeaderLine(kind).substr(1) + ")");
+        std::string names;
+        for (const FieldSpec& field : fields) names += (names.empty() ? "" : " ") + std::string(field.name);
+        SetError(error, std::to_string(values.size()) + " fields where " + RecordKindName(kind) + " records have " +
+                            std::to_string(fields.size()) + " (" + names + ")");
         return false;
     }
     std::vector<char> image(RecordSize(kind), '\0');

@@ -105,9 +105,9 @@ TEST(RecordText, RefusedLinesNameTheFieldAndLeaveTheBufferAlone) {
         std::string message;  // part of the error
     };
     const Case cases[] = {
-        {RecordKind::kCategory, "A", "1 fields where a category record has 2"},
+        {RecordKind::kCategory, "A", "1 fields where category records have 2 (categoryLetter categoryName)"},
         {RecordKind::kCategory, "A\tName\textra", "3 fields"},
-        {RecordKind::kAccount, "0\tChecking Account\t\t\t\tChecks\tCatgy", "7 fields where a account record has 8"},
+        {RecordKind::kAccount, "0\tChecking Account\t\t\t\tChecks\tCatgy", "7 fields where account records have 8"},
         {RecordKind::kAccount, "01\tTwo characters\t\t\t\tChecks\tCatgy\tPayees", "accountId: \"01\" is longer than 1"},
         {RecordKind::kAccount, "0\tx\t\t\t\tChecks1\tCatgy\tPayees", "checkFile: \"Checks1\" is longer than 6"},
         {RecordKind::kCheck, "101\tGas Co\t101\t\t0\t1\t\tU\t0\t0\t0", "number: \"101\" is not a four-digit number"},
