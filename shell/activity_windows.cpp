@@ -1,13 +1,18 @@
 #include "shell/activity_windows.h"
 
+#include <cstdio>
+
+#include "masters/account_window.h"
+#include "masters/category_window.h"
+#include "masters/payee_window.h"
 #include "resources/resource.h"
 
 namespace {
 
 const ActivityWindow kWindows[] = {
-    {CMD_UPDATE_ACCOUNTS, DLG_ACCOUNTS, nullptr, &AppState::accountWindow, &AppState::accountWindowOpen},
-    {CMD_UPDATE_CATEGORIES, DLG_CATEGORIES, nullptr, &AppState::categoryWindow, &AppState::categoryWindowOpen},
-    {CMD_UPDATE_PAYEES, DLG_PAYEES, nullptr, &AppState::payeeWindow, &AppState::payeeWindowOpen},
+    {CMD_UPDATE_ACCOUNTS, DLG_ACCOUNTS, ACCOUNTWNDPROC, &AppState::accountWindow, &AppState::accountWindowOpen},
+    {CMD_UPDATE_CATEGORIES, DLG_CATEGORIES, CATEGORYWNDPROC, &AppState::categoryWindow, &AppState::categoryWindowOpen},
+    {CMD_UPDATE_PAYEES, DLG_PAYEES, PAYEEWNDPROC, &AppState::payeeWindow, &AppState::payeeWindowOpen},
     {CMD_DEPOSITS, DLG_DEPOSITS, nullptr, &AppState::depositWindow, &AppState::depositWindowOpen},
     {CMD_WITHDRAWALS, DLG_WITHDRAWALS, nullptr, &AppState::withdrawalWindow, &AppState::withdrawalWindowOpen},
     {CMD_DATA_CORRECTIONS, DLG_CORRECTIONS, nullptr, &AppState::correctWindow, &AppState::correctWindowOpen},
@@ -38,4 +43,34 @@ void OpenActivityWindow(const ActivityWindow& window) {
     WinShowWindow(app.*window.handle, TRUE);
     WinSetActiveWindow(HWND_DESKTOP, app.*window.handle);
     app.*window.open = 1;
+}
+
+void AttachWindowMenu(HWND hwnd, ULONG menu) {
+    WinLoadMenu(hwnd, NULLHANDLE, menu);
+    SWP position{};
+    WinQueryWindowPos(hwnd, &position);
+    WinSetWindowPos(hwnd, NULLHANDLE, 0, 0, position.cx, position.cy + WinQuerySysValue(HWND_DESKTOP, SV_CYMENU),
+                    SWP_SIZE);
+}
+
+void CloseActivityWindow(HWND hwnd, SHORT AppState::*open) {
+    app.activateAfterClose = WinQueryWindow(hwnd, QW_NEXT);
+    WinDestroyWindow(hwnd);
+    app.*open = 0;
+}
+
+void ActivityWindowDestroyed(HWND AppState::*handle) {
+    WinSetActiveWindow(HWND_DESKTOP, app.activateAfterClose != NULLHANDLE ? app.activateAfterClose : app.clientWindow);
+    app.*handle = NULLHANDLE;
+}
+
+void ShowStatus(HWND hwnd, char (&buffer)[81], const char* text) {
+    std::snprintf(buffer, sizeof buffer, "%s", text);
+    WinSetDlgItemText(hwnd, IDC_STATUS, buffer);
+}
+
+void ShowStatusError(HWND hwnd, char (&buffer)[81], int16_t status) {
+    char text[81];
+    ErrorISAM(status, text);
+    ShowStatus(hwnd, buffer, text);
 }

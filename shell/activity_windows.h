@@ -25,3 +25,23 @@ const ActivityWindow* FindActivityWindow(USHORT command);
 // activates it and sets its open flag. Does nothing for a window that is not
 // part of the program yet.
 void OpenActivityWindow(const ActivityWindow& window);
+
+// ---- the life cycle every activity window shares ----------------------------
+
+// Loads menu MENU into the window's frame and makes the window taller by the
+// height of a menu bar, so that the menu covers none of the controls.
+void AttachWindowMenu(HWND hwnd, ULONG menu);
+
+// Exit: remembers the window next below HWND in z-order, destroys HWND and
+// clears its open flag.
+void CloseActivityWindow(HWND hwnd, SHORT AppState::*open);
+
+// WM_DESTROY: makes the remembered window active (the client when there is
+// none) and clears the window's handle.
+void ActivityWindowDestroyed(HWND AppState::*handle);
+
+// A window's status line: copies TEXT into the window's own 80-character
+// BUFFER and shows it in control 999.
+void ShowStatus(HWND hwnd, char (&buffer)[81], const char* text);
+// The same with the library's text for STATUS.
+void ShowStatusError(HWND hwnd, char (&buffer)[81], int16_t status);

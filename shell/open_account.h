@@ -3,6 +3,8 @@
 // data sets when they are missing).
 #pragma once
 
+#include <cstdint>
+
 enum class OpenAccountAt { kStartUp, kChangeAccounts, kNewAccountMaster };
 
 // Reads account ID from the open account master (app.accountSet) and makes it

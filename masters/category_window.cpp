@@ -1,0 +1,108 @@
+#include "masters/category_window.h"
+
+#include <string>
+
+#include "resources/resource.h"
+#include "shell/activity_windows.h"
+#include "shell/app_state.h"
+#include "shell/help_dialog.h"
+
+namespace {
+
+const SHORT kCategoryHelpTopic = 5;
+const ULONG kFirstNameField = IDC_CATEGORY_NAME_A;
+
+char statusText[81];
+
+bool ReadCategory(char letter) {
+    const char key[2] = {letter, '\0'};
+    app.isamStatus = ReadISAM(&app.categorySet, 1, key, &app.categoryRec);
+    return app.isamStatus == ISAM_OK;
+}
+
+MRESULT InitCategoryWindow(HWND hwnd) {
+    BuildDataSetName(app.categoryFileName);
+    app.isamStatus = OpenISAM(&app.categorySet, app.pathBuffer);
+    const int16_t openStatus = app.isamStatus;
+    WinSetWindowText(hwnd, "Update Categories");
+    AttachWindowMenu(hwnd, IDM_FILE_HELP);
+    ShowStatus(hwnd, statusText, "");
+    for (int i = 0; i < 26; ++i) {
+        const char letter = static_cast<char>('A' + i);
+        const bool found = openStatus == ISAM_OK && ReadCategory(letter);
+        WinSetDlgItemText(hwnd, kFirstNameField + i,
+                          found ? std::string(FieldText(app.categoryRec.categoryName)).c_str() : "");
+    }
+    // A data set that cannot be opened is reported at once.
+    if (openStatus != ISAM_OK) ShowStatusError(hwnd, statusText, openStatus);
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, kFirstNameField));
+    return MRFROMLONG(TRUE);
+}
+
+// Rewrites every name; the first refused rewrite ends it.
+void SaveCategories(HWND hwnd) {
+    for (int i = 0; i < 26; ++i) {
+        const char letter = static_cast<char>('A' + i);
+        ReadCategory(letter);
+        if (app.isamStatus != ISAM_OK) {
+            ShowStatusError(hwnd, statusText, app.isamStatus);
+            return;
+        }
+        char name[sizeof app.categoryRec.categoryName];
+        WinQueryDlgItemText(hwnd, kFirstNameField + i, sizeof name, name);
+        CopyText(app.categoryRec.categoryName, name);
+        app.isamStatus = ModifyISAM(&app.categorySet, &app.categoryRec);
+        if (app.isamStatus != ISAM_OK) {
+            ShowStatusError(hwnd, statusText, app.isamStatus);
+            return;
+        }
+    }
+    ShowStatus(hwnd, statusText, "Categories were updated");
+}
+
+void ExitCategoryWindow(HWND hwnd) {
+    CloseISAM(&app.categorySet);
+    CloseActivityWindow(hwnd, &AppState::categoryWindowOpen);
+}
+
+MRESULT CategoryCommand(HWND hwnd, USHORT command) {
+    switch (command) {
+    case IDC_OK:
+        SaveCategories(hwnd);
+        break;
+    case IDC_CANCEL:
+        ShowStatus(hwnd, statusText, "Category update cancelled");
+        break;
+    case IDC_EXIT:
+        ExitCategoryWindow(hwnd);
+        break;
+    case CMD_TRANSACTION_HELP:
+        ShowHelp(hwnd, kCategoryHelpTopic);
+        break;
+    default:
+        break;
+    }
+    return MRFROMLONG(0);
+}
+
+}  // namespace
+
+bool CategoryIsValid(char letter) {
+    if (letter < 'A' || letter > 'Z') return false;
+    if (!ReadCategory(letter)) return false;
+    return app.categoryRec.categoryName[0] != '\0';
+}
+
+MRESULT EXPENTRY CATEGORYWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+    case WM_INITDLG:
+        return InitCategoryWindow(hwnd);
+    case WM_COMMAND:
+        return CategoryCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_DESTROY:
+        ActivityWindowDestroyed(&AppState::categoryWindow);
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    default:
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    }
+}

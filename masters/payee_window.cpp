@@ -1,0 +1,299 @@
+#include "masters/payee_window.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "resources/resource.h"
+#include "shell/activity_windows.h"
+#include "shell/app_state.h"
+#include "shell/dialog_utils.h"
+#include "shell/help_dialog.h"
+
+namespace {
+
+const SHORT kPayeeHelpTopic = 7;
+
+enum class Mode { kAwaitingName, kAdding, kChanging };
+
+Mode mode = Mode::kAwaitingName;
+char statusText[81];
+
+struct TextField {
+    ULONG control;
+    size_t width;  // of the record field; one less is read
+};
+
+// The text fields after the name, in the order they are read.
+const TextField kDetails[] = {
+    {IDC_DESCRIPTION, sizeof(PayeeRecord::description)}, {IDC_ADDRESS, sizeof(PayeeRecord::address)},
+    {IDC_CITY, sizeof(PayeeRecord::city)},               {IDC_STATE, sizeof(PayeeRecord::state)},
+    {IDC_ZIP_CODE, sizeof(PayeeRecord::zipCode)},        {IDC_PHONE, sizeof(PayeeRecord::phone)},
+};
+
+char* FieldOf(PayeeRecord& record, ULONG control) {
+    switch (control) {
+    case IDC_DESCRIPTION: return record.description;
+    case IDC_ADDRESS: return record.address;
+    case IDC_CITY: return record.city;
+    case IDC_STATE: return record.state;
+    case IDC_ZIP_CODE: return record.zipCode;
+    default: return record.phone;
+    }
+}
+
+void Enable(HWND hwnd, ULONG id, bool on) { WinEnableWindow(WinWindowFromID(hwnd, id), on ? TRUE : FALSE); }
+void Focus(HWND hwnd, ULONG id) { WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, id)); }
+
+void ResetForm(HWND hwnd) {
+    for (const TextField& f : kDetails) {
+        WinSetDlgItemText(hwnd, f.control, "");
+        Enable(hwnd, f.control, false);
+    }
+    WinSetDlgItemText(hwnd, IDC_PAID_TO_DATE, "0");
+    WinSetDlgItemText(hwnd, IDC_DUE_DAY, "");
+    Enable(hwnd, IDC_DUE_DAY, false);
+    SetButtonCheck(hwnd, IDC_DELETE, 0);
+    Enable(hwnd, IDC_DELETE, false);
+    SetButtonCheck(hwnd, IDC_PRINT, 0);
+    Enable(hwnd, IDC_PRINT, false);
+    WinSetDlgItemText(hwnd, IDC_RETRIEVE, "Retrieve");
+    WinSetDlgItemText(hwnd, IDC_PAYEE, "");
+    Enable(hwnd, IDC_PAYEE, true);
+    Focus(hwnd, IDC_PAYEE);
+    mode = Mode::kAwaitingName;
+}
+
+void ShowRecord(HWND hwnd) {
+    Enable(hwnd, IDC_PAYEE, false);
+    for (const TextField& f : kDetails) {
+        Enable(hwnd, f.control, true);
+        WinSetDlgItemText(hwnd, f.control, std::string(FieldText(FieldOf(app.payeeRec, f.control), f.width)).c_str());
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%8.02f", app.payeeRec.paidToDate);
+    WinSetDlgItemText(hwnd, IDC_PAID_TO_DATE, text);
+    Enable(hwnd, IDC_DUE_DAY, true);
+    std::snprintf(text, sizeof text, "%3d", app.payeeRec.dueDay);
+    WinSetDlgItemText(hwnd, IDC_DUE_DAY, text);
+    Enable(hwnd, IDC_DELETE, true);
+    SetButtonCheck(hwnd, IDC_DELETE, 0);
+    Enable(hwnd, IDC_PRINT, true);
+    SetButtonCheck(hwnd, IDC_PRINT, app.payeeRec.printFlag != 0);
+    Focus(hwnd, IDC_DESCRIPTION);
+}
+
+// The name typed in field 810, at most 25 characters.
+void ReadName(HWND hwnd, char (&name)[sizeof(PayeeRecord::payeeName)]) {
+    WinQueryDlgItemText(hwnd, IDC_PAYEE, sizeof name, name);
+}
+
+// Reads every field but the name and the paid-to-date into the record.
+void ReadDetails(HWND hwnd) {
+    for (const TextField& f : kDetails) {
+        char text[64];
+        WinQueryDlgItemText(hwnd, f.control, static_cast<LONG>(f.width), text);
+        CopyText(FieldOf(app.payeeRec, f.control), f.width, text);
+    }
+    char dueDay[3];
+    WinQueryDlgItemText(hwnd, IDC_DUE_DAY, sizeof dueDay, dueDay);
+    app.payeeRec.dueDay = static_cast<int16_t>(ParseDueDay(dueDay, app.payeeRec.dueDay));
+    app.payeeRec.printFlag = IsButtonChecked(hwnd, IDC_PRINT) ? 1 : 0;
+}
+
+void Retrieve(HWND hwnd) {
+    char name[sizeof(PayeeRecord::payeeName)];
+    ReadName(hwnd, name);
+    if (name[0] == '\0') {
+        ShowStatus(hwnd, statusText, "Nothing entered to retrieve");
+        Focus(hwnd, IDC_PAYEE);
+        return;
+    }
+    app.isamStatus = ReadISAM(&app.payeeSet, 1, name, &app.payeeRec);
+    if (app.isamStatus == ISAM_OK) {
+        WinSetDlgItemText(hwnd, IDC_PAYEE, std::string(FieldText(app.payeeRec.payeeName)).c_str());
+        ShowStatus(hwnd, statusText, "Payee information was retrieved");
+        ShowRecord(hwnd);
+        WinSetDlgItemText(hwnd, IDC_RETRIEVE, " Modify ");
+        mode = Mode::kChanging;
+        return;
+    }
+    if (app.isamStatus == ISAM_NOT_FOUND) {
+        ShowStatus(hwnd, statusText, "Payee information not in database");
+    } else {
+        ShowStatusError(hwnd, statusText, app.isamStatus);
+    }
+    app.payeeRec = PayeeRecord{};
+    CopyText(app.payeeRec.payeeName, name);
+    app.payeeRec.paidToDate = 0.0;
+    app.payeeRec.dueDay = 0;
+    app.payeeRec.printFlag = 1;
+    WinSetDlgItemText(hwnd, IDC_PAYEE, name);
+    ShowRecord(hwnd);
+    WinSetDlgItemText(hwnd, IDC_RETRIEVE, "  Add   ");
+    mode = Mode::kAdding;
+}
+
+void Add(HWND hwnd) {
+    char name[sizeof(PayeeRecord::payeeName)];
+    ReadName(hwnd, name);
+    app.payeeRec = PayeeRecord{};
+    CopyText(app.payeeRec.payeeName, name);
+    app.payeeRec.dueDay = 0;
+    ReadDetails(hwnd);
+    app.payeeRec.paidToDate = 0.0;
+    app.isamStatus = StoreISAM(&app.payeeSet, &app.payeeRec);
+    if (app.isamStatus == ISAM_OK) {
+        ShowStatus(hwnd, statusText, "Payee data was added");
+    } else {
+        ShowStatusError(hwnd, statusText, app.isamStatus);
+    }
+    ResetForm(hwnd);
+}
+
+void Modify(HWND hwnd) {
+    char name[sizeof(PayeeRecord::payeeName)];
+    ReadName(hwnd, name);
+    // Re-read, so the paid-to-date a transaction changed meanwhile is kept.
+    app.isamStatus = ReadISAM(&app.payeeSet, 1, name, &app.payeeRec);
+    if (app.isamStatus == ISAM_OK) {
+        ReadDetails(hwnd);
+        app.isamStatus = ModifyISAM(&app.payeeSet, &app.payeeRec);
+    }
+    if (app.isamStatus == ISAM_OK) {
+        ShowStatus(hwnd, statusText, "Payee data was modified");
+    } else {
+        ShowStatusError(hwnd, statusText, app.isamStatus);
+    }
+    ResetForm(hwnd);
+}
+
+// True when any item, voided or not, names exactly this payee: the name is
+// padded to 25 characters, so "Gas" does not match the items of "Gas Co".
+bool PayeeHasItems(const char* name) {
+    char prefix[26];
+    std::snprintf(prefix, sizeof prefix, "%-25s", name);
+    return ReadFirstISAM(&app.checkSet, 2, prefix, &app.checkRec) == ISAM_OK;
+}
+
+void Delete(HWND hwnd) {
+    char name[sizeof(PayeeRecord::payeeName)];
+    ReadName(hwnd, name);
+    app.isamStatus = ReadISAM(&app.payeeSet, 1, name, &app.payeeRec);
+    if (app.isamStatus == ISAM_OK && PayeeHasItems(name)) {
+        ShowStatus(hwnd, statusText, "Payee has checks, cannot delete");
+        ResetForm(hwnd);
+        return;
+    }
+    if (app.isamStatus == ISAM_OK) app.isamStatus = DeleteISAM(&app.payeeSet, &app.payeeRec);
+    if (app.isamStatus == ISAM_OK) {
+        ShowStatus(hwnd, statusText, "Payee was deleted!!!");
+    } else {
+        ShowStatusError(hwnd, statusText, app.isamStatus);
+    }
+    ResetForm(hwnd);
+}
+
+void PressRetrieveButton(HWND hwnd) {
+    switch (mode) {
+    case Mode::kAwaitingName:
+        Retrieve(hwnd);
+        break;
+    case Mode::kAdding:
+        Add(hwnd);
+        break;
+    case Mode::kChanging:
+        if (IsButtonChecked(hwnd, IDC_DELETE)) {
+            Delete(hwnd);
+        } else {
+            Modify(hwnd);
+        }
+        break;
+    }
+}
+
+void SelectPayee(HWND hwnd) {
+    char name[sizeof app.selectedText];
+    if (!PickPayee(hwnd, name)) return;
+    CopyText(app.payeeRec.payeeName, name);
+    ResetForm(hwnd);
+    WinSetDlgItemText(hwnd, IDC_PAYEE, std::string(FieldText(app.payeeRec.payeeName)).c_str());
+    WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(IDC_RETRIEVE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+}
+
+MRESULT InitPayeeWindow(HWND hwnd) {
+    BuildDataSetName(app.checkFileName);
+    const int16_t checkStatus = OpenISAM(&app.checkSet, app.pathBuffer);
+    BuildDataSetName(app.payeeFileName);
+    const int16_t payeeStatus = OpenISAM(&app.payeeSet, app.pathBuffer);
+    app.payeeRec.payeeName[0] = '\0';
+    WinSetWindowText(hwnd, "Update Payees");
+    AttachWindowMenu(hwnd, IDM_PAYEES);
+    ShowStatus(hwnd, statusText, "");
+    ResetForm(hwnd);
+    if (payeeStatus != ISAM_OK) {
+        ShowStatusError(hwnd, statusText, payeeStatus);
+    } else if (checkStatus != ISAM_OK) {
+        ShowStatusError(hwnd, statusText, checkStatus);
+    }
+    return MRFROMLONG(TRUE);
+}
+
+void ExitPayeeWindow(HWND hwnd) {
+    CloseISAM(&app.payeeSet);
+    CloseISAM(&app.checkSet);
+    CloseActivityWindow(hwnd, &AppState::payeeWindowOpen);
+}
+
+MRESULT PayeeCommand(HWND hwnd, USHORT command) {
+    switch (command) {
+    case IDC_RETRIEVE:
+        PressRetrieveButton(hwnd);
+        break;
+    case IDC_CANCEL:
+        ShowStatus(hwnd, statusText, "Payee update Cancelled");
+        ResetForm(hwnd);
+        break;
+    case IDC_EXIT:
+        ExitPayeeWindow(hwnd);
+        break;
+    case CMD_SELECT_PAYEE:
+        SelectPayee(hwnd);
+        break;
+    case CMD_TRANSACTION_HELP:
+        ShowHelp(hwnd, kPayeeHelpTopic);
+        break;
+    default:
+        break;
+    }
+    return MRFROMLONG(0);
+}
+
+MRESULT PayeeControl(HWND hwnd, USHORT id) {
+    if (id == IDC_DELETE || id == IDC_PRINT) SetButtonCheck(hwnd, id, !IsButtonChecked(hwnd, id));
+    return MRFROMLONG(0);
+}
+
+}  // namespace
+
+int ParseDueDay(const char* text, int fallback) {
+    int day = 0;
+    if (std::sscanf(text, "%2d", &day) != 1) return fallback;
+    return day;
+}
+
+MRESULT EXPENTRY PAYEEWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+    case WM_INITDLG:
+        return InitPayeeWindow(hwnd);
+    case WM_COMMAND:
+        return PayeeCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CONTROL:
+        return PayeeControl(hwnd, SHORT1FROMMP(mp1));
+    case WM_DESTROY:
+        ActivityWindowDestroyed(&AppState::payeeWindow);
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    default:
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    }
+}
