@@ -6,6 +6,8 @@
 #include "masters/category_window.h"
 #include "masters/payee_window.h"
 #include "resources/resource.h"
+#include "transactions/deposit_window.h"
+#include "transactions/withdrawal_window.h"
 
 namespace {
 
@@ -13,8 +15,8 @@ const ActivityWindow kWindows[] = {
     {CMD_UPDATE_ACCOUNTS, DLG_ACCOUNTS, ACCOUNTWNDPROC, &AppState::accountWindow, &AppState::accountWindowOpen},
     {CMD_UPDATE_CATEGORIES, DLG_CATEGORIES, CATEGORYWNDPROC, &AppState::categoryWindow, &AppState::categoryWindowOpen},
     {CMD_UPDATE_PAYEES, DLG_PAYEES, PAYEEWNDPROC, &AppState::payeeWindow, &AppState::payeeWindowOpen},
-    {CMD_DEPOSITS, DLG_DEPOSITS, nullptr, &AppState::depositWindow, &AppState::depositWindowOpen},
-    {CMD_WITHDRAWALS, DLG_WITHDRAWALS, nullptr, &AppState::withdrawalWindow, &AppState::withdrawalWindowOpen},
+    {CMD_DEPOSITS, DLG_DEPOSITS, DEPOSITWNDPROC, &AppState::depositWindow, &AppState::depositWindowOpen},
+    {CMD_WITHDRAWALS, DLG_WITHDRAWALS, WITHDRAWALWNDPROC, &AppState::withdrawalWindow, &AppState::withdrawalWindowOpen},
     {CMD_DATA_CORRECTIONS, DLG_CORRECTIONS, nullptr, &AppState::correctWindow, &AppState::correctWindowOpen},
     {CMD_VOID_DELETE, DLG_VOID, nullptr, &AppState::voidWindow, &AppState::voidWindowOpen},
     {CMD_CLEAR_CHECKS, DLG_CLEAR_CHECKS, nullptr, &AppState::clearWindow, &AppState::clearWindowOpen},

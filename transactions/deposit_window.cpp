@@ -1,0 +1,247 @@
+#include "transactions/deposit_window.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "masters/category_window.h"
+#include "resources/resource.h"
+#include "shell/activity_windows.h"
+#include "shell/app_state.h"
+#include "shell/dialog_utils.h"
+#include "shell/help_dialog.h"
+#include "shell/main_window.h"
+#include "shell/running_values.h"
+#include "transactions/entry_rules.h"
+
+namespace {
+
+const SHORT kDepositHelpTopic = 10;
+
+char statusText[81];
+
+struct DepositKind {
+    USHORT button;
+    const char* payee;
+    const char* memo;
+    const char* category;
+};
+
+const DepositKind kKinds[] = {
+    {IDC_DEPOSIT_ATM, ".Deposit-ATM", "", "D"},
+    {IDC_DEPOSIT_AUTOMATIC, ".Deposit-Automatic", "", "D"},
+    {IDC_DEPOSIT_REFUND, ".Deposit-ATM", "Perscription Refund", "R"},
+    {IDC_DEPOSIT_COUNTER, ".Deposit-Counter", "", "D"},
+    {IDC_DEPOSIT_ADJUSTMENT, ".Adj- Credit(+)", "Credit Adjustment", "J"},
+    {IDC_DEPOSIT_TRANSFER, ".Deposit-Transfer", "Transfer", "D"},
+};
+
+const DepositKind* FindKind(USHORT button) {
+    for (const DepositKind& k : kKinds) {
+        if (k.button == button) return &k;
+    }
+    return nullptr;
+}
+
+void Enable(HWND hwnd, ULONG id, bool on) { WinEnableWindow(WinWindowFromID(hwnd, id), on ? TRUE : FALSE); }
+void Focus(HWND hwnd, ULONG id) { WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, id)); }
+
+void ShowNextNumber(HWND hwnd) {
+    WinSetDlgItemShort(hwnd, IDC_NUMBER, static_cast<USHORT>(kNonCheckBase + app.nonCheckCounter), FALSE);
+}
+
+void SelectKind(HWND hwnd, const DepositKind& kind) {
+    ResetDepositForm(hwnd);
+    WinSetDlgItemText(hwnd, IDC_PAYEE, kind.payee);
+    WinSetDlgItemText(hwnd, IDC_MEMO, kind.memo);
+    WinSetDlgItemText(hwnd, IDC_CATEGORY, kind.category);
+    if (kind.button == IDC_DEPOSIT_ADJUSTMENT) Enable(hwnd, IDC_CLEAR_ADJUSTMENT, true);
+}
+
+void StoreDeposit(HWND hwnd) {
+    app.isamStatus = StoreISAM(&app.checkSet, &app.checkRec);
+    if (app.isamStatus == ISAM_OK) {
+        app.nonCheckCounter += 1;
+        app.balance += app.checkRec.amount;
+        AdvanceNonCheckCounter();
+        // The control record follows every stored item.
+        const int16_t saved = SaveRunningValues(false);
+        if (saved == ISAM_OK) {
+            ShowStatus(hwnd, statusText, "Deposit Accepted");
+        } else {
+            ShowStatusError(hwnd, statusText, saved);
+        }
+    } else {
+        ShowStatusError(hwnd, statusText, app.isamStatus);
+    }
+    ShowNextNumber(hwnd);
+    WinSetDlgItemText(hwnd, IDC_AMOUNT, "");
+    SetButtonCheck(hwnd, IDC_CLEAR_ADJUSTMENT, 0);
+    RepaintMainWindow();
+    Focus(hwnd, IDC_DATE);
+}
+
+void AcceptDeposit(HWND hwnd) {
+    const USHORT wrong = ValidateDeposit(hwnd);
+    if (wrong != 0) {
+        Focus(hwnd, wrong);
+        return;
+    }
+    StoreDeposit(hwnd);
+}
+
+void CancelDeposit(HWND hwnd) {
+    SetButtonCheck(hwnd, IDC_CLEAR_ADJUSTMENT, 0);
+    Focus(hwnd, IDC_DATE);
+    ShowStatus(hwnd, statusText, "Deposit Cancelled");
+}
+
+void ExitDeposits(HWND hwnd) {
+    SaveRunningValuesAtExit(false);
+    CloseISAM(&app.checkSet);
+    CloseISAM(&app.categorySet);
+    CloseActivityWindow(hwnd, &AppState::depositWindowOpen);
+}
+
+void SelectCategory(HWND hwnd) {
+    char letter[sizeof app.selectedText];
+    if (PickCategory(hwnd, letter)) WinSetDlgItemText(hwnd, IDC_CATEGORY, letter);
+}
+
+MRESULT InitDeposits(HWND hwnd) {
+    BuildDataSetName(app.checkFileName);
+    const int16_t checkStatus = OpenISAM(&app.checkSet, app.pathBuffer);
+    BuildDataSetName(app.categoryFileName);
+    const int16_t categoryStatus = OpenISAM(&app.categorySet, app.pathBuffer);
+    statusText[0] = '\0';
+    WinSetWindowText(hwnd, "Deposits");
+    AttachWindowMenu(hwnd, IDM_SELECT_CATEGORY);
+    SetButtonCheck(hwnd, IDC_DEPOSIT_ATM, 1);
+    WinPostMsg(hwnd, WM_CONTROL, MPFROM2SHORT(IDC_DEPOSIT_ATM, BN_CLICKED), MPVOID);
+    if (checkStatus != ISAM_OK) {
+        ShowStatusError(hwnd, statusText, checkStatus);
+    } else if (categoryStatus != ISAM_OK) {
+        ShowStatusError(hwnd, statusText, categoryStatus);
+    }
+    return MRFROMLONG(TRUE);
+}
+
+MRESULT DepositCommand(HWND hwnd, USHORT command) {
+    switch (command) {
+    case IDC_OK:
+        AcceptDeposit(hwnd);
+        break;
+    case IDC_CANCEL:
+        CancelDeposit(hwnd);
+        break;
+    case IDC_EXIT:
+        ExitDeposits(hwnd);
+        break;
+    case CMD_TRANSACTION_HELP:
+        ShowHelp(hwnd, kDepositHelpTopic);
+        break;
+    case CMD_SELECT_CATEGORY:
+        SelectCategory(hwnd);
+        break;
+    default:
+        break;
+    }
+    return MRFROMLONG(0);
+}
+
+MRESULT DepositControl(HWND hwnd, USHORT id) {
+    if (const DepositKind* kind = FindKind(id)) {
+        SelectKind(hwnd, *kind);
+    } else if (id == IDC_CLEAR_ADJUSTMENT) {
+        SetButtonCheck(hwnd, id, !IsButtonChecked(hwnd, id));
+    }
+    return MRFROMLONG(0);
+}
+
+}  // namespace
+
+void ResetDepositForm(HWND hwnd) {
+    Enable(hwnd, IDC_NUMBER, false);
+    Enable(hwnd, IDC_PAYEE, false);
+    AdvanceNonCheckCounter();
+    ShowNextNumber(hwnd);
+    WinSetDlgItemText(hwnd, IDC_DATE, app.lastDate);
+    WinSetDlgItemText(hwnd, IDC_PAYEE, "");
+    WinSetDlgItemText(hwnd, IDC_MEMO, "");
+    WinSetDlgItemText(hwnd, IDC_CATEGORY, "");
+    SetButtonCheck(hwnd, IDC_CLEAR_ADJUSTMENT, 0);
+    Enable(hwnd, IDC_CLEAR_ADJUSTMENT, false);
+    ShowStatus(hwnd, statusText, "");
+    Focus(hwnd, IDC_DATE);
+}
+
+USHORT ValidateDeposit(HWND hwnd) {
+    CheckRecord item{};
+    // No number is left in the non-check series: nothing can be stored.
+    if (!AdvanceNonCheckCounter()) {
+        ShowStatus(hwnd, statusText, kNoNumbersLeft);
+        return IDC_DATE;
+    }
+    ShowNextNumber(hwnd);
+
+    char payee[sizeof item.payee];
+    WinQueryDlgItemText(hwnd, IDC_PAYEE, sizeof payee, payee);
+    CopyText(item.payee, payee);
+    if (!BuildItemKeys(item, kNonCheckBase + app.nonCheckCounter)) {
+        ShowStatus(hwnd, statusText, kNoNumbersLeft);
+        return IDC_DATE;
+    }
+
+    char date[sizeof item.date];
+    WinQueryDlgItemText(hwnd, IDC_DATE, sizeof date, date);
+    CopyText(item.date, date);
+    if (DateIsInvalid(date)) {
+        ShowStatus(hwnd, statusText, "An invalid date was entered");
+        return IDC_DATE;
+    }
+    CopyText(app.lastDate, date);
+
+    char amountText[9];
+    WinQueryDlgItemText(hwnd, IDC_AMOUNT, sizeof amountText, amountText);
+    const AmountCheck amountCheck = CheckAmount(amountText, &item.amount);
+    if (amountCheck != AmountCheck::kOk) {
+        ShowStatus(hwnd, statusText, AmountMessage(amountCheck));
+        return IDC_AMOUNT;
+    }
+
+    char memo[26];
+    WinQueryDlgItemText(hwnd, IDC_MEMO, sizeof memo, memo);
+    CopyText(item.memo, memo);
+
+    char category[2];
+    WinQueryDlgItemText(hwnd, IDC_CATEGORY, sizeof category, category);
+    category[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(category[0])));
+    item.category = category[0];
+    WinSetDlgItemText(hwnd, IDC_CATEGORY, category);
+    if (!CategoryIsValid(category[0])) {
+        ShowStatus(hwnd, statusText, "Category not in table");
+        return IDC_CATEGORY;
+    }
+
+    item.taxItem = 0;
+    item.voided = 0;
+    item.isCredit = 1;
+    item.cleared = (IsButtonChecked(hwnd, IDC_DEPOSIT_ADJUSTMENT) && IsButtonChecked(hwnd, IDC_CLEAR_ADJUSTMENT)) ? 1 : 0;
+    app.checkRec = item;
+    return 0;
+}
+
+MRESULT EXPENTRY DEPOSITWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+    case WM_INITDLG:
+        return InitDeposits(hwnd);
+    case WM_COMMAND:
+        return DepositCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CONTROL:
+        return DepositControl(hwnd, SHORT1FROMMP(mp1));
+    case WM_DESTROY:
+        ActivityWindowDestroyed(&AppState::depositWindow);
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    default:
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    }
+}

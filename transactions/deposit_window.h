@@ -1,0 +1,14 @@
+// Deposits: credits to the current account, six kinds, each numbered from the
+// non-check series under a pseudo-payee.
+#pragma once
+
+#include "platform/pm.h"
+
+MRESULT EXPENTRY DEPOSITWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Puts the form back to a fresh entry; the amount keeps its text.
+void ResetDepositForm(HWND hwnd);
+
+// Checks the fields in order and builds the item in checkRec: 0, or the id of
+// the control to correct (its message shown).
+USHORT ValidateDeposit(HWND hwnd);

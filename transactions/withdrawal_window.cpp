@@ -1,0 +1,377 @@
+#include "transactions/withdrawal_window.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "masters/category_window.h"
+#include "resources/resource.h"
+#include "shell/activity_windows.h"
+#include "shell/app_state.h"
+#include "shell/dialog_utils.h"
+#include "shell/help_dialog.h"
+#include "shell/main_window.h"
+#include "shell/running_values.h"
+#include "transactions/entry_rules.h"
+
+namespace {
+
+const SHORT kWithdrawalHelpTopic = 15;
+
+char statusText[81];
+HWND windowMenu = NULLHANDLE;  // this window's own copy of its menu
+
+struct WithdrawalKind {
+    USHORT button;
+    const char* payee;
+    const char* memo;
+    const char* category;
+    bool clearable;  // may be entered as already cleared
+};
+
+const WithdrawalKind kKinds[] = {
+    {IDC_WITHDRAWAL_SERVICE_CHARGE, ".Service Charge", "", "S", true},
+    {IDC_WITHDRAWAL_EFTS, ".Withdrawal-EFTS", "Electronic Funds Transfer", "W", false},
+    {IDC_WITHDRAWAL_ATM, ".Withdrawal-ATM", "", "W", false},
+    {IDC_WITHDRAWAL_ADJUSTMENT, ".Adj- Debit(-)", "Debit Adjustment", "A", true},
+    {IDC_WITHDRAWAL_TRANSFER, ".Withdrawal-Transfer", "Transfer", "W", false},
+    {IDC_WITHDRAWAL_COUNTER, ".Withdrawal-Counter", "", "W", false},
+};
+
+const WithdrawalKind* FindKind(USHORT button) {
+    for (const WithdrawalKind& k : kKinds) {
+        if (k.button == button) return &k;
+    }
+    return nullptr;
+}
+
+void Enable(HWND hwnd, ULONG id, bool on) { WinEnableWindow(WinWindowFromID(hwnd, id), on ? TRUE : FALSE); }
+void Focus(HWND hwnd, ULONG id) { WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, id)); }
+bool CheckSelected(HWND hwnd) { return IsButtonChecked(hwnd, IDC_WITHDRAWAL_CHECK) != 0; }
+
+void ShowNumber(HWND hwnd, int number) { WinSetDlgItemShort(hwnd, IDC_NUMBER, static_cast<USHORT>(number), FALSE); }
+
+void SelectKind(HWND hwnd, const WithdrawalKind& kind) {
+    ResetWithdrawalForm(hwnd);
+    WinSetDlgItemText(hwnd, IDC_PAYEE, kind.payee);
+    WinSetDlgItemText(hwnd, IDC_MEMO, kind.memo);
+    WinSetDlgItemText(hwnd, IDC_CATEGORY, kind.category);
+    if (kind.clearable) Enable(hwnd, IDC_CLEAR_ADJUSTMENT, true);
+}
+
+void SelectCheck(HWND hwnd) {
+    ResetWithdrawalForm(hwnd);
+    SetMenuItemEnabled(windowMenu, CMD_SELECT_PAYEE_FOR_CHECK, 1);
+    Enable(hwnd, IDC_PAYEE, true);
+    ShowNumber(hwnd, app.nextCheckNumber);
+    WinSetDlgItemText(hwnd, IDC_PAYEE, "");
+    WinSetDlgItemText(hwnd, IDC_MEMO, "");
+    WinSetDlgItemText(hwnd, IDC_CATEGORY, "");
+    Enable(hwnd, IDC_TAX_ITEM, true);
+    Enable(hwnd, IDC_NUMBER, true);
+    Focus(hwnd, IDC_NUMBER);
+}
+
+// The item stored: the counter, the balance and the next check follow it.
+void CountStoredItem(const CheckRecord& item, bool isCheck) {
+    app.nonCheckCounter += 1;
+    app.balance -= item.amount;
+    if (isCheck) app.nextCheckNumber = static_cast<SHORT>(item.itemNumber + 1);
+    AdvanceNonCheckCounter();
+}
+
+void StoreWithdrawal(HWND hwnd) {
+    const bool isCheck = CheckSelected(hwnd);
+    const CheckRecord item = app.checkRec;
+    app.isamStatus = StoreISAM(&app.checkSet, &item);
+    if (app.isamStatus != ISAM_OK) {
+        ShowStatus(hwnd, statusText, "IO Error occurred during check store");
+    } else {
+        // A stored item counts whatever happens to its payee's total, so the
+        // register and the balance agree; a total that could not be raised
+        // is repaired by Rebuild Payee Balances.
+        CountStoredItem(item, isCheck);
+        if (IsPseudoPayee(item.payee)) {
+            ShowStatus(hwnd, statusText, isCheck ? "Check Accepted" : "Withdrawal Accepted");
+        } else {
+            char name[sizeof item.payee];
+            CopyText(name, FieldText(item.payee));
+            AdjustPaidToDate(name, item.amount);
+            if (app.isamStatus == ISAM_OK) {
+                ShowStatus(hwnd, statusText, "Check accepted");
+            } else {
+                ShowStatusError(hwnd, statusText, app.isamStatus);
+            }
+        }
+        // The control record follows every stored item.
+        const int16_t saved = SaveRunningValues(true);
+        if (saved != ISAM_OK) ShowStatusError(hwnd, statusText, saved);
+    }
+
+    WinSetDlgItemText(hwnd, IDC_AMOUNT, "");
+    if (isCheck) {
+        ShowNumber(hwnd, app.nextCheckNumber);
+        WinSetDlgItemText(hwnd, IDC_PAYEE, "");
+        WinSetDlgItemText(hwnd, IDC_MEMO, "");
+        WinSetDlgItemText(hwnd, IDC_CATEGORY, "");
+        Focus(hwnd, IDC_NUMBER);
+    } else {
+        ShowNumber(hwnd, kNonCheckBase + app.nonCheckCounter);
+        Focus(hwnd, IDC_DATE);
+    }
+    SetButtonCheck(hwnd, IDC_TAX_ITEM, 0);
+    SetButtonCheck(hwnd, IDC_CLEAR_ADJUSTMENT, 0);
+    RepaintMainWindow();
+}
+
+void AcceptWithdrawal(HWND hwnd) {
+    const USHORT wrong = ValidateWithdrawal(hwnd);
+    if (wrong != 0) {
+        Focus(hwnd, wrong);
+        return;
+    }
+    StoreWithdrawal(hwnd);
+}
+
+void CancelWithdrawal(HWND hwnd) {
+    if (CheckSelected(hwnd)) {
+        WinSetDlgItemText(hwnd, IDC_NUMBER, "");
+        Focus(hwnd, IDC_NUMBER);
+    } else {
+        ShowNumber(hwnd, kNonCheckBase + app.nonCheckCounter);
+        Focus(hwnd, IDC_DATE);
+    }
+    SetButtonCheck(hwnd, IDC_TAX_ITEM, 0);
+    SetButtonCheck(hwnd, IDC_CLEAR_ADJUSTMENT, 0);
+    ShowStatus(hwnd, statusText, "Withdrawal Cancelled");
+}
+
+void ExitWithdrawals(HWND hwnd) {
+    SaveRunningValuesAtExit(true);
+    CloseISAM(&app.checkSet);
+    CloseISAM(&app.payeeSet);
+    CloseISAM(&app.categorySet);
+    windowMenu = NULLHANDLE;
+    CloseActivityWindow(hwnd, &AppState::withdrawalWindowOpen);
+}
+
+void SelectPayee(HWND hwnd) {
+    char name[sizeof app.selectedText];
+    if (PickPayee(hwnd, name)) WinSetDlgItemText(hwnd, IDC_PAYEE, name);
+}
+
+void SelectCategory(HWND hwnd) {
+    char letter[sizeof app.selectedText];
+    if (PickCategory(hwnd, letter)) WinSetDlgItemText(hwnd, IDC_CATEGORY, letter);
+}
+
+// The seven kinds, the Select items and the two check boxes, whether they
+// arrive as commands or as control notifications.
+void Dispatch(HWND hwnd, USHORT id) {
+    if (const WithdrawalKind* kind = FindKind(id)) {
+        SelectKind(hwnd, *kind);
+        return;
+    }
+    switch (id) {
+    case IDC_WITHDRAWAL_CHECK:
+        SelectCheck(hwnd);
+        break;
+    case IDC_CLEAR_ADJUSTMENT:
+    case IDC_TAX_ITEM:
+        SetButtonCheck(hwnd, id, !IsButtonChecked(hwnd, id));
+        break;
+    case CMD_SELECT_PAYEE_FOR_CHECK:
+        SelectPayee(hwnd);
+        break;
+    case CMD_SELECT_CATEGORY_FOR_WITHDRAWAL:
+        SelectCategory(hwnd);
+        break;
+    default:
+        break;
+    }
+}
+
+MRESULT InitWithdrawals(HWND hwnd) {
+    BuildDataSetName(app.categoryFileName);
+    OpenISAM(&app.categorySet, app.pathBuffer);
+    BuildDataSetName(app.payeeFileName);
+    OpenISAM(&app.payeeSet, app.pathBuffer);
+    BuildDataSetName(app.checkFileName);
+    OpenISAM(&app.checkSet, app.pathBuffer);
+    statusText[0] = '\0';
+    WinSetWindowText(hwnd, "Withdrawals");
+    AttachWindowMenu(hwnd, IDM_WITHDRAWALS);
+    windowMenu = WinWindowFromID(hwnd, FID_MENU);
+    SetMenuItemEnabled(windowMenu, CMD_SELECT_PAYEE_FOR_CHECK, 0);
+    ShowStatus(hwnd, statusText, "");
+    SetButtonCheck(hwnd, IDC_WITHDRAWAL_ATM, 1);
+    WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(IDC_WITHDRAWAL_ATM), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+    return MRFROMLONG(TRUE);
+}
+
+MRESULT WithdrawalCommand(HWND hwnd, USHORT command) {
+    switch (command) {
+    case IDC_OK:
+        AcceptWithdrawal(hwnd);
+        break;
+    case IDC_CANCEL:
+        CancelWithdrawal(hwnd);
+        break;
+    case IDC_EXIT:
+        ExitWithdrawals(hwnd);
+        break;
+    case CMD_TRANSACTION_HELP:
+        ShowHelp(hwnd, kWithdrawalHelpTopic);
+        break;
+    default:
+        Dispatch(hwnd, command);
+        break;
+    }
+    return MRFROMLONG(0);
+}
+
+// The check number typed, accepted when it is at least 1 and not stored yet.
+USHORT ValidateCheckNumber(HWND hwnd, int* number) {
+    char text[5];
+    WinQueryDlgItemText(hwnd, IDC_NUMBER, sizeof text, text);
+    *number = ParseCheckNumber(text);
+    char key[5];
+    if (*number < 1 || !FormatNumberKey(*number, key)) {
+        ShowStatus(hwnd, statusText, "Check number must be entered");
+        return IDC_NUMBER;
+    }
+    CheckRecord stored;
+    const int16_t status = ReadISAM(&app.checkSet, 1, key, &stored);
+    if (status == ISAM_OK) {
+        ShowStatus(hwnd, statusText, "A check with that number already exists");
+        return IDC_NUMBER;
+    }
+    if (status != ISAM_NOT_FOUND) {
+        ShowStatusError(hwnd, statusText, status);
+        return IDC_NUMBER;
+    }
+    return 0;
+}
+
+// The payee typed: a pseudo-payee as it stands, a payee on file, or "MISC"
+// taken as ".Misc".
+USHORT ValidatePayee(HWND hwnd, char (&payee)[26]) {
+    WinQueryDlgItemText(hwnd, IDC_PAYEE, sizeof payee, payee);
+    if (payee[0] == '\0') {
+        ShowStatus(hwnd, statusText, "Payee cannot be blank");
+        return IDC_PAYEE;
+    }
+    if (IsPseudoPayee(payee)) return 0;
+    if (ReadISAM(&app.payeeSet, 1, payee, &app.payeeRec) == ISAM_OK) return 0;
+    if (IsMiscPayee(payee)) {
+        CopyText(payee, kMiscPayee);
+        return 0;
+    }
+    ShowStatus(hwnd, statusText, "Payee not on file");
+    return IDC_PAYEE;
+}
+
+}  // namespace
+
+void ResetWithdrawalForm(HWND hwnd) {
+    SetMenuItemEnabled(windowMenu, CMD_SELECT_PAYEE_FOR_CHECK, 0);
+    Enable(hwnd, IDC_PAYEE, false);
+    Enable(hwnd, IDC_NUMBER, false);
+    AdvanceNonCheckCounter();
+    ShowNumber(hwnd, kNonCheckBase + app.nonCheckCounter);
+    WinSetDlgItemText(hwnd, IDC_DATE, app.lastDate);
+    WinSetDlgItemText(hwnd, IDC_PAYEE, "");
+    WinSetDlgItemText(hwnd, IDC_MEMO, "");
+    WinSetDlgItemText(hwnd, IDC_CATEGORY, "");
+    SetButtonCheck(hwnd, IDC_TAX_ITEM, 0);
+    Enable(hwnd, IDC_TAX_ITEM, false);
+    SetButtonCheck(hwnd, IDC_CLEAR_ADJUSTMENT, 0);
+    Enable(hwnd, IDC_CLEAR_ADJUSTMENT, false);
+    ShowStatus(hwnd, statusText, "");
+    Focus(hwnd, IDC_DATE);
+}
+
+USHORT ValidateWithdrawal(HWND hwnd) {
+    CheckRecord item{};
+    int number = 0;
+    if (CheckSelected(hwnd)) {
+        if (const USHORT wrong = ValidateCheckNumber(hwnd, &number)) return wrong;
+    } else {
+        // No number is left in the non-check series: nothing can be stored.
+        if (!AdvanceNonCheckCounter()) {
+            ShowStatus(hwnd, statusText, kNoNumbersLeft);
+            return IDC_DATE;
+        }
+        ShowNumber(hwnd, kNonCheckBase + app.nonCheckCounter);
+        number = kNonCheckBase + app.nonCheckCounter;
+    }
+    item.itemNumber = static_cast<int16_t>(number);
+    if (!FormatNumberKey(number, item.number)) {
+        ShowStatus(hwnd, statusText, kNoNumbersLeft);
+        return IDC_DATE;
+    }
+
+    char date[sizeof item.date];
+    WinQueryDlgItemText(hwnd, IDC_DATE, sizeof date, date);
+    CopyText(item.date, date);
+    if (DateIsInvalid(date)) {
+        ShowStatus(hwnd, statusText, "An invalid date was entered");
+        return IDC_DATE;
+    }
+    CopyText(app.lastDate, date);
+
+    char amountText[9];
+    WinQueryDlgItemText(hwnd, IDC_AMOUNT, sizeof amountText, amountText);
+    const AmountCheck amountCheck = CheckAmount(amountText, &item.amount);
+    if (amountCheck != AmountCheck::kOk) {
+        ShowStatus(hwnd, statusText, AmountMessage(amountCheck));
+        return IDC_AMOUNT;
+    }
+
+    char payee[26];
+    if (const USHORT wrong = ValidatePayee(hwnd, payee)) return wrong;
+    CopyText(item.payee, payee);
+    if (!BuildItemKeys(item, number)) {
+        ShowStatus(hwnd, statusText, kNoNumbersLeft);
+        return IDC_DATE;
+    }
+
+    char memo[26];
+    WinQueryDlgItemText(hwnd, IDC_MEMO, sizeof memo, memo);
+    CopyText(item.memo, memo);
+
+    char category[2];
+    WinQueryDlgItemText(hwnd, IDC_CATEGORY, sizeof category, category);
+    category[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(category[0])));
+    item.category = category[0];
+    WinSetDlgItemText(hwnd, IDC_CATEGORY, category);
+    if (!CategoryIsValid(category[0])) {
+        ShowStatus(hwnd, statusText, "Category not in table");
+        return IDC_CATEGORY;
+    }
+
+    item.taxItem = IsButtonChecked(hwnd, IDC_TAX_ITEM) ? 1 : 0;
+    item.voided = 0;
+    item.isCredit = 0;
+    const bool clearable =
+        IsButtonChecked(hwnd, IDC_WITHDRAWAL_ADJUSTMENT) || IsButtonChecked(hwnd, IDC_WITHDRAWAL_SERVICE_CHARGE);
+    item.cleared = (clearable && IsButtonChecked(hwnd, IDC_CLEAR_ADJUSTMENT)) ? 1 : 0;
+    app.checkRec = item;
+    return 0;
+}
+
+MRESULT EXPENTRY WITHDRAWALWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+    case WM_INITDLG:
+        return InitWithdrawals(hwnd);
+    case WM_COMMAND:
+        return WithdrawalCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CONTROL:
+        Dispatch(hwnd, SHORT1FROMMP(mp1));
+        return MRFROMLONG(0);
+    case WM_DESTROY:
+        ActivityWindowDestroyed(&AppState::withdrawalWindow);
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    default:
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    }
+}
