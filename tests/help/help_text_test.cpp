@@ -35,8 +35,8 @@ const std::map<int, std::string> kTopics = {
 
 constexpr std::size_t kMaxPartLength = 400;  // a HelpRecord holds 400 characters and a NUL
 
-// The dialog's text area shows about 60 average characters a line and 13
-// lines; wrapping at 58 leaves room for letters wider than the average.
+// The dialog's text area shows about 13 lines of 60 to 70 average
+// characters; wrapping at 58 leaves room for letters wider than the average.
 constexpr std::size_t kTextColumns = 58;
 constexpr std::size_t kTextLines = 13;
 
