@@ -40,14 +40,21 @@
 // One open data set, as the caller sees it. The caller owns the block; a
 // zero-initialised block (IsamFile f{}) is a closed one. The same block may
 // be opened several times on the same name (several windows share it): the
-// opens are counted and the last CloseISAM closes for real.
+// opens are counted and the last CloseISAM closes for real. Two blocks opened
+// on the same data set share it: each sees the other's changes at once. Every
+// field is the library's own; the caller only zeroes a block before first use.
 struct IsamFile {
     struct IsamDataSet* dataSet;   // 0 while closed
     int16_t openCount;             // OpenISAM calls not yet matched by CloseISAM
     int16_t walkKey;               // key of the walk in progress, 0 = none
-    int32_t walkPosition;          // where ReadNextISAM goes on (library's own)
+    int32_t walkPosition;          // slot the walk stands at: before it, or after it once returned
     int32_t currentSlot;           // slot of the record last read, -1 = none
-    int32_t reserved[14];
+    int16_t walkPassed;            // 1: the record at walkPosition was returned, the walk goes on after it
+    int16_t spare;
+    uint32_t serial;               // which opening of the data set the block belongs to
+    uint32_t walkGeneration;       // the data set's change count when walkHint was taken
+    uint32_t walkHint[2];          // where in the index the walk goes on, while walkGeneration holds
+    int32_t reserved[8];
 };
 
 struct IsamDescriptor {
@@ -81,6 +88,7 @@ enum : int16_t {
     ISAM_NO_MEMORY = 967,          // the library could not get memory
     ISAM_BAD_ARGUMENT = 968,       // a null pointer where a block, name or record belongs
     ISAM_TOO_MANY = 969,           // the data set holds as many records as a file can
+    ISAM_TOO_MANY_OPEN = 970,      // the program has too many files (or opens of one block) open
 };
 
 // Creates an empty data set NAME (file NAME + ".IDT", mode 0600), replacing any

@@ -1,0 +1,339 @@
+#include "isam/src/data_set.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <new>
+#include <unistd.h>
+
+#include "isam/src/registry.h"
+
+namespace isam {
+
+namespace {
+
+int16_t CommonStatus(int error) {
+    switch (error) {
+    case -EACCES:
+    case -EPERM:
+    case -EROFS:
+        return ISAM_NO_ACCESS;
+    case -ENOSPC:
+    case -EDQUOT:
+        return ISAM_DISK_FULL;
+    case -ENOMEM:
+        return ISAM_NO_MEMORY;
+    case -EMFILE:
+    case -ENFILE:
+        return ISAM_TOO_MANY_OPEN;
+    case -ENOTDIR:
+    case -ENAMETOOLONG:
+    case -ELOOP:
+        return ISAM_BAD_NAME;
+    default:
+        return ISAM_IO_ERROR;
+    }
+}
+
+// Closes FD unless it was handed on.
+struct FdGuard {
+    int fd = -1;
+    ~FdGuard() {
+        if (fd >= 0) Seam().Close(fd);
+    }
+    int Release() {
+        const int f = fd;
+        fd = -1;
+        return f;
+    }
+};
+
+bool SameKeyValue(const KeyIndex& index, uint32_t slot, const KeyProbe& probe) {
+    return CompareKeyValues(index.PrefixOf(slot), index.KeyOf(slot), probe.prefix(), probe.bytes(),
+                            index.key().length) == 0;
+}
+
+// Reads the data file behind FD into DATASET and builds key 1's order.
+int16_t Load(IsamDataSet& d, int64_t size) {
+    if (size < kHeaderSize) return ISAM_DAMAGED;
+    // One read of the whole file, with room behind it for an end slot of any
+    // record length.
+    if (static_cast<uint64_t>(size) > SIZE_MAX / 2 || !d.image.Reserve(static_cast<std::size_t>(size) + INT16_MAX))
+        return ISAM_NO_MEMORY;
+    const long read = ReadAll(d.fd, d.image.data(), static_cast<std::size_t>(size), 0);
+    if (read < 0) return ISAM_IO_ERROR;
+    if (read < kHeaderSize || !DecodeHeader(d.image.data(), &d.layout)) return ISAM_DAMAGED;
+    const int length = d.layout.recordLength;
+    d.image.SetRecordLength(length);
+
+    const SlotScan scan = ScanSlots(d.image.data(), read, length);
+    if (scan.count > kMaxSlots) return ISAM_TOO_MANY;
+    d.count = scan.count;
+    FillEndSlot(d.image.Slot(d.count), length);
+
+    d.live.assign(static_cast<std::size_t>(d.count), 0);
+    std::vector<uint32_t> liveSlots;
+    liveSlots.reserve(static_cast<std::size_t>(d.count));
+    for (int64_t s = 0; s < d.count; ++s)
+        if (!BeginsWith(d.image.Slot(s), kDeletedMark)) {
+            d.live[static_cast<std::size_t>(s)] = 1;
+            liveSlots.push_back(static_cast<uint32_t>(s));
+        }
+    for (int k = 0; k < d.layout.keyCount; ++k) d.keys[k].SetKey(d.layout.keys[k]);
+    d.keys[0].Build(liveSlots);
+    if (d.keys[0].HasDuplicates()) return ISAM_DAMAGED;
+
+    // A file cut short, or with bytes behind its end slot (a store that failed
+    // and could not be undone in full), gets its end slot back now.
+    d.tailClean = scan.clean;
+    if (!scan.clean && d.writable) {
+        const int64_t end = SlotOffset(d.count, length);
+        if (WriteAll(d.fd, d.image.Slot(d.count), static_cast<std::size_t>(length), end) == 0 &&
+            Seam().Ftruncate(d.fd, end + length) == 0) {
+            d.tailClean = true;
+            d.dirty = true;
+        }
+    }
+    return ISAM_OK;
+}
+
+// Makes the slot at OFFSET start with the end mark again and cuts the file
+// behind it: undoes an append that failed part way. False when that failed too.
+bool RestoreEnd(IsamDataSet& d, int64_t slot) {
+    const int length = d.layout.recordLength;
+    FillEndSlot(d.image.Slot(slot), length);
+    const int64_t offset = SlotOffset(slot, length);
+    // The mark first: with it, the slot reads as the end whatever follows.
+    if (WriteAll(d.fd, d.image.Slot(slot), kMarkSize, offset) != 0) return false;
+    if (WriteAll(d.fd, d.image.Slot(slot) + kMarkSize, static_cast<std::size_t>(length - kMarkSize),
+                 offset + kMarkSize) != 0)
+        return false;
+    return Seam().Ftruncate(d.fd, offset + length) == 0;
+}
+
+}  // namespace
+
+int16_t StatusForOpen(int error) {
+    if (error == -ENOENT) return ISAM_NO_FILE;
+    if (error == -EISDIR) return ISAM_DAMAGED;
+    return CommonStatus(error);
+}
+
+int16_t StatusForCreate(int error) {
+    if (error == -ENOENT || error == -EISDIR) return ISAM_BAD_NAME;
+    return CommonStatus(error);
+}
+
+int16_t StatusForWrite(int error) {
+    if (error == -EFBIG) return ISAM_DISK_FULL;
+    if (error == -EBADF) return ISAM_NO_ACCESS;
+    return CommonStatus(error);
+}
+
+int16_t CreateDataSet(const std::string& path, const Layout& layout) {
+    FileSeam& seam = Seam();
+    // An earlier data set under the name is replaced, unless someone has it
+    // open; its lock is held until the new file stands in its place.
+    FdGuard earlier;
+    FileInfo info;
+    const int found = seam.Stat(path.c_str(), &info);
+    if (found == 0) {
+        if (!info.regular) return ISAM_BAD_NAME;
+        if (FindOpenDataSet(info.id) != nullptr) return ISAM_IN_USE;
+        earlier.fd = seam.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+        if (earlier.fd >= 0 && seam.Lock(earlier.fd) == -EWOULDBLOCK) return ISAM_IN_USE;
+    } else if (found != -ENOENT) {
+        return StatusForCreate(found);
+    }
+
+    // The new file is written whole under a name of its own and then renamed:
+    // a crash leaves the earlier data set or the new one, never a part.
+    const std::string fresh = path + "." + std::to_string(getpid()) + ".new";
+    int fd = seam.Open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd == -EEXIST) {   // left behind by a crash of a process with our number
+        seam.Unlink(fresh.c_str());
+        fd = seam.Open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    }
+    if (fd < 0) return StatusForCreate(fd);
+
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(kHeaderSize + layout.recordLength));
+    EncodeHeader(layout, bytes.data());
+    FillEndSlot(bytes.data() + kHeaderSize, layout.recordLength);
+    int rc = seam.Fchmod(fd, 0600);   // whatever the umask says
+    if (rc == 0) rc = WriteAll(fd, bytes.data(), bytes.size(), 0);
+    if (rc == 0) rc = seam.Fdatasync(fd);
+    const int closed = seam.Close(fd);
+    if (rc == 0) rc = closed;
+    if (rc == 0) rc = seam.Rename(fresh.c_str(), path.c_str());
+    if (rc != 0) {
+        seam.Unlink(fresh.c_str());
+        return StatusForWrite(rc);
+    }
+    if (seam.SyncFolderOf(path.c_str()) != 0) return ISAM_IO_ERROR;
+    return ISAM_OK;
+}
+
+int16_t OpenDataSet(const char* name, const std::string& path, IsamDataSet** dataSet) {
+    FileSeam& seam = Seam();
+    // CreateISAM in another process may put a new file under the name between
+    // our open and our lock; then the file we locked is no longer the data set.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        FdGuard fd;
+        bool writable = true;
+        fd.fd = seam.Open(path.c_str(), O_RDWR | O_CLOEXEC, 0);
+        if (fd.fd == -EACCES || fd.fd == -EROFS || fd.fd == -EPERM) {
+            writable = false;   // a data set that may only be read (the help)
+            fd.fd = seam.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+        }
+        if (fd.fd < 0) return StatusForOpen(fd.fd);
+        FileInfo info;
+        int rc = seam.Fstat(fd.fd, &info);
+        if (rc != 0) return StatusForOpen(rc);
+        if (!info.regular) return ISAM_DAMAGED;
+        if (IsamDataSet* shared = FindOpenDataSet(info.id)) {
+            *dataSet = shared;
+            return ISAM_OK;
+        }
+        rc = seam.Lock(fd.fd);
+        if (rc == -EWOULDBLOCK) return ISAM_IN_USE;
+        if (rc != 0) return StatusForOpen(rc);
+        FileInfo now;
+        if (seam.Stat(path.c_str(), &now) != 0 || !(now.id == info.id)) continue;
+
+        auto d = std::make_unique<IsamDataSet>();
+        d->name = name;
+        d->path = path;
+        d->id = info.id;
+        d->fd = fd.fd;
+        d->writable = writable;
+        const int16_t status = Load(*d, info.size);
+        if (status != ISAM_OK) return status;   // FD closes with the guard
+        d->serial = NextSerial();
+        RegisterDataSet(d.get());
+        fd.Release();
+        *dataSet = d.release();
+        return ISAM_OK;
+    }
+    return ISAM_IO_ERROR;
+}
+
+int16_t KeyOrder(IsamDataSet& d, int keyNumber, KeyIndex** index) {
+    if (keyNumber < 1 || keyNumber > d.layout.keyCount) return ISAM_BAD_KEY_NUMBER;
+    KeyIndex& k = d.keys[keyNumber - 1];
+    if (!k.built()) {
+        try {
+            std::vector<uint32_t> liveSlots;
+            liveSlots.reserve(static_cast<std::size_t>(d.count));
+            for (int64_t s = 0; s < d.count; ++s)
+                if (d.live[static_cast<std::size_t>(s)]) liveSlots.push_back(static_cast<uint32_t>(s));
+            k.Build(liveSlots);
+        } catch (const std::bad_alloc&) {
+            k.Drop();
+            return ISAM_NO_MEMORY;
+        }
+    }
+    *index = &k;
+    return ISAM_OK;
+}
+
+int64_t FindKey1(const IsamDataSet& d, const char* key) {
+    const KeyIndex& index = d.keys[0];
+    const KeyProbe probe(key, index.key().length);
+    const KeyIndex::Position p = index.LowerBound(probe, 0);
+    if (index.AtEnd(p)) return -1;
+    const uint32_t slot = index.At(p).slot;
+    return SameKeyValue(index, slot, probe) ? static_cast<int64_t>(slot) : -1;
+}
+
+int16_t StoreRecord(IsamDataSet& d, const unsigned char* record) {
+    if (!d.writable) return ISAM_NO_ACCESS;
+    if (HasReservedMark(record)) return ISAM_RESERVED_MARK;
+    const Layout& layout = d.layout;
+    if (FindKey1(d, reinterpret_cast<const char*>(record) + layout.keys[0].offset) >= 0) return ISAM_DUPLICATE_KEY;
+    if (d.count >= kMaxSlots) return ISAM_TOO_MANY;
+
+    const int length = layout.recordLength;
+    const int64_t slot = d.count;
+    const auto s = static_cast<uint32_t>(slot);
+    // Memory first: it may run short, and then nothing has been written.
+    if (!d.image.Reserve(static_cast<std::size_t>(SlotOffset(slot + 2, length)))) return ISAM_NO_MEMORY;
+    d.live.reserve(static_cast<std::size_t>(slot) + 1);
+    std::memcpy(d.image.Slot(slot), record, static_cast<std::size_t>(length));
+    FillEndSlot(d.image.Slot(slot + 1), length);
+    int inserted = 0;
+    try {
+        for (; inserted < layout.keyCount; ++inserted)
+            if (d.keys[inserted].built()) d.keys[inserted].Insert(s);
+    } catch (const std::bad_alloc&) {
+        while (inserted-- > 0)
+            if (d.keys[inserted].built()) d.keys[inserted].Erase(s);
+        FillEndSlot(d.image.Slot(slot), length);
+        return ISAM_NO_MEMORY;
+    }
+
+    // The record and the end slot behind it in one write.
+    const int rc = WriteAll(d.fd, d.image.Slot(slot), 2 * static_cast<std::size_t>(length), SlotOffset(slot, length));
+    if (rc != 0) {
+        for (int k = 0; k < layout.keyCount; ++k)
+            if (d.keys[k].built()) d.keys[k].Erase(s);
+        if (!RestoreEnd(d, slot)) d.tailClean = false;
+        return StatusForWrite(rc);
+    }
+    d.count = slot + 1;
+    d.live.push_back(1);
+    ++d.generation;
+    d.dirty = true;
+    if (!d.tailClean && Seam().Ftruncate(d.fd, SlotOffset(slot + 2, length)) == 0) d.tailClean = true;
+    return ISAM_OK;
+}
+
+int16_t ModifyRecord(IsamDataSet& d, uint32_t slot, const unsigned char* record) {
+    if (!d.writable) return ISAM_NO_ACCESS;
+    const int length = d.layout.recordLength;
+    const int64_t offset = SlotOffset(slot, length);
+    const int rc = WriteAll(d.fd, record, static_cast<std::size_t>(length), offset);
+    if (rc != 0) {
+        // Put back what the slot held; the write may have changed part of it.
+        WriteAll(d.fd, d.image.Slot(slot), static_cast<std::size_t>(length), offset);
+        return StatusForWrite(rc);
+    }
+    std::memcpy(d.image.Slot(slot), record, static_cast<std::size_t>(length));
+    d.dirty = true;
+    return ISAM_OK;
+}
+
+int16_t DeleteRecord(IsamDataSet& d, uint32_t slot) {
+    if (!d.writable) return ISAM_NO_ACCESS;
+    const int64_t offset = SlotOffset(slot, d.layout.recordLength);
+    const int rc = WriteAll(d.fd, kDeletedMark, kMarkSize, offset);
+    if (rc != 0) {
+        WriteAll(d.fd, d.image.Slot(slot), kMarkSize, offset);
+        return StatusForWrite(rc);
+    }
+    // The image keeps the record, so that a walk standing on it still knows
+    // its keys; LIVE says it is gone.
+    d.live[slot] = 0;
+    for (int k = 0; k < d.layout.keyCount; ++k)
+        if (d.keys[k].built()) d.keys[k].Erase(slot);
+    ++d.generation;
+    d.dirty = true;
+    return ISAM_OK;
+}
+
+int16_t SyncDataSet(IsamDataSet& d) {
+    if (!d.dirty) return ISAM_OK;
+    if (Seam().Fdatasync(d.fd) != 0) return ISAM_IO_ERROR;   // still dirty: the next sync tries again
+    d.dirty = false;
+    return ISAM_OK;
+}
+
+int16_t CloseDataSet(IsamDataSet* d) {
+    UnregisterDataSet(d);
+    int16_t status = SyncDataSet(*d);
+    if (Seam().Close(d->fd) != 0 && status == ISAM_OK) status = ISAM_IO_ERROR;
+    delete d;
+    return status;
+}
+
+}  // namespace isam

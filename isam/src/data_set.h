@@ -1,0 +1,69 @@
+// One open data set: its data file, locked for as long as it is open, held in
+// memory whole, with the order of each key. Every block opened on the file in
+// this process shares the one IsamDataSet (see registry.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "isam/isam.h"
+#include "isam/src/data_file.h"
+#include "isam/src/file_image.h"
+#include "isam/src/file_seam.h"
+#include "isam/src/key_index.h"
+
+struct IsamDataSet {
+    IsamDataSet() : keys{isam::KeyIndex(image, {}), isam::KeyIndex(image, {})} {}
+
+    std::string name;          // as first given to OpenISAM
+    std::string path;          // the data file: name + ".IDT"
+    isam::FileId id;
+    int fd = -1;
+    bool writable = false;     // opened for writing (a read-only file is opened for reading)
+    isam::Layout layout;
+    isam::FileImage image;     // header, COUNT slots and the end slot
+    int64_t count = 0;         // slots in the file, live and deleted
+    std::vector<uint8_t> live; // per slot: 1 unless deleted
+    isam::KeyIndex keys[2];    // key 2's order is built when first needed
+    uint32_t serial = 0;       // tells this opening from earlier ones at the same address
+    uint32_t generation = 0;   // counts stores and deletes, which move index places
+    int blocks = 0;            // blocks open on it
+    bool dirty = false;        // written since the last fdatasync
+    bool tailClean = true;     // nothing lies behind the end slot in the file
+};
+
+namespace isam {
+
+// Statuses for a failing system call (-errno) while opening, creating or
+// writing a data file.
+int16_t StatusForOpen(int error);
+int16_t StatusForCreate(int error);
+int16_t StatusForWrite(int error);
+
+// Creates an empty data set in the file PATH, replacing an earlier one unless
+// it is open (here or in another process).
+int16_t CreateDataSet(const std::string& path, const Layout& layout);
+
+// Opens the data file PATH: locks it, reads it whole, builds key 1's order.
+// When the file is open in this process already, gives that data set instead.
+int16_t OpenDataSet(const char* name, const std::string& path, IsamDataSet** dataSet);
+
+// The order of key KEYNUMBER, built now if it was not yet: ISAM_OK,
+// ISAM_BAD_KEY_NUMBER or ISAM_NO_MEMORY.
+int16_t KeyOrder(IsamDataSet& dataSet, int keyNumber, KeyIndex** index);
+
+// The live slot whose key-1 value is that of KEY (KEY is read first), or -1.
+int64_t FindKey1(const IsamDataSet& dataSet, const char* key);
+
+int16_t StoreRecord(IsamDataSet& dataSet, const unsigned char* record);
+int16_t ModifyRecord(IsamDataSet& dataSet, uint32_t slot, const unsigned char* record);
+int16_t DeleteRecord(IsamDataSet& dataSet, uint32_t slot);
+
+// fdatasync when the data set was written since the last one.
+int16_t SyncDataSet(IsamDataSet& dataSet);
+
+// Syncs, unlocks and closes the file and frees DATASET (unregistered first).
+int16_t CloseDataSet(IsamDataSet* dataSet);
+
+}  // namespace isam

@@ -1,0 +1,253 @@
+// The library's entries: checking the caller's block and arguments, the walk
+// and the current record, over the shared data sets of data_set.h.
+#include <climits>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "isam/isam.h"
+#include "isam/src/data_set.h"
+#include "isam/src/registry.h"
+
+using namespace isam;
+
+namespace {
+
+// The data set FILE is open on, or nullptr when the block is closed (zeroed,
+// closed already, or a stale copy of a block whose data set was closed).
+IsamDataSet* OpenSetOf(const IsamFile* file) {
+    if (file == nullptr || file->dataSet == nullptr || file->openCount <= 0) return nullptr;
+    return IsOpenDataSet(file->dataSet, file->serial) ? file->dataSet : nullptr;
+}
+
+void Attach(IsamFile* file, IsamDataSet* d) {
+    *file = IsamFile{};
+    file->dataSet = d;
+    file->serial = d->serial;
+    file->openCount = 1;
+    file->currentSlot = -1;
+    ++d->blocks;
+}
+
+void CopyOut(const IsamDataSet& d, uint32_t slot, void* record) {
+    std::memcpy(record, d.image.Slot(slot), static_cast<std::size_t>(d.layout.recordLength));
+}
+
+bool NameFits(const char* name) { return std::strlen(name) + 4 < PATH_MAX; }
+
+int16_t Open(IsamFile* file, const char* name) {
+    if (file == nullptr || name == nullptr) return ISAM_BAD_ARGUMENT;
+    if (*name == '\0' || !NameFits(name)) return ISAM_BAD_NAME;
+    const std::string path = std::string(name) + ".IDT";
+    if (IsamDataSet* d = OpenSetOf(file)) {
+        bool same = d->name == name;
+        if (!same) {
+            FileInfo info;
+            same = Seam().Stat(path.c_str(), &info) == 0 && info.id == d->id;
+        }
+        if (!same) return ISAM_OTHER_NAME;
+        if (file->openCount == INT16_MAX) return ISAM_TOO_MANY_OPEN;
+        ++file->openCount;
+        return ISAM_OK;
+    }
+    IsamDataSet* d = nullptr;
+    FileInfo info;
+    const int found = Seam().Stat(path.c_str(), &info);
+    if (found != 0) return StatusForOpen(found);
+    d = FindOpenDataSet(info.id);
+    if (d == nullptr) {
+        const int16_t status = OpenDataSet(name, path, &d);
+        if (status != ISAM_OK) return status;
+    }
+    Attach(file, d);
+    return ISAM_OK;
+}
+
+int16_t Read(IsamFile* file, int16_t keyNumber, const char* key, void* record) {
+    IsamDataSet* d = OpenSetOf(file);
+    if (d == nullptr) return ISAM_NOT_OPEN;
+    if (key == nullptr || record == nullptr) return ISAM_BAD_ARGUMENT;
+    KeyIndex* index = nullptr;
+    if (const int16_t status = KeyOrder(*d, keyNumber, &index)) return status;
+    // KEY is often a field of RECORD: it is copied before RECORD is written.
+    const KeyProbe probe(key, index->key().length);
+    const KeyIndex::Position p = index->LowerBound(probe, 0);
+    if (index->AtEnd(p)) return ISAM_NOT_FOUND;
+    const uint32_t slot = index->At(p).slot;
+    if (CompareKeyValues(index->At(p).prefix, index->KeyOf(slot), probe.prefix(), probe.bytes(),
+                         index->key().length) != 0)
+        return ISAM_NOT_FOUND;
+    CopyOut(*d, slot, record);
+    file->currentSlot = static_cast<int32_t>(slot);
+    return ISAM_OK;
+}
+
+int16_t ReadFirst(IsamFile* file, int16_t keyNumber, const char* prefix, void* record) {
+    IsamDataSet* d = OpenSetOf(file);
+    if (d == nullptr) return ISAM_NOT_OPEN;
+    if (prefix == nullptr || record == nullptr) return ISAM_BAD_ARGUMENT;
+    KeyIndex* index = nullptr;
+    if (const int16_t status = KeyOrder(*d, keyNumber, &index)) return status;
+    const KeyProbe probe(prefix, index->key().length);
+    const KeyIndex::Position p = index->LowerBound(probe, 0);
+    if (index->AtEnd(p) ||
+        std::memcmp(index->KeyOf(index->At(p).slot), probe.bytes(), static_cast<std::size_t>(probe.valueLength())) != 0) {
+        file->walkKey = 0;
+        return ISAM_NOT_FOUND;
+    }
+    const uint32_t slot = index->At(p).slot;
+    CopyOut(*d, slot, record);
+    file->currentSlot = static_cast<int32_t>(slot);
+    file->walkKey = keyNumber;
+    file->walkPosition = static_cast<int32_t>(slot);
+    file->walkPassed = 0;
+    file->walkGeneration = d->generation;
+    file->walkHint[0] = p.chunk;
+    file->walkHint[1] = p.index;
+    return ISAM_OK;
+}
+
+int16_t ReadNext(IsamFile* file, int16_t keyNumber, void* record) {
+    IsamDataSet* d = OpenSetOf(file);
+    if (d == nullptr) return ISAM_NOT_OPEN;
+    if (record == nullptr) return ISAM_BAD_ARGUMENT;
+    if (keyNumber < 1 || keyNumber > d->layout.keyCount) return ISAM_BAD_KEY_NUMBER;
+    if (file->walkKey != keyNumber || file->walkPosition < 0 || file->walkPosition >= d->count)
+        return ISAM_END_OF_FILE;
+    KeyIndex* index = nullptr;
+    if (const int16_t status = KeyOrder(*d, keyNumber, &index)) return status;
+    KeyIndex::Position p;
+    if (file->walkGeneration == d->generation) {
+        // Nothing was stored or deleted since the last step: the place holds.
+        p = KeyIndex::Position{file->walkHint[0], file->walkHint[1]};
+    } else {
+        // Find the walk's record again by its key; when it was deleted, the
+        // place is that of the record after it.
+        const auto at = static_cast<uint32_t>(file->walkPosition);
+        p = index->LowerBoundOfSlot(at);
+        if (file->walkPassed && !index->AtEnd(p) && index->At(p).slot == at) p = index->Next(p);
+    }
+    if (index->AtEnd(p)) return ISAM_END_OF_FILE;
+    const uint32_t slot = index->At(p).slot;
+    CopyOut(*d, slot, record);
+    const KeyIndex::Position next = index->Next(p);
+    file->currentSlot = static_cast<int32_t>(slot);
+    file->walkPosition = static_cast<int32_t>(slot);
+    file->walkPassed = 1;
+    file->walkGeneration = d->generation;
+    file->walkHint[0] = next.chunk;
+    file->walkHint[1] = next.index;
+    return ISAM_OK;
+}
+
+int16_t Store(IsamFile* file, const void* record) {
+    IsamDataSet* d = OpenSetOf(file);
+    if (d == nullptr) return ISAM_NOT_OPEN;
+    if (record == nullptr) return ISAM_BAD_ARGUMENT;
+    return StoreRecord(*d, static_cast<const unsigned char*>(record));
+}
+
+int16_t Modify(IsamFile* file, const void* record) {
+    IsamDataSet* d = OpenSetOf(file);
+    if (d == nullptr) return ISAM_NOT_OPEN;
+    if (record == nullptr) return ISAM_BAD_ARGUMENT;
+    const int32_t slot = file->currentSlot;
+    if (slot < 0 || slot >= d->count || !d->live[static_cast<std::size_t>(slot)]) return ISAM_NO_CURRENT;
+    const auto* bytes = static_cast<const unsigned char*>(record);
+    if (HasReservedMark(bytes)) return ISAM_RESERVED_MARK;
+    for (int k = 0; k < d->layout.keyCount; ++k) {
+        const KeySpec key = d->layout.keys[k];
+        if (!KeyValuesEqual(bytes + key.offset, d->image.Slot(slot) + key.offset, key.length))
+            return ISAM_KEY_CHANGED;
+    }
+    return ModifyRecord(*d, static_cast<uint32_t>(slot), bytes);
+}
+
+int16_t Delete(IsamFile* file, const void* record) {
+    IsamDataSet* d = OpenSetOf(file);
+    if (d == nullptr) return ISAM_NOT_OPEN;
+    if (record == nullptr) return ISAM_BAD_ARGUMENT;
+    const int64_t slot = FindKey1(*d, static_cast<const char*>(record) + d->layout.keys[0].offset);
+    if (slot < 0) return ISAM_NOT_FOUND;
+    return DeleteRecord(*d, static_cast<uint32_t>(slot));
+}
+
+int16_t Close(IsamFile* file) {
+    IsamDataSet* d = OpenSetOf(file);
+    if (d == nullptr) return ISAM_NOT_OPEN;
+    int16_t status = SyncDataSet(*d);
+    if (--file->openCount > 0) return status;
+    *file = IsamFile{};
+    if (--d->blocks == 0) {
+        const int16_t closed = CloseDataSet(d);
+        if (status == ISAM_OK) status = closed;
+    }
+    return status;
+}
+
+int16_t Sync() {
+    int16_t status = ISAM_OK;
+    for (IsamDataSet* d : OpenDataSets()) {
+        const int16_t synced = SyncDataSet(*d);
+        if (status == ISAM_OK) status = synced;
+    }
+    return status;
+}
+
+// No exception leaves the library: memory running short is a status.
+template <typename F>
+int16_t Guarded(F&& body) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return ISAM_NO_MEMORY;
+    }
+}
+
+}  // namespace
+
+int16_t CreateISAM(const char* name, const IsamDescriptor* descriptor) {
+    return Guarded([&]() -> int16_t {
+        if (name == nullptr || descriptor == nullptr) return ISAM_BAD_ARGUMENT;
+        if (*name == '\0' || !NameFits(name)) return ISAM_BAD_NAME;
+        Layout layout;
+        if (!LayoutFromDescriptor(*descriptor, &layout)) return ISAM_BAD_DESCRIPTOR;
+        return CreateDataSet(std::string(name) + ".IDT", layout);
+    });
+}
+
+int16_t OpenISAM(IsamFile* file, const char* name) {
+    return Guarded([&] { return Open(file, name); });
+}
+
+int16_t ReadISAM(IsamFile* file, int16_t keyNumber, const char* key, void* record) {
+    return Guarded([&] { return Read(file, keyNumber, key, record); });
+}
+
+int16_t ReadFirstISAM(IsamFile* file, int16_t keyNumber, const char* prefix, void* record) {
+    return Guarded([&] { return ReadFirst(file, keyNumber, prefix, record); });
+}
+
+int16_t ReadNextISAM(IsamFile* file, int16_t keyNumber, void* record) {
+    return Guarded([&] { return ReadNext(file, keyNumber, record); });
+}
+
+int16_t StoreISAM(IsamFile* file, const void* record) {
+    return Guarded([&] { return Store(file, record); });
+}
+
+int16_t ModifyISAM(IsamFile* file, const void* record) {
+    return Guarded([&] { return Modify(file, record); });
+}
+
+int16_t DeleteISAM(IsamFile* file, const void* record) {
+    return Guarded([&] { return Delete(file, record); });
+}
+
+int16_t CloseISAM(IsamFile* file) {
+    return Guarded([&] { return Close(file); });
+}
+
+int16_t SyncISAM() {
+    return Guarded([&] { return Sync(); });
+}

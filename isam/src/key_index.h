@@ -1,0 +1,79 @@
+// The order of one key over the live slots of a data set: by key value, equal
+// values in slot order (which is store order). Kept in memory only, built from
+// the data file when the data set is opened, as sorted chunks of at most a
+// thousand entries so that a store or delete moves little and a walk steps
+// from entry to entry.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "isam/src/data_file.h"
+#include "isam/src/file_image.h"
+#include "isam/src/key_value.h"
+
+namespace isam {
+
+class KeyIndex {
+public:
+    struct Entry {
+        uint64_t prefix;   // KeyPrefix of the slot's key value
+        uint32_t slot;
+    };
+    // A place between entries: before the entry at (chunk, index); the end is
+    // (chunk count, 0).
+    struct Position {
+        uint32_t chunk = 0;
+        uint32_t index = 0;
+        friend bool operator==(const Position&, const Position&) = default;
+    };
+
+    KeyIndex(const FileImage& image, KeySpec key) : image_(image), key_(key) {}
+
+    void SetKey(KeySpec key) { key_ = key; }
+    KeySpec key() const { return key_; }
+    const unsigned char* KeyOf(uint32_t slot) const { return image_.Slot(slot) + key_.offset; }
+    uint64_t PrefixOf(uint32_t slot) const { return KeyPrefix(KeyOf(slot), key_.length); }
+
+    // Orders LIVESLOTS (ascending). Throws std::bad_alloc.
+    void Build(const std::vector<uint32_t>& liveSlots);
+    bool built() const { return built_; }
+    void Drop();
+
+    // True when two live slots have the same key value.
+    bool HasDuplicates() const;
+
+    // The first place whose entry does not sort before value PROBE with slot SLOT.
+    Position LowerBound(const KeyProbe& probe, uint32_t slot) const;
+    // The place of SLOT's own entry, or of the entry after where it would be.
+    Position LowerBoundOfSlot(uint32_t slot) const;
+
+    bool AtEnd(Position p) const { return p.chunk >= chunks_.size(); }
+    const Entry& At(Position p) const { return chunks_[p.chunk][p.index]; }
+    Position Next(Position p) const;
+    // The first place: the end when the index is empty.
+    Position Begin() const { return Position{}; }
+
+    // Adds SLOT (not yet in). Throws std::bad_alloc and then changes nothing.
+    void Insert(uint32_t slot);
+    // Removes SLOT, which is in.
+    void Erase(uint32_t slot) noexcept;
+
+private:
+    static constexpr std::size_t kChunkMax = 1024;
+    static constexpr std::size_t kChunkFill = 512;
+
+    int Compare(const Entry& e, uint64_t prefix, const unsigned char* key, uint32_t slot) const {
+        const int c = CompareKeyValues(e.prefix, KeyOf(e.slot), prefix, key, key_.length);
+        if (c != 0) return c;
+        return e.slot < slot ? -1 : (e.slot > slot ? 1 : 0);
+    }
+    Position LowerBoundOf(uint64_t prefix, const unsigned char* key, uint32_t slot) const;
+
+    const FileImage& image_;
+    KeySpec key_;
+    std::vector<std::vector<Entry>> chunks_;
+    bool built_ = false;
+};
+
+}  // namespace isam

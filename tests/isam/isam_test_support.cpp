@@ -1,0 +1,54 @@
+#include "isam_test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <stdexcept>
+
+namespace isamtest {
+
+ScratchFolder::ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "isam-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<unsigned char> ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Walk(IsamFile* file, int16_t key, const char* prefix) {
+    Record r{};
+    const int16_t first = ReadFirstISAM(file, key, prefix, r.data());
+    if (first != ISAM_OK) return std::to_string(first);
+    std::string numbers;
+    while (ReadNextISAM(file, key, r.data()) == ISAM_OK) numbers += (numbers.empty() ? "" : " ") + Number(r);
+    return numbers;
+}
+
+void MakeChecks(const std::string& name, const std::vector<int>& numbers) {
+    ASSERT_EQ(CreateISAM(name.c_str(), &kChecks), ISAM_OK);
+    IsamFile f{};
+    ASSERT_EQ(OpenISAM(&f, name.c_str()), ISAM_OK);
+    for (int n : numbers) {
+        const std::string payee = "P" + std::to_string(n % 3);
+        Record r = Check(n, payee.c_str());
+        ASSERT_EQ(StoreISAM(&f, r.data()), ISAM_OK);
+    }
+    ASSERT_EQ(CloseISAM(&f), ISAM_OK);
+}
+
+}  // namespace isamtest

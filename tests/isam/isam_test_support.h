@@ -1,0 +1,61 @@
+// Helpers shared by the library's tests: a scratch folder, check-like records
+// (121 bytes, key 1 the number at 0, key 2 payee and number at 5) and walks
+// rendered as one string, so that a check is one comparison.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "isam/isam.h"
+
+namespace isamtest {
+
+constexpr int kLength = 121;
+inline const IsamDescriptor kChecks{kLength, 2, {{0, 4, 0}, {5, 30, 0}}};
+inline const IsamDescriptor kOneKey{18, 1, {{0, 1, 0}, {0, 0, 0}}};
+
+using Record = std::array<char, kLength>;
+
+// A record numbered NUMBER for PAYEE, with MEMO at byte 83.
+inline Record Check(int number, const char* payee, const char* memo = "") {
+    Record r{};
+    std::snprintf(r.data(), 5, "%04d", number);
+    char key2[31];
+    std::snprintf(key2, sizeof key2, "%-25s%04d", payee, number);
+    std::memcpy(r.data() + 5, key2, 30);
+    std::snprintf(r.data() + 36, 26, "%s", payee);
+    std::snprintf(r.data() + 83, 31, "%s", memo);
+    return r;
+}
+
+inline std::string Number(const Record& r) { return std::string(r.data(), strnlen(r.data(), 4)); }
+inline std::string Memo(const Record& r) { return std::string(r.data() + 83, strnlen(r.data() + 83, 30)); }
+
+// A fresh folder in the temporary folder, removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    // The name of data set STEM in the folder.
+    std::string Name(const char* stem = "Checks") const { return path_ + "/" + stem; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::vector<unsigned char> ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+
+// The numbers of the records a walk in key KEY from PREFIX returns, e.g.
+// "0001 0003", or "950" when ReadFirstISAM fails.
+std::string Walk(IsamFile* file, int16_t key, const char* prefix = "");
+
+// Creates a check data set NAME holding the records numbered NUMBERS (payee
+// "P" + number % 3) and closes it.
+void MakeChecks(const std::string& name, const std::vector<int>& numbers);
+
+}  // namespace isamtest
