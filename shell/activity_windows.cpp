@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "corrections/correction_window.h"
+#include "corrections/void_window.h"
 #include "masters/account_window.h"
 #include "masters/category_window.h"
 #include "masters/payee_window.h"
@@ -17,8 +19,8 @@ const ActivityWindow kWindows[] = {
     {CMD_UPDATE_PAYEES, DLG_PAYEES, PAYEEWNDPROC, &AppState::payeeWindow, &AppState::payeeWindowOpen},
     {CMD_DEPOSITS, DLG_DEPOSITS, DEPOSITWNDPROC, &AppState::depositWindow, &AppState::depositWindowOpen},
     {CMD_WITHDRAWALS, DLG_WITHDRAWALS, WITHDRAWALWNDPROC, &AppState::withdrawalWindow, &AppState::withdrawalWindowOpen},
-    {CMD_DATA_CORRECTIONS, DLG_CORRECTIONS, nullptr, &AppState::correctWindow, &AppState::correctWindowOpen},
-    {CMD_VOID_DELETE, DLG_VOID, nullptr, &AppState::voidWindow, &AppState::voidWindowOpen},
+    {CMD_DATA_CORRECTIONS, DLG_CORRECTIONS, CORRECTWNDPROC, &AppState::correctWindow, &AppState::correctWindowOpen},
+    {CMD_VOID_DELETE, DLG_VOID, VOIDWNDPROC, &AppState::voidWindow, &AppState::voidWindowOpen},
     {CMD_CLEAR_CHECKS, DLG_CLEAR_CHECKS, nullptr, &AppState::clearWindow, &AppState::clearWindowOpen},
     {CMD_BAL_BANK_STMT, DLG_BALANCE, nullptr, &AppState::balanceWindow, &AppState::balanceWindowOpen},
 };

@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
-AmountCheck CheckAmount(const char* text, double* amount) {
+namespace {
+
+AmountCheck CheckAmountText(const char* text, bool blanksAllowed, double* amount) {
     *amount = 0.0;
     if (text[0] == '\0') return AmountCheck::kEmpty;
     for (const char* p = text; *p != '\0'; ++p) {
-        if (!std::isdigit(static_cast<unsigned char>(*p)) && *p != '.') return AmountCheck::kNotNumeric;
+        const bool allowed = std::isdigit(static_cast<unsigned char>(*p)) || *p == '.' || (blanksAllowed && *p == ' ');
+        if (!allowed) return AmountCheck::kNotNumeric;
     }
     double value = 0.0;
     if (std::sscanf(text, "%lf", &value) != 1) value = 0.0;
@@ -16,6 +19,12 @@ AmountCheck CheckAmount(const char* text, double* amount) {
     *amount = value;
     return AmountCheck::kOk;
 }
+
+}  // namespace
+
+AmountCheck CheckAmount(const char* text, double* amount) { return CheckAmountText(text, false, amount); }
+
+AmountCheck CheckCorrectedAmount(const char* text, double* amount) { return CheckAmountText(text, true, amount); }
 
 const char* AmountMessage(AmountCheck check) {
     switch (check) {

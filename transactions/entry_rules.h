@@ -9,6 +9,11 @@ enum class AmountCheck { kOk, kEmpty, kNotNumeric, kNotPositive };
 // text with no number counts as 0, and the amount must be greater than 0.
 AmountCheck CheckAmount(const char* text, double* amount);
 
+// The same for a corrected amount, which may also hold blanks: the window
+// shows a stored amount right-aligned ("%9.2lf"), and leading blanks are
+// skipped when the number is read.
+AmountCheck CheckCorrectedAmount(const char* text, double* amount);
+
 // The status text for a refused amount ("Amount must be entered", ...), or ""
 // for kOk.
 const char* AmountMessage(AmountCheck check);

@@ -39,6 +39,23 @@ TEST(CheckAmount, DigitsAndPointsOnlyThenTheLeadingNumberAboveZero) {
     EXPECT_STREQ(AmountMessage(AmountCheck::kNotPositive), "Amount must be > 0");
 }
 
+TEST(CheckCorrectedAmount, BlanksAllowedAndSkipped) {
+    const AmountCase cases[] = {
+        {"    50.00", AmountCheck::kOk, 50.0},  // as the window shows a stored amount
+        {"45", AmountCheck::kOk, 45.0},
+        {"   ", AmountCheck::kNotPositive, 0.0},
+        {".", AmountCheck::kNotPositive, 0.0},
+        {"", AmountCheck::kEmpty, 0.0},
+        {" -5", AmountCheck::kNotNumeric, 0.0},
+        {"5,00", AmountCheck::kNotNumeric, 0.0},
+    };
+    for (const AmountCase& c : cases) {
+        double amount = -1.0;
+        EXPECT_EQ(CheckCorrectedAmount(c.text, &amount), c.check) << '"' << c.text << '"';
+        EXPECT_DOUBLE_EQ(amount, c.amount) << '"' << c.text << '"';
+    }
+}
+
 TEST(ParseCheckNumber, LeadingNumberWithOptionalSign) {
     const std::pair<const char*, int> cases[] = {
         {"101", 101}, {"  42", 42}, {"7abc", 7}, {"-5", -5}, {"0", 0}, {"", 0}, {"abc", 0}, {"9999", 9999},

@@ -1,0 +1,278 @@
+#include "corrections/correction_window.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "corrections/item_lookup.h"
+#include "masters/category_window.h"
+#include "resources/resource.h"
+#include "shell/activity_windows.h"
+#include "shell/app_state.h"
+#include "shell/dialog_utils.h"
+#include "shell/help_dialog.h"
+#include "shell/main_window.h"
+#include "shell/running_values.h"
+#include "transactions/entry_rules.h"
+
+namespace {
+
+const SHORT kCorrectionHelpTopic = 30;
+
+enum class Mode { kAwaitingNumber, kItemShown };
+
+Mode mode = Mode::kAwaitingNumber;
+char statusText[81];
+HWND windowMenu = NULLHANDLE;  // this window's own copy of its menu
+int16_t openStatus = ISAM_OK;  // a data set that could not be opened
+
+void Enable(HWND hwnd, ULONG id, bool on) { WinEnableWindow(WinWindowFromID(hwnd, id), on ? TRUE : FALSE); }
+void Focus(HWND hwnd, ULONG id) { WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, id)); }
+
+void Retrieve(HWND hwnd) {
+    char text[5];
+    WinQueryDlgItemText(hwnd, IDC_NUMBER, sizeof text, text);
+    if (text[0] == '\0') {
+        ShowStatus(hwnd, statusText, "Number must be entered");
+        ResetCorrectionForm(hwnd);
+        return;
+    }
+    int number = 0;
+    if (!RetrieveItem(hwnd, IDC_NUMBER, &number)) {
+        if (openStatus != ISAM_OK) {
+            ShowStatusError(hwnd, statusText, openStatus);
+        } else {
+            ShowStatus(hwnd, statusText, "Number was not found");
+        }
+        ResetCorrectionForm(hwnd);
+        return;
+    }
+    ShowCorrectionItem(hwnd);
+    WinSetDlgItemText(hwnd, IDC_RETRIEVE, "Modify");
+    Enable(hwnd, IDC_RETRIEVE, true);
+    ShowStatus(hwnd, statusText, " ");
+    mode = Mode::kItemShown;
+}
+
+// Fills checkRec from the form, starting from the stored item. 0, or the
+// control to correct (its message shown; nothing is written).
+USHORT ReadCorrection(HWND hwnd, double* oldAmount) {
+    CheckRecord item = app.checkRec;
+
+    char date[sizeof item.date];
+    WinQueryDlgItemText(hwnd, IDC_DATE, sizeof date, date);
+    CopyText(item.date, date);
+    if (DateIsInvalid(date)) {
+        ShowStatus(hwnd, statusText, "An invalid date was entered");
+        return IDC_DATE;
+    }
+
+    char memo[26];
+    WinQueryDlgItemText(hwnd, IDC_MEMO, sizeof memo, memo);
+    CopyText(item.memo, memo);
+
+    char category[2];
+    WinQueryDlgItemText(hwnd, IDC_CATEGORY, sizeof category, category);
+    item.category = static_cast<char>(std::toupper(static_cast<unsigned char>(category[0])));
+    if (!CategoryIsValid(item.category)) {
+        ShowStatus(hwnd, statusText, "Category not in table");
+        return IDC_CATEGORY;
+    }
+
+    if (IsButtonChecked(hwnd, IDC_UNCLEAR)) item.cleared = 0;
+    item.taxItem = IsButtonChecked(hwnd, IDC_TAX_ITEM) ? 1 : 0;
+
+    *oldAmount = item.amount;
+    char amountText[10];
+    WinQueryDlgItemText(hwnd, IDC_AMOUNT, sizeof amountText, amountText);
+    double amount = 0.0;
+    const AmountCheck check = CheckCorrectedAmount(amountText, &amount);
+    if (check != AmountCheck::kOk) {
+        ShowStatus(hwnd, statusText, AmountMessage(check));
+        return IDC_AMOUNT;
+    }
+    item.amount = amount;
+    app.checkRec = item;
+    return 0;
+}
+
+void Modify(HWND hwnd) {
+    // The correction starts from the stored item, read again so that it is
+    // the record the rewrite replaces; an item deleted meanwhile is not
+    // written back.
+    int number = 0;
+    if (!RetrieveItem(hwnd, IDC_NUMBER, &number)) {
+        ShowStatus(hwnd, statusText, "Number was not found");
+        ResetCorrectionForm(hwnd);
+        mode = Mode::kAwaitingNumber;
+        return;
+    }
+    double oldAmount = 0.0;
+    if (const USHORT wrong = ReadCorrection(hwnd, &oldAmount)) {
+        Focus(hwnd, wrong);
+        return;
+    }
+    const CheckRecord item = app.checkRec;
+    app.isamStatus = ModifyISAM(&app.checkSet, &item);
+    if (app.isamStatus != ISAM_OK) {
+        ShowStatusError(hwnd, statusText, app.isamStatus);
+    } else {
+        ShowStatus(hwnd, statusText, "Data was corrected");
+        // A voided item counts in no total: its amount may be corrected, but
+        // neither the balance nor its payee's total moves.
+        if (item.voided == 0) {
+            app.balance += CorrectionBalanceChange(item.isCredit != 0, false, oldAmount, item.amount);
+            char payee[sizeof item.payee];
+            CopyText(payee, FieldText(item.payee));
+            if (!IsPseudoPayee(payee)) AdjustPaidToDate(payee, item.amount - oldAmount);
+            const int16_t saved = SaveRunningValues(false);
+            if (saved != ISAM_OK) ShowStatusError(hwnd, statusText, saved);
+        }
+    }
+    RepaintMainWindow();
+    ResetCorrectionForm(hwnd);
+    mode = Mode::kAwaitingNumber;
+}
+
+void PressRetrieveButton(HWND hwnd) {
+    if (mode == Mode::kAwaitingNumber) {
+        Retrieve(hwnd);
+    } else {
+        Modify(hwnd);
+    }
+}
+
+void CancelCorrection(HWND hwnd) {
+    ShowStatus(hwnd, statusText, "Data correction was cancelled");
+    ResetCorrectionForm(hwnd);
+    mode = Mode::kAwaitingNumber;
+}
+
+void ExitCorrections(HWND hwnd) {
+    if (openStatus == ISAM_OK) SaveRunningValuesAtExit(false);
+    CloseISAM(&app.checkSet);
+    CloseISAM(&app.payeeSet);
+    CloseISAM(&app.categorySet);
+    windowMenu = NULLHANDLE;
+    CloseActivityWindow(hwnd, &AppState::correctWindowOpen);
+}
+
+void SelectCategory(HWND hwnd) {
+    char letter[sizeof app.selectedText];
+    if (PickCategory(hwnd, letter)) WinSetDlgItemText(hwnd, IDC_CATEGORY, letter);
+}
+
+MRESULT InitCorrections(HWND hwnd) {
+    BuildDataSetName(app.categoryFileName);
+    const int16_t categoryStatus = OpenISAM(&app.categorySet, app.pathBuffer);
+    BuildDataSetName(app.payeeFileName);
+    const int16_t payeeStatus = OpenISAM(&app.payeeSet, app.pathBuffer);
+    BuildDataSetName(app.checkFileName);
+    const int16_t checkStatus = OpenISAM(&app.checkSet, app.pathBuffer);
+    openStatus = checkStatus != ISAM_OK ? checkStatus : categoryStatus != ISAM_OK ? categoryStatus : payeeStatus;
+    statusText[0] = '\0';
+    WinSetWindowText(hwnd, "Data Corrections");
+    AttachWindowMenu(hwnd, IDM_CORRECTIONS);
+    windowMenu = WinWindowFromID(hwnd, FID_MENU);
+    SetMenuItemEnabled(windowMenu, CMD_SELECT_CATEGORY_FOR_CORRECTION, 0);
+    if (openStatus != ISAM_OK) {
+        ShowStatusError(hwnd, statusText, openStatus);
+    } else {
+        ShowStatus(hwnd, statusText, "");
+    }
+    ResetCorrectionForm(hwnd);
+    mode = Mode::kAwaitingNumber;
+    return MRFROMLONG(TRUE);
+}
+
+MRESULT CorrectionCommand(HWND hwnd, USHORT command) {
+    switch (command) {
+    case IDC_RETRIEVE:
+        PressRetrieveButton(hwnd);
+        break;
+    case IDC_CANCEL:
+        if (mode == Mode::kItemShown) CancelCorrection(hwnd);
+        break;
+    case IDC_EXIT:
+        ExitCorrections(hwnd);
+        break;
+    case CMD_TRANSACTION_HELP:
+        ShowHelp(hwnd, kCorrectionHelpTopic);
+        break;
+    case CMD_SELECT_CATEGORY_FOR_CORRECTION:
+        SelectCategory(hwnd);
+        break;
+    default:
+        break;
+    }
+    return MRFROMLONG(0);
+}
+
+MRESULT CorrectionControl(HWND hwnd, USHORT id) {
+    if (id == IDC_UNCLEAR || id == IDC_TAX_ITEM) SetButtonCheck(hwnd, id, !IsButtonChecked(hwnd, id));
+    return MRFROMLONG(0);
+}
+
+}  // namespace
+
+double CorrectionBalanceChange(bool isCredit, bool voided, double oldAmount, double newAmount) {
+    if (voided) return 0.0;
+    return isCredit ? newAmount - oldAmount : oldAmount - newAmount;
+}
+
+void ResetCorrectionForm(HWND hwnd) {
+    for (ULONG id : {IDC_NUMBER, IDC_DATE, IDC_PAYEE, IDC_AMOUNT, IDC_MEMO, IDC_CATEGORY}) {
+        WinSetDlgItemText(hwnd, id, "");
+    }
+    SetButtonCheck(hwnd, IDC_UNCLEAR, 0);
+    SetButtonCheck(hwnd, IDC_TAX_ITEM, 0);
+    for (ULONG id : {IDC_CANCEL, IDC_PAYEE, IDC_DATE, IDC_AMOUNT, IDC_MEMO, IDC_CATEGORY, IDC_UNCLEAR, IDC_TAX_ITEM}) {
+        Enable(hwnd, id, false);
+    }
+    SetMenuItemEnabled(windowMenu, CMD_SELECT_CATEGORY_FOR_CORRECTION, 0);
+    WinSetDlgItemText(hwnd, IDC_RETRIEVE, "Retrieve");
+    Enable(hwnd, IDC_RETRIEVE, true);
+    Enable(hwnd, IDC_NUMBER, true);
+    Focus(hwnd, IDC_NUMBER);
+}
+
+void ShowCorrectionItem(HWND hwnd) {
+    const CheckRecord& item = app.checkRec;
+    WinSetDlgItemShort(hwnd, IDC_NUMBER, static_cast<USHORT>(item.itemNumber), FALSE);
+    WinSetDlgItemText(hwnd, IDC_DATE, std::string(FieldText(item.date)).c_str());
+    WinSetDlgItemText(hwnd, IDC_PAYEE, std::string(FieldText(item.payee)).c_str());
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "%9.2f", item.amount);
+    WinSetDlgItemText(hwnd, IDC_AMOUNT, amount);
+    WinSetDlgItemText(hwnd, IDC_MEMO, std::string(FieldText(item.memo)).c_str());
+    const char category[2] = {item.category, '\0'};
+    WinSetDlgItemText(hwnd, IDC_CATEGORY, category);
+    Enable(hwnd, IDC_MEMO, true);
+    Enable(hwnd, IDC_CATEGORY, true);
+    Enable(hwnd, IDC_AMOUNT, true);
+    Enable(hwnd, IDC_PAYEE, false);
+    Enable(hwnd, IDC_UNCLEAR, item.cleared != 0);
+    SetButtonCheck(hwnd, IDC_TAX_ITEM, item.taxItem == 1);
+    Enable(hwnd, IDC_TAX_ITEM, item.itemNumber < kNonCheckBase);
+    SetMenuItemEnabled(windowMenu, CMD_SELECT_CATEGORY_FOR_CORRECTION, 1);
+    Enable(hwnd, IDC_CANCEL, true);
+    Enable(hwnd, IDC_NUMBER, false);
+    Enable(hwnd, IDC_DATE, true);
+    Focus(hwnd, IDC_DATE);
+}
+
+MRESULT EXPENTRY CORRECTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+    case WM_INITDLG:
+        return InitCorrections(hwnd);
+    case WM_COMMAND:
+        return CorrectionCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CONTROL:
+        return CorrectionControl(hwnd, SHORT1FROMMP(mp1));
+    case WM_DESTROY:
+        ActivityWindowDestroyed(&AppState::correctWindow);
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    default:
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    }
+}

@@ -1,0 +1,249 @@
+#include "corrections/void_window.h"
+
+#include <cstdio>
+#include <string>
+
+#include "corrections/item_lookup.h"
+#include "resources/resource.h"
+#include "shell/activity_windows.h"
+#include "shell/app_state.h"
+#include "shell/dialog_utils.h"
+#include "shell/help_dialog.h"
+#include "shell/main_window.h"
+#include "shell/running_values.h"
+
+namespace {
+
+const SHORT kVoidHelpTopic = 35;
+
+enum class Mode { kAwaitingNumber, kItemShown };
+
+Mode mode = Mode::kAwaitingNumber;
+bool itemWasVoid = false;
+char statusText[81];
+int16_t openStatus = ISAM_OK;  // a data set that could not be opened
+
+const ULONG kItemFields[] = {IDC_NUMBER, IDC_DATE, IDC_PAYEE, IDC_AMOUNT, IDC_MEMO, IDC_CATEGORY};
+
+void Enable(HWND hwnd, ULONG id, bool on) { WinEnableWindow(WinWindowFromID(hwnd, id), on ? TRUE : FALSE); }
+void Focus(HWND hwnd, ULONG id) { WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, id)); }
+
+void ResetForm(HWND hwnd) {
+    for (ULONG id : kItemFields) WinSetDlgItemText(hwnd, id, "");
+    WinSetDlgItemText(hwnd, IDC_TAX_ITEM, "");
+    for (ULONG id : {IDC_CANCEL, IDC_PAYEE, IDC_DATE, IDC_AMOUNT, IDC_MEMO, IDC_CATEGORY, IDC_UNVOID, IDC_DELETE_ITEM}) {
+        Enable(hwnd, id, false);
+    }
+    SetButtonCheck(hwnd, IDC_UNVOID, 0);
+    SetButtonCheck(hwnd, IDC_DELETE_ITEM, 0);
+    WinSetDlgItemText(hwnd, IDC_RETRIEVE, "Retrieve");
+    Enable(hwnd, IDC_RETRIEVE, true);
+    Enable(hwnd, IDC_NUMBER, true);
+    Focus(hwnd, IDC_NUMBER);
+    mode = Mode::kAwaitingNumber;
+}
+
+// The text the retrieval gave button 105.
+const char* ActionText() { return itemWasVoid ? "Un-Void" : "Void"; }
+
+void ShowItem(HWND hwnd) {
+    const CheckRecord& item = app.checkRec;
+    WinSetDlgItemShort(hwnd, IDC_NUMBER, static_cast<USHORT>(item.itemNumber), FALSE);
+    WinSetDlgItemText(hwnd, IDC_DATE, std::string(FieldText(item.date)).c_str());
+    WinSetDlgItemText(hwnd, IDC_PAYEE, std::string(FieldText(item.payee)).c_str());
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "%8.2f", item.amount);
+    WinSetDlgItemText(hwnd, IDC_AMOUNT, amount);
+    WinSetDlgItemText(hwnd, IDC_MEMO, std::string(FieldText(item.memo)).c_str());
+    const char category[2] = {item.category, '\0'};
+    WinSetDlgItemText(hwnd, IDC_CATEGORY, category);
+    WinSetDlgItemText(hwnd, IDC_TAX_ITEM, item.taxItem == 1 ? "Tax Item" : "");
+    for (ULONG id : kItemFields) Enable(hwnd, id, false);
+    SetButtonCheck(hwnd, IDC_DELETE_ITEM, 0);
+    Enable(hwnd, IDC_DELETE_ITEM, true);
+    Enable(hwnd, IDC_CANCEL, true);
+}
+
+void Retrieve(HWND hwnd) {
+    int number = 0;
+    if (!RetrieveItem(hwnd, IDC_NUMBER, &number)) {
+        if (openStatus != ISAM_OK) {
+            ShowStatusError(hwnd, statusText, openStatus);
+        } else {
+            ShowStatus(hwnd, statusText, "Number was not found");
+        }
+        ResetForm(hwnd);
+        return;
+    }
+    ShowStatus(hwnd, statusText, "");
+    ShowItem(hwnd);
+    itemWasVoid = app.checkRec.voided != 0;
+    SetButtonCheck(hwnd, IDC_UNVOID, 0);
+    Enable(hwnd, IDC_UNVOID, itemWasVoid);
+    WinSetDlgItemText(hwnd, IDC_RETRIEVE, ActionText());
+    Enable(hwnd, IDC_RETRIEVE, true);
+    Focus(hwnd, IDC_RETRIEVE);
+    mode = Mode::kItemShown;
+}
+
+// Applies SIGN times the item's effect to the balance and its payee's total,
+// and writes the balance into the control record (whose status it returns).
+int16_t ApplyEffect(const CheckRecord& item, int sign) {
+    app.balance += sign * BalanceEffect(item);
+    char payee[sizeof item.payee];
+    CopyText(payee, FieldText(item.payee));
+    if (!IsPseudoPayee(payee)) AdjustPaidToDate(payee, sign * item.amount);
+    return SaveRunningValues(false);
+}
+
+// Shows TEXT, or the library's text when the control record was not written.
+void ShowOutcome(HWND hwnd, const char* text, int16_t saved) {
+    if (saved == ISAM_OK) {
+        ShowStatus(hwnd, statusText, text);
+    } else {
+        ShowStatusError(hwnd, statusText, saved);
+    }
+}
+
+void DeleteItem(HWND hwnd) {
+    const CheckRecord item = app.checkRec;
+    app.isamStatus = DeleteISAM(&app.checkSet, &item);
+    if (app.isamStatus != ISAM_OK) {
+        ShowStatusError(hwnd, statusText, app.isamStatus);
+    } else {
+        // A void item's effect is out already.
+        const int16_t saved = item.voided == 0 ? ApplyEffect(item, -1) : int16_t{ISAM_OK};
+        ShowOutcome(hwnd, "Item was deleted", saved);
+    }
+    SetButtonCheck(hwnd, IDC_DELETE_ITEM, 0);
+    RepaintMainWindow();
+    ResetForm(hwnd);
+}
+
+void VoidOrUnvoid(HWND hwnd) {
+    CheckRecord item = app.checkRec;
+    const bool unvoid = IsButtonChecked(hwnd, IDC_UNVOID) != 0;
+    if (unvoid) {
+        item.voided = 0;
+        item.cleared = 0;
+    } else if (!itemWasVoid) {
+        item.voided = 1;
+        item.cleared = 1;
+    }
+    app.isamStatus = ModifyISAM(&app.checkSet, &item);
+    if (app.isamStatus != ISAM_OK) {
+        ShowStatusError(hwnd, statusText, app.isamStatus);
+        ResetForm(hwnd);
+        return;
+    }
+    if (unvoid) {
+        ShowOutcome(hwnd, "Check was un-voided", ApplyEffect(item, +1));
+    } else if (itemWasVoid) {
+        ShowStatus(hwnd, statusText, "Check un-void NOT verified");
+    } else {
+        ShowOutcome(hwnd, "Check was voided", ApplyEffect(item, -1));
+    }
+    SetButtonCheck(hwnd, IDC_UNVOID, 0);
+    RepaintMainWindow();
+    ResetForm(hwnd);
+}
+
+void Act(HWND hwnd) {
+    // The stored record becomes the current one and gives fresh values; an
+    // item deleted meanwhile is left alone.
+    int number = 0;
+    if (!RetrieveItem(hwnd, IDC_NUMBER, &number)) {
+        ShowStatus(hwnd, statusText, "Number was not found");
+        ResetForm(hwnd);
+        return;
+    }
+    if (IsButtonChecked(hwnd, IDC_DELETE_ITEM)) {
+        DeleteItem(hwnd);
+    } else {
+        VoidOrUnvoid(hwnd);
+    }
+}
+
+void ExitVoidWindow(HWND hwnd) {
+    if (openStatus == ISAM_OK) SaveRunningValuesAtExit(false);
+    CloseISAM(&app.checkSet);
+    CloseISAM(&app.payeeSet);
+    CloseISAM(&app.categorySet);
+    CloseActivityWindow(hwnd, &AppState::voidWindowOpen);
+}
+
+MRESULT InitVoidWindow(HWND hwnd) {
+    BuildDataSetName(app.categoryFileName);
+    const int16_t categoryStatus = OpenISAM(&app.categorySet, app.pathBuffer);
+    BuildDataSetName(app.payeeFileName);
+    const int16_t payeeStatus = OpenISAM(&app.payeeSet, app.pathBuffer);
+    BuildDataSetName(app.checkFileName);
+    const int16_t checkStatus = OpenISAM(&app.checkSet, app.pathBuffer);
+    openStatus = checkStatus != ISAM_OK ? checkStatus : payeeStatus != ISAM_OK ? payeeStatus : categoryStatus;
+    statusText[0] = '\0';
+    WinSetWindowText(hwnd, "Void Checks");
+    AttachWindowMenu(hwnd, IDM_FILE_HELP);
+    if (openStatus != ISAM_OK) {
+        ShowStatusError(hwnd, statusText, openStatus);
+    } else {
+        ShowStatus(hwnd, statusText, "");
+    }
+    ResetForm(hwnd);
+    return MRFROMLONG(TRUE);
+}
+
+MRESULT VoidCommand(HWND hwnd, USHORT command) {
+    switch (command) {
+    case IDC_RETRIEVE:
+        if (mode == Mode::kAwaitingNumber) {
+            Retrieve(hwnd);
+        } else {
+            Act(hwnd);
+        }
+        break;
+    case IDC_CANCEL:
+        if (mode == Mode::kItemShown) {
+            ShowStatus(hwnd, statusText, "Check void was cancelled");
+            ResetForm(hwnd);
+        }
+        break;
+    case IDC_EXIT:
+        ExitVoidWindow(hwnd);
+        break;
+    case CMD_TRANSACTION_HELP:
+        ShowHelp(hwnd, kVoidHelpTopic);
+        break;
+    default:
+        break;
+    }
+    return MRFROMLONG(0);
+}
+
+MRESULT VoidControl(HWND hwnd, USHORT id) {
+    if (id == IDC_UNVOID) {
+        SetButtonCheck(hwnd, id, !IsButtonChecked(hwnd, id));
+    } else if (id == IDC_DELETE_ITEM) {
+        const bool nowChecked = !IsButtonChecked(hwnd, id);
+        SetButtonCheck(hwnd, id, nowChecked);
+        WinSetDlgItemText(hwnd, IDC_RETRIEVE, nowChecked ? "Delete" : ActionText());
+    }
+    return MRFROMLONG(0);
+}
+
+}  // namespace
+
+MRESULT EXPENTRY VOIDWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+    case WM_INITDLG:
+        return InitVoidWindow(hwnd);
+    case WM_COMMAND:
+        return VoidCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CONTROL:
+        return VoidControl(hwnd, SHORT1FROMMP(mp1));
+    case WM_DESTROY:
+        ActivityWindowDestroyed(&AppState::voidWindow);
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    default:
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    }
+}
