@@ -2,7 +2,9 @@
 // keyed and sequential reads. Plain C++, no windows, no exceptions: every entry
 // returns a status, 0 on success.
 //
-// Data file (one per data set; the data set named N lives in the file N + ".IDT"):
+// Data file (one per data set; the data set named N lives in the file N + ".IDT",
+// where a backslash in N separates folders, as the program writes names:
+// "sub\Checks" is the file sub/Checks.IDT):
 //
 //   offset              size      content
 //   0                   34        header (below)

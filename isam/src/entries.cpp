@@ -35,10 +35,21 @@ void CopyOut(const IsamDataSet& d, uint32_t slot, void* record) {
 
 bool NameFits(const char* name) { return std::strlen(name) + 4 < PATH_MAX; }
 
+// The data file of data set NAME. Names are written as the program forms
+// them, a backslash between folders ("sub\Checks"); this system puts a slash
+// there.
+std::string DataFilePath(const char* name) {
+    std::string path(name);
+    for (char& c : path) {
+        if (c == '\\') c = '/';
+    }
+    return path + ".IDT";
+}
+
 int16_t Open(IsamFile* file, const char* name) {
     if (file == nullptr || name == nullptr) return ISAM_BAD_ARGUMENT;
     if (*name == '\0' || !NameFits(name)) return ISAM_BAD_NAME;
-    const std::string path = std::string(name) + ".IDT";
+    const std::string path = DataFilePath(name);
     if (IsamDataSet* d = OpenSetOf(file)) {
         bool same = d->name == name;
         if (!same) {
@@ -212,7 +223,7 @@ int16_t CreateISAM(const char* name, const IsamDescriptor* descriptor) {
         if (*name == '\0' || !NameFits(name)) return ISAM_BAD_NAME;
         Layout layout;
         if (!LayoutFromDescriptor(*descriptor, &layout)) return ISAM_BAD_DESCRIPTOR;
-        return CreateDataSet(std::string(name) + ".IDT", layout);
+        return CreateDataSet(DataFilePath(name), layout);
     });
 }
 
