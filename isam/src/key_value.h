@@ -17,7 +17,7 @@ inline uint64_t KeyPrefix(const unsigned char* key, int length) {
     const int n = length < 8 ? length : 8;
     int i = 0;
     for (; i < n && key[i] != 0; ++i) prefix = (prefix << 8) | key[i];
-    return prefix << (8 * (8 - i));
+    return i == 0 ? 0 : prefix << (8 * (8 - i));
 }
 
 // <0, 0, >0 as value A sorts before, with or after value B. PREFIXA and PREFIXB

@@ -39,13 +39,21 @@ std::string Walk(IsamFile* file, int16_t key, const char* prefix) {
     return numbers;
 }
 
+std::string Contents(IsamFile* file) {
+    std::string out = Walk(file, 1) + " | " + Walk(file, 2) + " |";
+    Record r{};
+    if (ReadFirstISAM(file, 1, "", r.data()) != ISAM_OK) return out;
+    while (ReadNextISAM(file, 1, r.data()) == ISAM_OK) out += " " + Memo(r);
+    return out;
+}
+
 void MakeChecks(const std::string& name, const std::vector<int>& numbers) {
     ASSERT_EQ(CreateISAM(name.c_str(), &kChecks), ISAM_OK);
     IsamFile f{};
     ASSERT_EQ(OpenISAM(&f, name.c_str()), ISAM_OK);
     for (int n : numbers) {
         const std::string payee = "P" + std::to_string(n % 3);
-        Record r = Check(n, payee.c_str());
+        Record r = Check(n, payee.c_str(), ("m" + std::to_string(n)).c_str());
         ASSERT_EQ(StoreISAM(&f, r.data()), ISAM_OK);
     }
     ASSERT_EQ(CloseISAM(&f), ISAM_OK);

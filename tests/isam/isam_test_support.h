@@ -54,8 +54,12 @@ void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& b
 // "0001 0003", or "950" when ReadFirstISAM fails.
 std::string Walk(IsamFile* file, int16_t key, const char* prefix = "");
 
+// Both walks and every record's memo in key-1 order, e.g.
+// "0001 0002 | 0002 0001 | memo1 memo2": what a data set holds, as one string.
+std::string Contents(IsamFile* file);
+
 // Creates a check data set NAME holding the records numbered NUMBERS (payee
-// "P" + number % 3) and closes it.
+// "P" + number % 3, memo "m" + number) and closes it.
 void MakeChecks(const std::string& name, const std::vector<int>& numbers);
 
 }  // namespace isamtest

@@ -1,0 +1,281 @@
+// Faults of the disk, put in through the file seam: every call that meets one
+// either succeeds or returns a clean status, and the data set (in memory and
+// on disk, after reopening) is then exactly as before the call or as after it.
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "isam/src/file_seam.h"
+#include "isam_test_support.h"
+
+using namespace isamtest;
+
+namespace {
+
+// The real system, with the faults a test asks for.
+class FaultySeam : public isam::PosixFileSeam {
+public:
+    int failWriteAt = 0;     // the n-th write from now fails
+    int writeError = EIO;
+    bool partial = false;    // ... after writing half of its bytes (the write after it fails)
+    bool diskFull = false;   // writes past the end of the file stop at the end: ENOSPC
+    int failSyncAt = 0;
+    int failTruncateAt = 0;
+    int failRenameAt = 0;
+    int failReadAt = 0;
+    bool readOnly = false;   // opens for writing are refused: EACCES
+    int writes = 0, syncs = 0, truncates = 0, renames = 0, reads = 0;
+
+    long Pwrite(int fd, const void* buffer, std::size_t size, int64_t offset) override {
+        if (++writes == failWriteAt) {
+            if (partial && size > 1) {
+                ++failWriteAt;
+                return PosixFileSeam::Pwrite(fd, buffer, size / 2, offset);
+            }
+            return -writeError;
+        }
+        if (diskFull) {
+            isam::FileInfo info;
+            Fstat(fd, &info);
+            if (offset + static_cast<int64_t>(size) > info.size) {
+                if (offset >= info.size) return -ENOSPC;
+                return PosixFileSeam::Pwrite(fd, buffer, static_cast<std::size_t>(info.size - offset), offset);
+            }
+        }
+        return PosixFileSeam::Pwrite(fd, buffer, size, offset);
+    }
+    int Fdatasync(int fd) override { return ++syncs == failSyncAt ? -EIO : PosixFileSeam::Fdatasync(fd); }
+    int Ftruncate(int fd, int64_t length) override {
+        return ++truncates == failTruncateAt ? -EIO : PosixFileSeam::Ftruncate(fd, length);
+    }
+    int Rename(const char* from, const char* to) override {
+        return ++renames == failRenameAt ? -ENOSPC : PosixFileSeam::Rename(from, to);
+    }
+    long Pread(int fd, void* buffer, std::size_t size, int64_t offset) override {
+        return ++reads == failReadAt ? -EIO : PosixFileSeam::Pread(fd, buffer, size, offset);
+    }
+    int Open(const char* path, int flags, unsigned mode) override {
+        if (readOnly && (flags & O_ACCMODE) != O_RDONLY) return -EACCES;
+        return PosixFileSeam::Open(path, flags, mode);
+    }
+};
+
+// Puts a seam in place for one scope.
+class SeamInPlace {
+public:
+    explicit SeamInPlace(isam::FileSeam* seam) { isam::SetFileSeam(seam); }
+    ~SeamInPlace() { isam::SetFileSeam(nullptr); }
+};
+
+struct Fault {
+    const char* what;
+    std::function<void(FaultySeam&)> set;
+    bool failsFirstWrite = false;   // every change writes: it cannot succeed
+};
+
+std::vector<Fault> WriteFaults() {
+    std::vector<Fault> faults;
+    for (int at = 1; at <= 3; ++at)
+        for (int error : {ENOSPC, EIO})
+            for (bool partial : {false, true})
+                faults.push_back({"write",
+                                  [=](FaultySeam& s) {
+                                      s.failWriteAt = at;
+                                      s.writeError = error;
+                                      s.partial = partial;
+                                  },
+                                  at == 1});
+    faults.push_back({"disk full", [](FaultySeam& s) { s.diskFull = true; }});
+    faults.push_back({"truncate", [](FaultySeam& s) { s.failTruncateAt = 1; }});
+    return faults;
+}
+
+struct Change {
+    const char* what;
+    std::function<int16_t(IsamFile*)> call;
+    std::string after;   // the contents once it succeeded
+};
+
+const std::string kBefore = "0001 0002 0003 0004 | 0003 0001 0004 0002 | m1 m2 m3 m4";
+
+std::vector<Change> Changes() {
+    return {
+        {"store",
+         [](IsamFile* f) {
+             Record r = Check(5, "P2", "m5");
+             return StoreISAM(f, r.data());
+         },
+         "0001 0002 0003 0004 0005 | 0003 0001 0004 0002 0005 | m1 m2 m3 m4 m5"},
+        {"modify",
+         [](IsamFile* f) {
+             Record r{};
+             if (const int16_t s = ReadISAM(f, 1, "0003", r.data())) return s;
+             std::snprintf(r.data() + 83, 31, "new");
+             return ModifyISAM(f, r.data());
+         },
+         "0001 0002 0003 0004 | 0003 0001 0004 0002 | m1 m2 new m4"},
+        {"delete",
+         [](IsamFile* f) {
+             Record r = Check(2, "P2");
+             return DeleteISAM(f, r.data());
+         },
+         "0001 0003 0004 | 0003 0001 0004 | m1 m3 m4"},
+    };
+}
+
+TEST(IsamFaults, AChangeThatMeetsAFaultIsWholeOrNotAtAll) {
+    ScratchFolder folder;
+    const std::string name = folder.Name();
+    for (const Change& change : Changes())
+        for (const Fault& fault : WriteFaults()) {
+            SCOPED_TRACE(std::string(change.what) + " / " + fault.what);
+            MakeChecks(name, {1, 2, 3, 4});
+            IsamFile f{};
+            ASSERT_EQ(OpenISAM(&f, name.c_str()), ISAM_OK);
+            ASSERT_EQ(Contents(&f), kBefore);
+            FaultySeam seam;
+            fault.set(seam);
+            int16_t status;
+            {
+                SeamInPlace inPlace(&seam);
+                status = change.call(&f);
+            }
+            ASSERT_TRUE(status == ISAM_OK || status == ISAM_DISK_FULL || status == ISAM_IO_ERROR) << status;
+            if (fault.failsFirstWrite) {
+                EXPECT_NE(status, ISAM_OK);
+            }
+            const std::string now = Contents(&f);
+            EXPECT_EQ(now, status == ISAM_OK ? change.after : kBefore) << status;
+            ASSERT_EQ(CloseISAM(&f), ISAM_OK);
+            ASSERT_EQ(OpenISAM(&f, name.c_str()), ISAM_OK);
+            EXPECT_EQ(Contents(&f), now);
+            // And it goes on working.
+            Record nine = Check(9, "P0", "m9");
+            EXPECT_EQ(StoreISAM(&f, nine.data()), ISAM_OK);
+            CloseISAM(&f);
+        }
+}
+
+TEST(IsamFaults, AFailedSyncIsReportedAndTriedAgain) {
+    ScratchFolder folder;
+    const std::string name = folder.Name();
+    MakeChecks(name, {1});
+    IsamFile f{};
+    ASSERT_EQ(OpenISAM(&f, name.c_str()), ISAM_OK);
+    FaultySeam seam;
+    SeamInPlace inPlace(&seam);
+    EXPECT_EQ(SyncISAM(), ISAM_OK);
+    EXPECT_EQ(seam.syncs, 0);   // nothing changed: nothing to sync
+    Record two = Check(2, "P2", "m2");
+    ASSERT_EQ(StoreISAM(&f, two.data()), ISAM_OK);
+    seam.failSyncAt = 1;
+    EXPECT_EQ(SyncISAM(), ISAM_IO_ERROR);
+    EXPECT_EQ(SyncISAM(), ISAM_OK);
+    EXPECT_EQ(seam.syncs, 2);
+    EXPECT_EQ(SyncISAM(), ISAM_OK);
+    EXPECT_EQ(seam.syncs, 2);   // once per change
+    Record three = Check(3, "P0", "m3");
+    ASSERT_EQ(StoreISAM(&f, three.data()), ISAM_OK);
+    seam.failSyncAt = 3;
+    EXPECT_EQ(CloseISAM(&f), ISAM_IO_ERROR);
+    EXPECT_EQ(ReadISAM(&f, 1, "0001", two.data()), ISAM_NOT_OPEN);   // closed all the same
+    ASSERT_EQ(OpenISAM(&f, name.c_str()), ISAM_OK);
+    EXPECT_EQ(Walk(&f, 1), "0001 0002 0003");
+    CloseISAM(&f);
+}
+
+TEST(IsamFaults, AFailedCreateLeavesTheEarlierDataSetAndNoLitter) {
+    ScratchFolder folder;
+    const std::string name = folder.Name();
+    MakeChecks(name, {1, 2});
+    const auto before = ReadFileBytes(name + ".IDT");
+    std::vector<Fault> faults = WriteFaults();
+    faults.push_back({"sync", [](FaultySeam& s) { s.failSyncAt = 1; }});
+    faults.push_back({"rename", [](FaultySeam& s) { s.failRenameAt = 1; }});
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        FaultySeam seam;
+        fault.set(seam);
+        if (seam.diskFull || seam.failTruncateAt) continue;   // a new file: nothing to cut, all past the end
+        int16_t status;
+        {
+            SeamInPlace inPlace(&seam);
+            status = CreateISAM(name.c_str(), &kChecks);
+        }
+        if (status == ISAM_OK) {
+            // The fault came after the data set was complete (it had one write).
+            EXPECT_GT(seam.failWriteAt, 1);
+            MakeChecks(name, {1, 2});
+            continue;
+        }
+        EXPECT_TRUE(status == ISAM_DISK_FULL || status == ISAM_IO_ERROR) << status;
+        EXPECT_EQ(ReadFileBytes(name + ".IDT"), before);
+        int files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++files;
+        EXPECT_EQ(files, 1);
+    }
+}
+
+TEST(IsamFaults, AFailedReadWhileOpeningLeavesTheBlockClosed) {
+    ScratchFolder folder;
+    const std::string name = folder.Name();
+    MakeChecks(name, {1, 2});
+    FaultySeam seam;
+    seam.failReadAt = 1;
+    IsamFile f{};
+    {
+        SeamInPlace inPlace(&seam);
+        EXPECT_EQ(OpenISAM(&f, name.c_str()), ISAM_IO_ERROR);
+    }
+    EXPECT_EQ(f.dataSet, nullptr);
+    ASSERT_EQ(OpenISAM(&f, name.c_str()), ISAM_OK);   // opened again once the disk reads
+    EXPECT_EQ(Walk(&f, 1), "0001 0002");
+    CloseISAM(&f);
+}
+
+TEST(IsamFaults, ACutFileWhoseRepairFailsStillOpensAndIsRepairedByTheNextStore) {
+    ScratchFolder folder;
+    const std::string name = folder.Name();
+    MakeChecks(name, {1, 2});
+    auto bytes = ReadFileBytes(name + ".IDT");
+    bytes.resize(34 + 121 + 60);   // cut inside the second record
+    WriteFileBytes(name + ".IDT", bytes);
+    FaultySeam seam;
+    seam.failWriteAt = 1;
+    IsamFile f{};
+    SeamInPlace inPlace(&seam);
+    ASSERT_EQ(OpenISAM(&f, name.c_str()), ISAM_OK);
+    EXPECT_EQ(Walk(&f, 1), "0001");
+    Record three = Check(3, "P0", "m3");
+    ASSERT_EQ(StoreISAM(&f, three.data()), ISAM_OK);
+    ASSERT_EQ(CloseISAM(&f), ISAM_OK);
+    EXPECT_EQ(ReadFileBytes(name + ".IDT").size(), 34u + 3 * 121);
+    ASSERT_EQ(OpenISAM(&f, name.c_str()), ISAM_OK);
+    EXPECT_EQ(Contents(&f), "0001 0003 | 0003 0001 | m1 m3");
+    CloseISAM(&f);
+}
+
+TEST(IsamFaults, AFileThatMayOnlyBeReadOpensForReading) {
+    ScratchFolder folder;
+    const std::string name = folder.Name();
+    MakeChecks(name, {1, 2});
+    FaultySeam seam;
+    seam.readOnly = true;
+    SeamInPlace inPlace(&seam);
+    IsamFile f{};
+    ASSERT_EQ(OpenISAM(&f, name.c_str()), ISAM_OK);
+    EXPECT_EQ(Walk(&f, 1), "0001 0002");
+    Record three = Check(3, "P0");
+    EXPECT_EQ(StoreISAM(&f, three.data()), ISAM_NO_ACCESS);
+    Record two{};
+    ASSERT_EQ(ReadISAM(&f, 1, "0002", two.data()), ISAM_OK);
+    EXPECT_EQ(ModifyISAM(&f, two.data()), ISAM_NO_ACCESS);
+    EXPECT_EQ(DeleteISAM(&f, two.data()), ISAM_NO_ACCESS);
+    EXPECT_EQ(Walk(&f, 1), "0001 0002");
+    EXPECT_EQ(CloseISAM(&f), ISAM_OK);
+    EXPECT_EQ(seam.writes, 0);
+}
+
+}  // namespace
