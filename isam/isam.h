@@ -32,9 +32,15 @@
 // equal key-2 values keep their store order.
 //
 // Durability: every call that changes a data set has written its bytes to the
-// file before it returns. SyncISAM() and CloseISAM() bring them to the disk.
+// file before it returns, in one write: a store writes the new slot and the
+// end slot behind it, a modify the slot, a delete the five-byte mark. So a
+// program killed at any moment loses no acknowledged change and leaves a file
+// that opens. SyncISAM() and CloseISAM() bring the written data to the disk
+// (fdatasync); after a power failure what was synced is there, and a last slot
+// torn on the way to the disk is left out when the file is opened.
 // Data files are created readable and writable by their owner only (0600).
-// A data set open in one process is locked against every other process.
+// A data set open in one process is locked against every other process (an
+// advisory flock held while it is open). The library is used from one thread.
 #pragma once
 
 #include <cstdint>
@@ -94,54 +100,77 @@ enum : int16_t {
 };
 
 // Creates an empty data set NAME (file NAME + ".IDT", mode 0600), replacing any
-// earlier one. 0 on success; ISAM_BAD_DESCRIPTOR, ISAM_BAD_NAME, ISAM_IN_USE
-// (another program has it open), ISAM_NO_ACCESS, ISAM_DISK_FULL, ISAM_IO_ERROR.
+// earlier one. The new file is written under a name of its own, synced and
+// renamed into place, so that a crash leaves the earlier data set or the new
+// one; it is on the disk when CreateISAM returns. 0 on success;
+// ISAM_BAD_DESCRIPTOR (record length below 5, key count not 1 or 2, a key
+// outside the record, a third key word not 0), ISAM_BAD_NAME (also: the folder
+// does not exist), ISAM_IN_USE (the data set is open, in another program or in
+// this one; nothing changes), ISAM_NO_ACCESS, ISAM_DISK_FULL, ISAM_IO_ERROR
+// (the earlier data set is left as it was), ISAM_BAD_ARGUMENT.
 int16_t CreateISAM(const char* name, const IsamDescriptor* descriptor);
 
-// Opens data set NAME into FILE and builds its index. 0 on success, also when
-// FILE is already open on the same name (the open is counted). ISAM_NO_FILE
-// when it does not exist, ISAM_IN_USE, ISAM_DAMAGED, ISAM_OTHER_NAME (FILE is
-// left as it was), ISAM_NO_ACCESS, ISAM_IO_ERROR, ISAM_NO_MEMORY. A torn last
-// slot (a file cut short) opens with the whole records before it.
+// Opens data set NAME into FILE: reads the data file whole and builds the
+// index. 0 on success, also when FILE is already open on the same data set (the
+// open is counted; the walk and current record stay). Another block open on
+// the same data set shares it. A torn last slot (a file cut short) opens with
+// the whole records before it; bytes behind the end slot are left out; either
+// way the file gets its end slot back. A file that may only be read opens for
+// reading (changes then give ISAM_NO_ACCESS). ISAM_NO_FILE when it does not
+// exist, ISAM_IN_USE (another program has it open), ISAM_DAMAGED (not a data
+// file: wrong header, shorter than one, duplicate key-1 values),
+// ISAM_OTHER_NAME (FILE is open on another data set and is left as it was),
+// ISAM_NO_ACCESS, ISAM_IO_ERROR, ISAM_NO_MEMORY, ISAM_TOO_MANY_OPEN,
+// ISAM_BAD_NAME, ISAM_BAD_ARGUMENT; FILE is then left as it was.
 int16_t OpenISAM(IsamFile* file, const char* name);
 
 // Copies the record whose key KEYNUMBER equals KEY into RECORD (KEY may point
 // into RECORD). With key 2, the first such record in store order. It becomes
 // the current record. 0; ISAM_NOT_FOUND (RECORD and the current record are
-// unchanged); ISAM_NOT_OPEN, ISAM_BAD_KEY_NUMBER.
+// unchanged); ISAM_NOT_OPEN, ISAM_BAD_KEY_NUMBER, ISAM_BAD_ARGUMENT. A key
+// longer than the key length is cut there.
 int16_t ReadISAM(IsamFile* file, int16_t keyNumber, const char* key, void* record);
 
 // Places FILE before the first record, in the order of key KEYNUMBER, whose key
-// begins with PREFIX ("" = any), and copies that record into RECORD. The next
-// ReadNextISAM returns that same record, then the ones after it to the end of
-// the data set. 0; ISAM_NOT_FOUND when no key begins with PREFIX (no walk is
-// set up); ISAM_NOT_OPEN, ISAM_BAD_KEY_NUMBER.
+// begins with PREFIX ("" = any), and copies that record into RECORD; it becomes
+// the current record. The next ReadNextISAM returns that same record, then the
+// ones after it to the end of the data set (past the prefix). 0;
+// ISAM_NOT_FOUND when no key begins with PREFIX (RECORD is unchanged and no
+// walk is left set up); ISAM_NOT_OPEN, ISAM_BAD_KEY_NUMBER, ISAM_BAD_ARGUMENT.
 int16_t ReadFirstISAM(IsamFile* file, int16_t keyNumber, const char* prefix, void* record);
 
 // Copies the record at the walk's place into RECORD, makes it the current
 // record and advances. Records stored, changed or deleted meanwhile are seen
-// in their key order. 0; ISAM_END_OF_FILE after the last record or when no walk
-// was set up with this key; ISAM_NOT_OPEN, ISAM_BAD_KEY_NUMBER.
+// in their key order; when the record at the place was deleted, the walk goes
+// on with the one after it. 0; ISAM_END_OF_FILE after the last record or when
+// no walk was set up with this key (RECORD is unchanged); ISAM_NOT_OPEN,
+// ISAM_BAD_KEY_NUMBER, ISAM_BAD_ARGUMENT.
 int16_t ReadNextISAM(IsamFile* file, int16_t keyNumber, void* record);
 
-// Appends RECORD. 0; ISAM_DUPLICATE_KEY (nothing changes), ISAM_RESERVED_MARK,
-// ISAM_NOT_OPEN, ISAM_DISK_FULL, ISAM_IO_ERROR (the data set stays as it was).
+// Appends RECORD in a new slot. 0; ISAM_DUPLICATE_KEY (a live record has its
+// key-1 value), ISAM_RESERVED_MARK, ISAM_NOT_OPEN, ISAM_DISK_FULL,
+// ISAM_IO_ERROR, ISAM_NO_ACCESS, ISAM_NO_MEMORY, ISAM_TOO_MANY,
+// ISAM_BAD_ARGUMENT: the data set then stays as it was.
 int16_t StoreISAM(IsamFile* file, const void* record);
 
 // Rewrites the current record (the one last read through FILE) with RECORD in
 // its slot; the walk's place survives. 0; ISAM_NO_CURRENT, ISAM_KEY_CHANGED
 // (RECORD's key values differ from the current record's), ISAM_RESERVED_MARK,
-// ISAM_NOT_OPEN, ISAM_DISK_FULL, ISAM_IO_ERROR.
+// ISAM_NOT_OPEN, ISAM_DISK_FULL, ISAM_IO_ERROR, ISAM_NO_ACCESS,
+// ISAM_BAD_ARGUMENT: the record then stays as it was. The current record is
+// gone (ISAM_NO_CURRENT) once it is deleted, through any block.
 int16_t ModifyISAM(IsamFile* file, const void* record);
 
 // Deletes the record whose key-1 value is RECORD's (its slot becomes "***DE").
 // A walk in progress goes on with the next record. 0; ISAM_NOT_FOUND,
-// ISAM_NOT_OPEN, ISAM_IO_ERROR.
+// ISAM_NOT_OPEN, ISAM_IO_ERROR, ISAM_DISK_FULL, ISAM_NO_ACCESS,
+// ISAM_BAD_ARGUMENT: the record then stays.
 int16_t DeleteISAM(IsamFile* file, const void* record);
 
-// Undoes one OpenISAM; the last one syncs the data file, unlocks and closes it
-// and leaves FILE closed (zero). 0; ISAM_NOT_OPEN; ISAM_IO_ERROR when the data
-// could not be brought to the disk (the block is closed all the same).
+// Undoes one OpenISAM and brings what was written to the data set to the disk.
+// The last one leaves FILE closed (zero); when no other block has the data set
+// open, its file is unlocked and closed. 0; ISAM_NOT_OPEN; ISAM_IO_ERROR when
+// the data could not be brought to the disk (the close counts all the same).
 int16_t CloseISAM(IsamFile* file);
 
 // Brings the written data of every open data set that changed since the last

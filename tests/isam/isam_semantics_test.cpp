@@ -260,7 +260,8 @@ TEST_F(IsamSemantics, OpensOfOneBlockAreCountedAndAnotherNameIsRefused) {
 
 TEST_F(IsamSemantics, TwoBlocksOnOneDataSetSeeEachOthersChanges) {
     IsamFile second{};
-    ASSERT_EQ(OpenISAM(&second, (folder_.path() + "/./Checks").c_str()), ISAM_OK);   // another spelling
+    // Another spelling of the name: a backslash separates folders.
+    ASSERT_EQ(OpenISAM(&second, (folder_.path() + "/.\\Checks").c_str()), ISAM_OK);
     Store(1, "P", "from first");
     Record r{};
     ASSERT_EQ(ReadISAM(&second, 1, "0001", r.data()), ISAM_OK);
