@@ -1,0 +1,243 @@
+#include "reports/register_report.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+#include <utility>
+
+#include "reports/report_file.h"
+
+namespace {
+
+bool IsGrouped(RegisterOrder order) {
+    return order == RegisterOrder::kPayee || order == RegisterOrder::kCategory || order == RegisterOrder::kDbCr ||
+           order == RegisterOrder::kTaxItem;
+}
+
+// The category letter as text; an item without a category has none.
+std::string CategoryText(const CheckRecord& item) {
+    return item.category == '\0' ? std::string() : std::string(1, item.category);
+}
+
+// Splits "mm/dd/yy" at its slashes; each part loses its blanks and gets a
+// leading zero when it has one digit, so "1/5/93" orders like "01/05/93".
+std::string DatePart(std::string_view part) {
+    while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+    std::string out(part);
+    if (out.size() == 1) out.insert(out.begin(), '0');
+    return out;
+}
+
+// "yy/mm/dd" of an item's date, so that text order is date order.
+std::string YearFirstDate(std::string_view date) {
+    const std::size_t first = date.find('/');
+    const std::size_t second = first == std::string_view::npos ? first : date.find('/', first + 1);
+    if (second == std::string_view::npos) return std::string(date);
+    const std::string month = DatePart(date.substr(0, first));
+    const std::string day = DatePart(date.substr(first + 1, second - first - 1));
+    const std::string year = DatePart(date.substr(second + 1));
+    return year + "/" + month + "/" + day;
+}
+
+// The text the sorted orders compare: "%-25s %04d" of the sort field and the
+// item number. Entries never tie, since each ends in its own number.
+std::string SortKey(const CheckRecord& item, RegisterOrder order) {
+    std::string field;
+    switch (order) {
+    case RegisterOrder::kDate:
+        field = YearFirstDate(FieldText(item.date));
+        break;
+    case RegisterOrder::kTaxItem:
+        field = item.taxItem == 1 ? "1" : "0";
+        break;
+    case RegisterOrder::kDbCr:
+        field = std::to_string(item.isCredit);
+        break;
+    case RegisterOrder::kCategory:
+        field = CategoryText(item);
+        break;
+    case RegisterOrder::kNumber:
+    case RegisterOrder::kPayee:
+        break;
+    }
+    char key[64];
+    std::snprintf(key, sizeof key, "%-25.25s %04d", field.c_str(), item.itemNumber);
+    return key;
+}
+
+// What decides the group an item belongs to.
+std::string GroupKey(const CheckRecord& item, RegisterOrder order) {
+    switch (order) {
+    case RegisterOrder::kPayee:
+        return std::string(FieldText(item.payee));
+    case RegisterOrder::kCategory:
+        return CategoryText(item);
+    case RegisterOrder::kDbCr:
+        return item.isCredit != 0 ? "credit" : "debit";
+    case RegisterOrder::kTaxItem:
+        return item.taxItem == 1 ? "tax" : "other";
+    case RegisterOrder::kNumber:
+    case RegisterOrder::kDate:
+        break;
+    }
+    return {};
+}
+
+// The month of a date "mm/dd/yy": its leading number, 0 when there is none.
+int MonthOf(std::string_view date) {
+    std::size_t i = 0;
+    while (i < date.size() && date[i] == ' ') ++i;
+    int month = 0;
+    for (int digits = 0; i < date.size() && digits < 2 && date[i] >= '0' && date[i] <= '9'; ++i, ++digits)
+        month = month * 10 + (date[i] - '0');
+    return month;
+}
+
+char StatusCleared(const CheckRecord& item) {
+    if (item.voided != 0) return '*';
+    return item.cleared != 0 ? 'Y' : 'N';
+}
+
+// A category byte that is not a printing character would end or garble the
+// line; it shows as a blank.
+char StatusCategory(const CheckRecord& item) {
+    const auto c = static_cast<unsigned char>(item.category);
+    return c < ' ' || c == 0x7f ? ' ' : item.category;
+}
+
+std::string FormatGroupTotal(double total, int items, int months) {
+    const double average = items == 0 ? 0.0 : total / items;
+    const double monthly = months == 0 ? 0.0 : total / months;
+    char line[256];
+    std::snprintf(line, sizeof line, "%-14s%10.2f %12s%10.2f %15s%10.2f", "Group Tot  ==>", total, "Average ==>",
+                  average, "Monthly Avg ==>", monthly);
+    return line;
+}
+
+std::string FormatBalance(double balance) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%-14s%10.2f", "Balance =====>", balance);
+    return line;
+}
+
+// One group's running figures.
+struct Group {
+    double total = 0.0;
+    int items = 0;
+    int months = 0;     // month changes met, not distinct months
+    int lastMonth = 0;
+
+    void Add(const CheckRecord& item) {
+        const int month = MonthOf(FieldText(item.date));
+        if (month != lastMonth) {
+            ++months;
+            lastMonth = month;
+        }
+        if (item.voided == 0) total += item.amount;
+        ++items;
+    }
+};
+
+}  // namespace
+
+const char* RegisterOrderTitle(RegisterOrder order) {
+    switch (order) {
+    case RegisterOrder::kNumber:
+        return "(by Number)   ";
+    case RegisterOrder::kPayee:
+        return "(by Payee)    ";
+    case RegisterOrder::kDate:
+        return "(by Date)     ";
+    case RegisterOrder::kCategory:
+        return "(by Category) ";
+    case RegisterOrder::kDbCr:
+        return "(by DB/CR)    ";
+    case RegisterOrder::kTaxItem:
+        return "(by Tax Item) ";
+    }
+    return "              ";
+}
+
+std::vector<CheckRecord> CollectRegisterItems(IsamFile* checks, RegisterOrder order) {
+    const int16_t key = order == RegisterOrder::kPayee ? 2 : 1;
+    std::vector<CheckRecord> items;
+    CheckRecord record{};
+    if (ReadFirstISAM(checks, key, "", &record) != ISAM_OK) return items;
+    while (ReadNextISAM(checks, key, &record) == ISAM_OK) {
+        if (IsControlRecord(record)) continue;
+        if (order == RegisterOrder::kTaxItem && record.itemNumber >= kNonCheckBase) continue;
+        items.push_back(record);
+    }
+    if (order == RegisterOrder::kNumber || order == RegisterOrder::kPayee) return items;
+
+    std::vector<std::pair<std::string, CheckRecord>> sorted;
+    sorted.reserve(items.size());
+    for (const CheckRecord& item : items) sorted.emplace_back(SortKey(item, order), item);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < sorted.size(); ++i) items[i] = sorted[i].second;
+    return items;
+}
+
+std::string FormatDetailLine(const CheckRecord& item, bool showPayee) {
+    const std::string_view date = FieldText(item.date);
+    const std::string_view payee = showPayee ? FieldText(item.payee) : std::string_view();
+    const std::string_view memo = FieldText(item.memo);
+    char line[256];
+    std::snprintf(line, sizeof line, "%-4d %-8.*s %-25.*s %7.2f %c%c%c%c %-30.*s", item.itemNumber,
+                  static_cast<int>(date.size()), date.data(), static_cast<int>(payee.size()), payee.data(),
+                  item.amount, StatusCleared(item), item.isCredit != 0 ? '+' : '-', StatusCategory(item),
+                  item.taxItem == 1 ? 'Y' : 'N', static_cast<int>(memo.size()), memo.data());
+    return line;
+}
+
+int WriteRegisterLines(const char* path, RegisterOrder order, const std::vector<CheckRecord>& items, double balance) {
+    ReportLineWriter report(path);
+    const bool grouped = IsGrouped(order);
+    Group group;
+    bool inGroup = false;
+    std::string groupKey;
+
+    for (const CheckRecord& item : items) {
+        bool showPayee = order != RegisterOrder::kPayee;
+        if (grouped) {
+            const std::string key = GroupKey(item, order);
+            if (!inGroup) {
+                inGroup = true;
+                groupKey = key;
+                showPayee = true;
+            } else if (key != groupKey) {
+                report.Append(FormatGroupTotal(group.total, group.items, group.months), kReportBlue);
+                report.Append(" ", kReportBlack);
+                group = Group{};
+                groupKey = key;
+                showPayee = true;
+            }
+        }
+        group.Add(item);
+        report.Append(FormatDetailLine(item, showPayee), item.cleared != 0 ? kReportBlack : kReportRed);
+    }
+    if (grouped) report.Append(FormatGroupTotal(group.total, group.items, group.months), kReportBlue);
+    report.Append(FormatBalance(balance), kReportBlue);
+    return report.Finish();
+}
+
+int WriteRegisterReport(const char* path, RegisterOrder order, IsamFile* checks, double balance) {
+    return WriteRegisterLines(path, order, CollectRegisterItems(checks, order), balance);
+}
+
+PageHeader RegisterHeader(RegisterOrder order, const char* lastDate, int page) {
+    char pagePart[16];
+    if (page == 0) {
+        std::snprintf(pagePart, sizeof pagePart, " N/A");
+    } else {
+        std::snprintf(pagePart, sizeof pagePart, "%4d", page);
+    }
+    PageHeader header;
+    header.title = std::string("Date:") + lastDate + "              Check Register" + RegisterOrderTitle(order) +
+                   "             Page:" + pagePart;
+    header.columns = "Numbr  Date   Payee                      Amount CCCT Memo";
+    header.rule = std::string(79, '-');
+    return header;
+}
