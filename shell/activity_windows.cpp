@@ -7,6 +7,8 @@
 #include "masters/account_window.h"
 #include "masters/category_window.h"
 #include "masters/payee_window.h"
+#include "reconcile/balance_window.h"
+#include "reconcile/clear_window.h"
 #include "resources/resource.h"
 #include "transactions/deposit_window.h"
 #include "transactions/withdrawal_window.h"
@@ -21,8 +23,8 @@ const ActivityWindow kWindows[] = {
     {CMD_WITHDRAWALS, DLG_WITHDRAWALS, WITHDRAWALWNDPROC, &AppState::withdrawalWindow, &AppState::withdrawalWindowOpen},
     {CMD_DATA_CORRECTIONS, DLG_CORRECTIONS, CORRECTWNDPROC, &AppState::correctWindow, &AppState::correctWindowOpen},
     {CMD_VOID_DELETE, DLG_VOID, VOIDWNDPROC, &AppState::voidWindow, &AppState::voidWindowOpen},
-    {CMD_CLEAR_CHECKS, DLG_CLEAR_CHECKS, nullptr, &AppState::clearWindow, &AppState::clearWindowOpen},
-    {CMD_BAL_BANK_STMT, DLG_BALANCE, nullptr, &AppState::balanceWindow, &AppState::balanceWindowOpen},
+    {CMD_CLEAR_CHECKS, DLG_CLEAR_CHECKS, CLEARWNDPROC, &AppState::clearWindow, &AppState::clearWindowOpen},
+    {CMD_BAL_BANK_STMT, DLG_BALANCE, BALANCEWNDPROC, &AppState::balanceWindow, &AppState::balanceWindowOpen},
 };
 
 }  // namespace

@@ -1,0 +1,235 @@
+#include "reconcile/balance_window.h"
+
+#include <cstring>
+#include <string>
+
+#include "reconcile/open_items.h"
+#include "resources/resource.h"
+#include "shell/activity_windows.h"
+#include "shell/app_state.h"
+#include "shell/dialog_utils.h"
+#include "shell/help_dialog.h"
+
+namespace {
+
+const SHORT kBalancingHelpTopic = 45;
+const char kFontFile[] = "C:\\OS2\\DLL\\COURIER.FON";
+const char kPrinter[] = "PRN";
+// The summary's font: the first "Courier" of 8 pixels across and 10 high.
+const LONG kFontWidth = 8;
+const LONG kFontHeight = 10;
+const LONG kMaxCourierFonts = 19;
+const LONG kSummaryFontId = 1;
+
+BalancingState balancing;
+char statusText[81];
+// The window's own open of checkSet: only a successful open is closed at
+// Exit, and a window without one processes nothing.
+bool checkSetOpen = false;
+int16_t openStatus = ISAM_OK;
+
+void FocusBankBalance(HWND hwnd) {
+    WinPostMsg(hwnd, WM_CONTROL, MPFROM2SHORT(IDC_BANK_BALANCE, EN_SETFOCUS), MPVOID);
+}
+
+// The main client window while the summary is drawn into it.
+struct SummaryCanvas {
+    HPS ps = NULLHANDLE;
+    RECTL rect{};
+    LONG lineHeight = 0;
+    bool fontCreated = false;
+};
+
+// Selects the Courier font of the summary into PS. When there is none of
+// that size the presentation space's own font is used; either way the row
+// distance is one and a half times the font's height.
+void SelectSummaryFont(SummaryCanvas& canvas) {
+    LONG wanted = 0;
+    LONG count = GpiQueryFonts(canvas.ps, QF_PUBLIC | QF_PRIVATE, "Courier", &wanted, sizeof(FONTMETRICS), nullptr);
+    if (count > kMaxCourierFonts) count = kMaxCourierFonts;
+    FONTMETRICS fonts[kMaxCourierFonts]{};
+    if (count > 0) GpiQueryFonts(canvas.ps, QF_PUBLIC | QF_PRIVATE, "Courier", &count, sizeof(FONTMETRICS), fonts);
+    for (LONG i = 0; i < count; ++i) {
+        const FONTMETRICS& f = fonts[i];
+        if (f.lAveCharWidth != kFontWidth || f.lMaxBaselineExt != kFontHeight) continue;
+        FATTRS attrs{};
+        attrs.usRecordLength = sizeof(FATTRS);
+        attrs.fsSelection = f.fsSelection;
+        attrs.lMatch = f.lMatch;
+        std::memcpy(attrs.szFacename, f.szFacename, FACESIZE);
+        attrs.idRegistry = f.idRegistry;
+        attrs.usCodePage = f.usCodePage;
+        attrs.lMaxBaselineExt = f.lMaxBaselineExt;
+        attrs.lAveCharWidth = f.lAveCharWidth;
+        attrs.fsType = 0;
+        attrs.fsFontUse = FATTR_FONTUSE_NOMIX;
+        const STR8 name = {{'B', 'A', 'L', 'A', 'N', 'C', 'E', ' '}};
+        if (GpiCreateLogFont(canvas.ps, &name, kSummaryFontId, &attrs) != GPI_ERROR) {
+            GpiSetCharSet(canvas.ps, kSummaryFontId);
+            canvas.fontCreated = true;
+            canvas.lineHeight = f.lMaxBaselineExt + f.lMaxBaselineExt / 2;
+            return;
+        }
+        break;
+    }
+    FONTMETRICS current{};
+    GpiQueryFontMetrics(canvas.ps, sizeof current, &current);
+    const LONG height = current.lMaxBaselineExt > 0 ? current.lMaxBaselineExt : kFontHeight;
+    canvas.lineHeight = height + height / 2;
+}
+
+void OpenSummaryCanvas(SummaryCanvas& canvas) {
+    WinQueryWindowRect(app.clientWindow, &canvas.rect);
+    canvas.ps = WinGetPS(app.clientWindow);
+    WinFillRect(canvas.ps, &canvas.rect, CLR_BACKGROUND);
+    SelectSummaryFont(canvas);
+}
+
+void CloseSummaryCanvas(HWND hwnd, SummaryCanvas& canvas) {
+    GpiSetCharSet(canvas.ps, LCID_DEFAULT);
+    if (canvas.fontCreated) GpiDeleteSetId(canvas.ps, kSummaryFontId);
+    WinReleasePS(canvas.ps);
+    WinSetActiveWindow(HWND_DESKTOP, hwnd);
+}
+
+// The printer for this run, or false (and "No printer found") when it
+// cannot be opened.
+bool OpenPrinter(HWND hwnd, HFILE& printer) {
+    ULONG action = 0;
+    if (DosOpen(kPrinter, &printer, &action, 0, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
+                OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYWRITE, nullptr) != NO_ERROR) {
+        ShowStatus(hwnd, statusText, "No printer found");
+        return false;
+    }
+    return true;
+}
+
+// The statement balance, read whole from its field.
+double ReadBankBalanceField(HWND hwnd) {
+    char text[kStatementBalanceWidth + 1] = "";
+    WinQueryDlgItemText(hwnd, IDC_BANK_BALANCE, sizeof text, text);
+    return ReadStatementBalance(text);
+}
+
+// Every open item from the first record on goes through the accounting
+// step of the search.
+void AccountOpenItems(HWND hwnd) {
+    app.isamStatus = ReadFirstISAM(&app.checkSet, 1, "", &app.checkRec);
+    if (app.isamStatus == ISAM_OK) app.isamStatus = ReadNextISAM(&app.checkSet, 1, &app.checkRec);
+    while (FindNextOpenItem(hwnd, kAccountOpenItem)) app.isamStatus = ReadNextISAM(&app.checkSet, 1, &app.checkRec);
+}
+
+void ToggleDisplay(HWND hwnd) {
+    const bool selected = IsButtonChecked(hwnd, IDC_DISPLAY) != 0;
+    SetButtonCheck(hwnd, IDC_DISPLAY, selected ? 0 : 1);
+    balancing.balancingToPrinter = selected;
+}
+
+void ExitBalancing(HWND hwnd) {
+    if (checkSetOpen) CloseISAM(&app.checkSet);
+    checkSetOpen = false;
+    GpiUnloadFonts(app.anchorBlock, kFontFile);
+    CloseActivityWindow(hwnd, &AppState::balanceWindowOpen);
+    // The main window repaints over any summary drawn into it.
+    WinInvalidateRect(app.clientWindow, nullptr, FALSE);
+}
+
+MRESULT InitBalancing(HWND hwnd) {
+    GpiLoadFonts(app.anchorBlock, kFontFile);
+    BuildDataSetName(app.checkFileName);
+    openStatus = OpenISAM(&app.checkSet, app.pathBuffer);
+    checkSetOpen = openStatus == ISAM_OK;
+    statusText[0] = '\0';
+    WinSetWindowText(hwnd, "Balancing");
+    AttachWindowMenu(hwnd, IDM_BALANCING);
+    WinSendDlgItemMsg(hwnd, IDC_BANK_BALANCE, EM_SETTEXTLIMIT, MPFROMSHORT(kStatementBalanceWidth), MPVOID);
+    SetButtonCheck(hwnd, IDC_DISPLAY, 1);
+    balancing.balancingToPrinter = false;
+    if (!checkSetOpen) ShowStatusError(hwnd, statusText, openStatus);
+    FocusBankBalance(hwnd);
+    return MRFROMLONG(TRUE);
+}
+
+MRESULT BalancingControl(HWND hwnd, USHORT id, USHORT notification) {
+    if (id == IDC_DISPLAY) {
+        ToggleDisplay(hwnd);
+    } else if (notification == EN_SETFOCUS) {
+        WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, id));
+    }
+    return MRFROMLONG(0);
+}
+
+MRESULT BalancingCommand(HWND hwnd, USHORT command) {
+    switch (command) {
+    case IDC_OK:
+        ProcessBalancing(hwnd);
+        break;
+    case IDC_EXIT:
+        ExitBalancing(hwnd);
+        break;
+    case CMD_TRANSACTION_HELP:
+        ShowHelp(hwnd, kBalancingHelpTopic);
+        break;
+    default:  // Esc (Cancel) does nothing here
+        break;
+    }
+    return MRFROMLONG(0);
+}
+
+}  // namespace
+
+BalancingState& Balancing() { return balancing; }
+
+void ProcessBalancing(HWND hwnd) {
+    // Without the check data set there is nothing to add up.
+    if (!checkSetOpen) {
+        ShowStatusError(hwnd, statusText, openStatus);
+        return;
+    }
+    WinSetPointer(HWND_DESKTOP, app.waitPointer);
+    ShowStatus(hwnd, statusText, "");
+    // "Display" decides each run; a printer that cannot be opened sends only
+    // this run's summary to the screen.
+    HFILE printer = NULLHANDLE;
+    bool toPrinter = !IsButtonChecked(hwnd, IDC_DISPLAY);
+    if (toPrinter && !OpenPrinter(hwnd, printer)) toPrinter = false;
+    balancing.print = [printer](std::string_view text) {
+        ULONG written = 0;
+        DosWrite(printer, text.data(), static_cast<ULONG>(text.size()), &written);
+    };
+    BeginBalancing(balancing, toPrinter, ReadBankBalanceField(hwnd), app.lastDate);
+
+    AccountOpenItems(hwnd);
+
+    SummaryCanvas canvas;
+    if (!toPrinter) OpenSummaryCanvas(canvas);
+    PutBalancingSummary(balancing, app.balance, [&canvas](int row, std::string_view line) {
+        const POINTL at = {1, canvas.rect.yTop - (row - 1) * canvas.lineHeight};
+        GpiCharStringAt(canvas.ps, &at, static_cast<LONG>(line.size()), std::string(line).c_str());
+    });
+    if (toPrinter) {
+        DosClose(printer);
+    } else {
+        CloseSummaryCanvas(hwnd, canvas);
+    }
+    balancing.print = nullptr;
+    balancing.balancingToPrinter = !IsButtonChecked(hwnd, IDC_DISPLAY);
+    FocusBankBalance(hwnd);
+    WinSetPointer(HWND_DESKTOP, app.arrowPointer);
+}
+
+MRESULT EXPENTRY BALANCEWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+    case WM_INITDLG:
+        return InitBalancing(hwnd);
+    case WM_CONTROL:
+        return BalancingControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+    case WM_COMMAND:
+        return BalancingCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_DESTROY:
+        ActivityWindowDestroyed(&AppState::balanceWindow);
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    default:
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    }
+}

@@ -1,0 +1,137 @@
+#include "reconcile/clear_window.h"
+
+#include "reconcile/item_walk.h"
+#include "reconcile/open_items.h"
+#include "resources/resource.h"
+#include "shell/activity_windows.h"
+#include "shell/app_state.h"
+#include "shell/help_dialog.h"
+
+namespace {
+
+const SHORT kClearingHelpTopic = 40;
+
+char statusText[81];
+// The window's own open of checkSet: only a successful open is closed at
+// Exit, so that a failed one never takes away another window's.
+bool checkSetOpen = false;
+// The number of the item on show, or "" when none is (nothing to clear):
+// Clear and Skip (Enter and Esc) then do nothing.
+char shownKey[5];
+
+void Enable(HWND hwnd, ULONG id, bool on) { WinEnableWindow(WinWindowFromID(hwnd, id), on ? TRUE : FALSE); }
+
+void ExitClearChecks(HWND hwnd) {
+    if (checkSetOpen) CloseISAM(&app.checkSet);
+    checkSetOpen = false;
+    shownKey[0] = '\0';
+    CloseActivityWindow(hwnd, &AppState::clearWindowOpen);
+}
+
+// Only Exit is left to do.
+void StopClearing(HWND hwnd) {
+    shownKey[0] = '\0';
+    Enable(hwnd, IDC_EXIT, true);
+    Enable(hwnd, IDC_CANCEL, false);
+    Enable(hwnd, IDC_OK, false);
+}
+
+// True with the next open item on show.
+bool ShowNextOpenItem(HWND hwnd) {
+    if (!FindNextOpenItem(hwnd, kShowOpenItem)) return false;
+    CopyText(shownKey, FieldText(app.checkRec.number));
+    return true;
+}
+
+// After Clear or Skip: on to the next open item, or the window closes when
+// the last one has been dealt with.
+void MoveOn(HWND hwnd) {
+    app.isamStatus = ReadItemAfter(&app.checkSet, shownKey, &app.checkRec);
+    if (!ShowNextOpenItem(hwnd)) ExitClearChecks(hwnd);
+}
+
+void ClearItem(HWND hwnd) {
+    if (shownKey[0] == '\0') return;
+    // The item is read again by its number: other windows share the record
+    // buffer and may have read into it since the item was shown.
+    int16_t status = ReturnToItem(&app.checkSet, shownKey, &app.checkRec);
+    if (status == ISAM_OK) {
+        app.checkRec.cleared = 1;
+        status = ModifyISAM(&app.checkSet, &app.checkRec);
+    }
+    app.isamStatus = status;
+    if (status == ISAM_OK) {
+        ShowStatus(hwnd, statusText, "Check was Cleared");
+    } else {
+        ShowStatusError(hwnd, statusText, status);
+    }
+    MoveOn(hwnd);
+}
+
+void SkipItem(HWND hwnd) {
+    if (shownKey[0] == '\0') return;
+    ShowStatus(hwnd, statusText, "Check was skipped");
+    MoveOn(hwnd);
+}
+
+MRESULT InitClearChecks(HWND hwnd) {
+    BuildDataSetName(app.checkFileName);
+    const int16_t openStatus = OpenISAM(&app.checkSet, app.pathBuffer);
+    checkSetOpen = openStatus == ISAM_OK;
+    shownKey[0] = '\0';
+    statusText[0] = '\0';
+    WinSetWindowText(hwnd, "Clear Records");
+    AttachWindowMenu(hwnd, IDM_FILE_HELP);
+    ShowStatus(hwnd, statusText, "");
+    DisableItemFields(hwnd);
+    if (!checkSetOpen) {
+        ShowStatusError(hwnd, statusText, openStatus);
+        StopClearing(hwnd);
+        return MRFROMLONG(TRUE);
+    }
+    // The first record in number order is the control record, which the
+    // search passes over.
+    app.isamStatus = ReadFirstISAM(&app.checkSet, 1, "", &app.checkRec);
+    if (app.isamStatus == ISAM_OK) app.isamStatus = ReadNextISAM(&app.checkSet, 1, &app.checkRec);
+    if (!ShowNextOpenItem(hwnd)) {
+        ShowStatus(hwnd, statusText, "No open items to clear");
+        StopClearing(hwnd);
+    }
+    return MRFROMLONG(TRUE);
+}
+
+MRESULT ClearCommand(HWND hwnd, USHORT command) {
+    switch (command) {
+    case IDC_OK:
+        ClearItem(hwnd);
+        break;
+    case IDC_CANCEL:
+        SkipItem(hwnd);
+        break;
+    case IDC_EXIT:
+        ExitClearChecks(hwnd);
+        break;
+    case CMD_TRANSACTION_HELP:
+        ShowHelp(hwnd, kClearingHelpTopic);
+        break;
+    default:
+        break;
+    }
+    return MRFROMLONG(0);
+}
+
+}  // namespace
+
+MRESULT EXPENTRY CLEARWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+    case WM_INITDLG:
+        return InitClearChecks(hwnd);
+    case WM_COMMAND:
+        return ClearCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_DESTROY:
+        ActivityWindowDestroyed(&AppState::clearWindow);
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    default:
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    }
+}

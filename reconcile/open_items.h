@@ -1,0 +1,21 @@
+// The search for the next item the bank has not cleared yet, shared by the
+// Clear Checks window (which shows each one) and the bank statement balancing
+// (which lists and adds up each one). It works on app.checkSet and
+// app.checkRec, and on app.isamStatus as the status of the last read.
+#pragma once
+
+#include "platform/pm.h"
+
+enum OpenItemMode : SHORT {
+    kShowOpenItem = 1,     // put the item into the Clear Checks window's fields
+    kAccountOpenItem = 2,  // add it to the balancing sums (and list it on the printer)
+};
+
+// Reads on from the record in app.checkRec to the next open item. True when
+// one was found: it is in app.checkRec, shown in WINDOW (mode show) or taken
+// into the balancing (any other mode). False when none is left.
+bool FindNextOpenItem(HWND window, SHORT mode);
+
+// Disables the six fields of the Clear Checks window that show the item, so
+// that they take no input.
+void DisableItemFields(HWND window);
