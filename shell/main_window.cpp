@@ -10,6 +10,7 @@
 #include "shell/dialog_utils.h"
 #include "shell/help_dialog.h"
 #include "shell/open_account.h"
+#include "utilities/utility_commands.h"
 
 namespace {
 
@@ -114,6 +115,9 @@ const Command kCommands[] = {
     {CMD_CHANGE_ACCOUNTS, CmdChangeAccounts, nullptr},
     {CMD_BAL_BANK_STMT, nullptr, CmdBalanceStatement},
     {CMD_HELP, CmdSystemHelp, nullptr},
+    {CMD_REORG_CHECKS, CmdReorganizeChecks, nullptr},
+    {CMD_START_NEW_YEAR, CmdStartNewYear, nullptr},
+    {CMD_REBUILD_PAYEE_BALANCES, CmdRebuildPayeeBalances, nullptr},
 };
 
 void RunCommand(USHORT id) {

@@ -1,0 +1,110 @@
+#include "utilities/check_slots.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/file.h>
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 34;
+constexpr std::size_t kMarkSize = 5;
+constexpr char kDeletedMark[] = "***DE";
+constexpr char kEndMark[] = "/*EOF";
+
+void PutInt16(unsigned char* at, int value) {
+    at[0] = static_cast<unsigned char>(value & 0xFF);
+    at[1] = static_cast<unsigned char>((value >> 8) & 0xFF);
+}
+
+// The header the library writes for a check data set: its magic, the record
+// length, the key count and the two keys' places, then zeros.
+void CheckHeader(unsigned char (&header)[kHeaderSize]) {
+    std::memset(header, 0, sizeof header);
+    std::memcpy(header, "PNNTIDT1", 8);
+    PutInt16(header + 8, kCheckDescriptor.recordLength);
+    PutInt16(header + 10, kCheckDescriptor.keyCount);
+    PutInt16(header + 12, kCheckDescriptor.keys[0].offset);
+    PutInt16(header + 14, kCheckDescriptor.keys[0].length);
+    PutInt16(header + 16, kCheckDescriptor.keys[1].offset);
+    PutInt16(header + 18, kCheckDescriptor.keys[1].length);
+}
+
+int16_t StatusForOpen(int error) {
+    switch (error) {
+    case ENOENT:
+        return ISAM_NO_FILE;
+    case EACCES:
+    case EPERM:
+        return ISAM_NO_ACCESS;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return ISAM_BAD_NAME;
+    case EMFILE:
+    case ENFILE:
+        return ISAM_TOO_MANY_OPEN;
+    default:
+        return ISAM_IO_ERROR;
+    }
+}
+
+}  // namespace
+
+CheckSlotReader::~CheckSlotReader() { Close(); }
+
+int16_t CheckSlotReader::Open(const std::string& path) {
+    Close();
+    errno = 0;
+    file_ = std::fopen(path.c_str(), "rb");
+    if (file_ == nullptr) return StatusForOpen(errno);
+    // The library locks a data set for as long as it is open; taking the same
+    // lock tells whether any block (here or in another program) holds it.
+    if (::flock(fileno(file_), LOCK_EX | LOCK_NB) != 0) {
+        const int16_t status = errno == EWOULDBLOCK ? ISAM_IN_USE : ISAM_IO_ERROR;
+        Close();
+        return status;
+    }
+    unsigned char header[kHeaderSize];
+    unsigned char expected[kHeaderSize];
+    CheckHeader(expected);
+    const std::size_t read = std::fread(header, 1, sizeof header, file_);
+    if (read != sizeof header) {
+        const int16_t status = std::ferror(file_) ? ISAM_IO_ERROR : ISAM_DAMAGED;
+        Close();
+        return status;
+    }
+    if (std::memcmp(header, expected, sizeof header) != 0) {
+        Close();
+        return ISAM_DAMAGED;
+    }
+    stopped_ = SlotKind::kRecord;
+    return ISAM_OK;
+}
+
+SlotKind CheckSlotReader::Next(CheckRecord* record) {
+    if (file_ == nullptr) return SlotKind::kReadError;
+    if (stopped_ != SlotKind::kRecord) return stopped_;
+    unsigned char slot[sizeof(CheckRecord)];
+    const std::size_t read = std::fread(slot, 1, sizeof slot, file_);
+    // An end slot cut short still says where the data end.
+    if (read >= kMarkSize && std::memcmp(slot, kEndMark, kMarkSize) == 0) {
+        stopped_ = SlotKind::kEnd;
+        return stopped_;
+    }
+    if (read != sizeof slot) {
+        if (std::ferror(file_)) {
+            stopped_ = SlotKind::kReadError;
+        } else {
+            stopped_ = read == 0 ? SlotKind::kEnd : SlotKind::kCutShort;
+        }
+        return stopped_;
+    }
+    if (std::memcmp(slot, kDeletedMark, kMarkSize) == 0) return SlotKind::kDeleted;
+    std::memcpy(record, slot, sizeof slot);
+    return SlotKind::kRecord;
+}
+
+void CheckSlotReader::Close() {
+    if (file_ != nullptr) std::fclose(file_);  // closing gives up the lock
+    file_ = nullptr;
+    stopped_ = SlotKind::kRecord;
+}

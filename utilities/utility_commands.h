@@ -1,0 +1,20 @@
+// The data-set utilities of the main window's Maintenance menu. Each runs to
+// its end inside the command, writing its progress into the main client
+// window, and only while no activity window is open, since the windows share
+// the data-set blocks these open and close.
+#pragma once
+
+// "Re~org Check Data Set": after confirmation, rebuilds the check data set
+// with every live item.
+void CmdReorganizeChecks();
+// "Start New ~Year": the same, leaving out every cleared item.
+void CmdStartNewYear();
+// "Re~build Payee Balances": every payee's paid-to-date from the items.
+void CmdRebuildPayeeBalances();
+
+// Rebuilds the current account's check data set (without its cleared items
+// when DROPCLEARED); on success the running values are the carried ones, on
+// failure they and the data set stay as they were.
+void ReorganizeChecks(bool dropCleared);
+// Recomputes the current account's payee totals.
+void RebuildPayeeBalances();
