@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/create_data_sets.h"
+#include "reports/inquiry_window.h"
 #include "resources/resource.h"
 #include "shell/activity_windows.h"
 #include "shell/app_state.h"
@@ -114,6 +115,7 @@ const Command kCommands[] = {
     {CMD_CLEAR_CHECKS, nullptr, CmdOpenActivityWindow},
     {CMD_CHANGE_ACCOUNTS, CmdChangeAccounts, nullptr},
     {CMD_BAL_BANK_STMT, nullptr, CmdBalanceStatement},
+    {CMD_INQUIRIES, InquiriesCommand, nullptr},
     {CMD_HELP, CmdSystemHelp, nullptr},
     {CMD_REORG_CHECKS, CmdReorganizeChecks, nullptr},
     {CMD_START_NEW_YEAR, CmdStartNewYear, nullptr},

@@ -1,0 +1,488 @@
+#include "reports/inquiry_window.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "reports/payee_report.h"
+#include "reports/printout.h"
+#include "reports/register_report.h"
+#include "reports/report_file.h"
+#include "resources/resource.h"
+#include "shell/activity_windows.h"
+#include "shell/app_state.h"
+#include "shell/dialog_utils.h"
+#include "shell/help_dialog.h"
+#include "shell/main_window.h"
+
+static_assert(kReportBlack == CLR_BLACK && kReportBlue == CLR_BLUE && kReportRed == CLR_RED,
+              "report lines carry the window layer's colour indexes");
+
+namespace {
+
+const ULONG kStartInquiry = WM_USER + 1;
+const SHORT kInquiryHelpTopic = 20;
+const LONG kFontId = 1;
+const char kFontFile[] = "C:\\OS2\\DLL\\COURIER.FON";
+const char kFontFileOnPath[] = "COURIER.FON";
+const int kMaxCourierFonts = 19;
+const int kRowWidth = 80;  // every row is drawn blank-filled to this width, so it covers what it showed
+const LONG kTextLeft = 5;
+
+enum class Shown { kNone, kRegister, kPayee };
+
+// Lives while inquiry mode lasts.
+struct Inquiry {
+    bool active = false;        // set up (the start-up message has run)
+    Shown shown = Shown::kNone;
+    RegisterOrder order = RegisterOrder::kNumber;
+    int topLine = 0;            // report line shown in the first data row
+    int lastLineIndex = 0;      // of the report line file
+    LONG visibleRows = 0;       // line slots below the page header; rows 1 to visibleRows - 1 are drawn
+    LONG lineHeight = 12;
+    HPS ps = NULLHANDLE;        // taken once, kept until inquiry mode ends
+    RECTL client{};             // its top lowered below the page header once that is drawn
+    RECTL scroll{};             // what a one-line scroll moves
+    RECTL scrollClip{};
+    std::FILE* report = nullptr;  // "Temp", open for reading while a report is shown
+    HWND menu = NULLHANDLE;
+    bool checksOpen = false;
+    bool payeesOpen = false;
+};
+
+Inquiry inquiry;
+
+HWND ScrollBar() { return WinWindowFromID(app.frameWindow, FID_VERTSCROLL); }
+
+// ---- font ----------------------------------------------------------------------
+
+void LoadCourierFonts() {
+    if (!GpiLoadFonts(app.anchorBlock, kFontFile)) GpiLoadFonts(app.anchorBlock, kFontFileOnPath);
+}
+
+void UnloadCourierFonts() {
+    if (!GpiUnloadFonts(app.anchorBlock, kFontFile)) GpiUnloadFonts(app.anchorBlock, kFontFileOnPath);
+}
+
+// The Courier font of average width 8 and baseline extent 10, or else the
+// first Courier font there is; without any the window keeps its own font.
+void SelectCourierFont() {
+    LONG none = 0;
+    LONG count = GpiQueryFonts(inquiry.ps, QF_PUBLIC | QF_PRIVATE, "Courier", &none, 0, nullptr);
+    count = std::clamp<LONG>(count, 0, kMaxCourierFonts);
+    FONTMETRICS fonts[kMaxCourierFonts]{};
+    if (count > 0) GpiQueryFonts(inquiry.ps, QF_PUBLIC | QF_PRIVATE, "Courier", &count, sizeof(FONTMETRICS), fonts);
+    count = std::clamp<LONG>(count, 0, kMaxCourierFonts);
+    if (count == 0) {
+        FONTMETRICS own{};
+        GpiQueryFontMetrics(inquiry.ps, sizeof own, &own);
+        inquiry.lineHeight = std::max<LONG>(own.lMaxBaselineExt, 1) + 2;
+        return;
+    }
+    const FONTMETRICS* chosen = &fonts[0];
+    for (LONG i = 0; i < count; ++i) {
+        if (fonts[i].lAveCharWidth == 8 && fonts[i].lMaxBaselineExt == 10) {
+            chosen = &fonts[i];
+            break;
+        }
+    }
+    FATTRS attrs{};
+    attrs.usRecordLength = sizeof(FATTRS);
+    attrs.fsSelection = chosen->fsSelection;
+    attrs.lMatch = chosen->lMatch;
+    std::memcpy(attrs.szFacename, chosen->szFacename, FACESIZE);
+    attrs.szFacename[FACESIZE - 1] = '\0';
+    attrs.idRegistry = chosen->idRegistry;
+    attrs.usCodePage = chosen->usCodePage;
+    attrs.lMaxBaselineExt = chosen->lMaxBaselineExt;
+    attrs.lAveCharWidth = chosen->lAveCharWidth;
+    attrs.fsType = 0;
+    attrs.fsFontUse = FATTR_FONTUSE_NOMIX;
+    const STR8 name{{'I', 'N', 'Q', 'U', 'I', 'R', 'Y', ' '}};
+    GpiCreateLogFont(inquiry.ps, &name, kFontId, &attrs);
+    GpiSetCharSet(inquiry.ps, kFontId);
+    inquiry.lineHeight = std::max<LONG>(chosen->lMaxBaselineExt, 1) + 2;
+}
+
+// ---- drawing ---------------------------------------------------------------------
+
+// Draws TEXT, blank-filled to 80 characters, opaque over the band from
+// BELOW under its baseline Y to ABOVE over it.
+void DrawBand(const std::string& text, LONG y, LONG below, LONG above) {
+    std::string row = text;
+    if (row.size() < kRowWidth) row.resize(kRowWidth, ' ');
+    const POINTL at{kTextLeft, y};
+    const RECTL band{inquiry.client.xLeft, y - below, inquiry.client.xRight, y + above};
+    GpiCharStringPosAt(inquiry.ps, &at, &band, CHS_OPAQUE | CHS_CLIP, static_cast<LONG>(row.size()), row.c_str(),
+                       nullptr);
+}
+
+// Data row R (from 1) showing report line INDEX; a line beyond the report
+// is blank.
+void DrawRow(LONG row, int index, LONG* colour) {
+    ReportLine line;
+    std::string text;
+    if (index <= inquiry.lastLineIndex && ReadReportLine(inquiry.report, index, &line)) {
+        text = line.text;
+        *colour = line.colour;
+    }
+    GpiSetColor(inquiry.ps, *colour);
+    DrawBand(text, inquiry.client.yTop - row * inquiry.lineHeight, 4, inquiry.lineHeight - 2);
+}
+
+// Draws rows 1 to ROWS - 1 from report line FIRST; FIRST becomes the top line.
+void DrawReportRows(int first, LONG rows) {
+    LONG colour = CLR_BLACK;
+    for (LONG r = 1; r < rows; ++r) DrawRow(r, first + static_cast<int>(r) - 1, &colour);
+    inquiry.topLine = first;
+}
+
+void PutHeader(const PageHeader& header) {
+    GpiSetColor(inquiry.ps, CLR_BLUE);
+    const LONG lh = inquiry.lineHeight;
+    const LONG y = inquiry.client.yTop - lh - 2;
+    DrawBand(header.title, y, 2, lh - 1);
+    DrawBand(header.columns, y - 2 * lh, 2, lh - 1);
+    DrawBand(header.rule, y - 3 * lh, 2, lh - 1);
+    inquiry.client.yTop -= 4 * lh;
+}
+
+void PutRegisterHeader() { PutHeader(RegisterHeader(inquiry.order, app.lastDate, 0)); }
+void PutPayeeHeader() { PutHeader(PayeeHeader(app.lastDate, 0)); }
+
+// Rows are counted from the client's top edge, below the page header when a
+// report is shown.
+void MeasureRows() {
+    const LONG lh = inquiry.lineHeight;
+    inquiry.visibleRows = std::max<LONG>((inquiry.client.yTop - inquiry.client.yBottom) / lh, 0);
+    const LONG top = inquiry.client.yTop;
+    inquiry.scroll = RECTL{inquiry.client.xLeft, top - (inquiry.visibleRows - 1) * lh, inquiry.client.xRight + 4,
+                           top + lh};
+    inquiry.scrollClip =
+        RECTL{inquiry.client.xLeft, top - 1 - (inquiry.visibleRows - 1) * lh, inquiry.client.xRight + 2, top - 1};
+}
+
+void SetScrollBar(int position) {
+    const int last = inquiry.lastLineIndex == 0 ? 1 : inquiry.lastLineIndex;
+    WinSendMsg(ScrollBar(), SBM_SETSCROLLBAR, MPFROMSHORT(position), MPFROM2SHORT(0, last));
+}
+
+void RepaintInquiry(HWND hwnd, int first) {
+    // Everything is drawn through the kept presentation space; the paint
+    // only validates the window.
+    WinEndPaint(WinBeginPaint(hwnd, NULLHANDLE, nullptr));
+    WinQueryWindowRect(hwnd, &inquiry.client);
+    WinFillRect(inquiry.ps, &inquiry.client, CLR_BACKGROUND);
+    if (inquiry.shown == Shown::kPayee) PutPayeeHeader();
+    if (inquiry.shown == Shown::kRegister) PutRegisterHeader();
+    MeasureRows();
+    GpiSetColor(inquiry.ps, CLR_BLACK);
+    DrawReportRows(first, inquiry.visibleRows);
+    SetScrollBar(first);
+}
+
+// ---- start-up and leaving --------------------------------------------------------------
+
+void OpenReportDataSets() {
+    BuildDataSetName(app.checkFileName);
+    inquiry.checksOpen = OpenISAM(&app.checkSet, app.pathBuffer) == ISAM_OK;
+    BuildDataSetName(app.payeeFileName);
+    inquiry.payeesOpen = OpenISAM(&app.payeeSet, app.pathBuffer) == ISAM_OK;
+}
+
+void SetFrameMenu(ULONG menu) {
+    inquiry.menu = WinLoadMenu(app.frameWindow, NULLHANDLE, menu);
+    WinSendMsg(app.frameWindow, WM_UPDATEFRAME, MPFROMLONG(FCF_MENU), MPVOID);
+}
+
+MRESULT StartInquiry(HWND hwnd) {
+    inquiry.shown = Shown::kNone;
+    LoadCourierFonts();
+    OpenReportDataSets();
+    SetFrameMenu(IDM_INQUIRY);
+    SetMenuItemEnabled(inquiry.menu, CMD_PRINT_REPORT, 0);
+    WinSetWindowText(app.frameWindow, "Inquiry");
+    inquiry.ps = WinGetPS(hwnd);
+    SelectCourierFont();
+    // An empty report line file, made afresh for its owner only.
+    ReportLineWriter(kReportFileName).Finish();
+    inquiry.lastLineIndex = 0;
+    inquiry.topLine = 0;
+    WinQueryWindowRect(hwnd, &inquiry.client);
+    MeasureRows();
+    WinFillRect(inquiry.ps, &inquiry.client, CLR_BACKGROUND);
+    WinPostMsg(ScrollBar(), SBM_SETSCROLLBAR, MPFROMSHORT(0), MPFROM2SHORT(0, 999));
+    inquiry.active = true;
+    return MRFROMLONG(0);
+}
+
+MRESULT LeaveInquiry(HWND hwnd) {
+    if (!inquiry.active) return MRFROMLONG(0);
+    WinPostMsg(ScrollBar(), SBM_SETSCROLLBAR, MPFROMSHORT(0), MPFROM2SHORT(0, 1));
+    if (inquiry.checksOpen) CloseISAM(&app.checkSet);
+    if (inquiry.payeesOpen) CloseISAM(&app.payeeSet);
+    if (inquiry.report != nullptr) std::fclose(inquiry.report);
+    ::unlink(kReportFileName);
+    GpiSetColor(inquiry.ps, CLR_BLACK);
+    GpiSetCharSet(inquiry.ps, LCID_DEFAULT);
+    GpiDeleteSetId(inquiry.ps, kFontId);
+    WinReleasePS(inquiry.ps);
+    UnloadCourierFonts();
+    SetFrameMenu(IDM_MAIN);
+    WinSetWindowText(app.frameWindow, app.titleText);
+    inquiry = Inquiry{};
+    WinSetWindowPtr(hwnd, QWP_PFNWP, reinterpret_cast<PVOID>(MAINWNDPROC));
+    RepaintMainWindow();
+    return MRFROMLONG(0);
+}
+
+// ---- reports ---------------------------------------------------------------------------
+
+struct Selection {
+    USHORT command;
+    Shown shown;
+    RegisterOrder order;
+};
+
+const Selection kSelections[] = {
+    {CMD_BY_NUMBER, Shown::kRegister, RegisterOrder::kNumber},
+    {CMD_BY_PAYEE, Shown::kRegister, RegisterOrder::kPayee},
+    {CMD_BY_DATE, Shown::kRegister, RegisterOrder::kDate},
+    {CMD_BY_CREDIT_DEBIT, Shown::kRegister, RegisterOrder::kDbCr},
+    {CMD_BY_CATEGORY, Shown::kRegister, RegisterOrder::kCategory},
+    {CMD_BY_TAX_ITEM, Shown::kRegister, RegisterOrder::kTaxItem},
+    {CMD_PAYEE_INQUIRY, Shown::kPayee, RegisterOrder::kNumber},
+};
+
+void ShowError(HWND hwnd, const char* text) {
+    WinMessageBox(HWND_DESKTOP, hwnd, text, "Error", 0, MB_OK | MB_CRITICAL);
+}
+
+void DrawProgress(const char* text, int row) {
+    const POINTL at{kTextLeft, inquiry.client.yTop - row * inquiry.lineHeight};
+    GpiCharStringAt(inquiry.ps, &at, static_cast<LONG>(std::strlen(text)), text);
+}
+
+void RetrieveReport(HWND hwnd, const Selection& selection) {
+    if (inquiry.report != nullptr) std::fclose(inquiry.report);
+    inquiry.report = nullptr;
+    WinQueryWindowRect(hwnd, &inquiry.client);
+    WinFillRect(inquiry.ps, &inquiry.client, CLR_BACKGROUND);
+    WinSetPointer(HWND_DESKTOP, app.waitPointer);
+    inquiry.lastLineIndex = 0;
+    GpiSetColor(inquiry.ps, CLR_BLACK);
+    DrawProgress("Retrieving Data...", 1);
+
+    inquiry.shown = selection.shown;
+    inquiry.order = selection.order;
+    const int lastLineIndex = selection.shown == Shown::kPayee
+                                  ? WritePayeeReport(kReportFileName, &app.payeeSet)
+                                  : WriteRegisterReport(kReportFileName, selection.order, &app.checkSet, app.balance);
+    DrawProgress("Data retrieval completed...", 2);
+    if (lastLineIndex >= 0) {
+        inquiry.lastLineIndex = lastLineIndex;
+        inquiry.report = std::fopen(kReportFileName, "rb");
+    }
+    RepaintInquiry(hwnd, 0);
+    WinSetPointer(HWND_DESKTOP, app.arrowPointer);
+    if (inquiry.report == nullptr) {
+        ShowError(hwnd, "The report could not be written into the file Temp");
+        return;
+    }
+    SetMenuItemEnabled(inquiry.menu, CMD_PRINT_REPORT, 1);
+}
+
+void PrintReport(HWND hwnd) {
+    if (inquiry.report == nullptr) return;
+    WinSetPointer(HWND_DESKTOP, app.waitPointer);
+    HFILE printer = NULLHANDLE;
+    ULONG action = 0;
+    const APIRET opened = DosOpen("PRN", &printer, &action, 0, FILE_NORMAL,
+                                  OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
+                                  OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYWRITE, nullptr);
+    if (opened != NO_ERROR) {
+        WinSetPointer(HWND_DESKTOP, app.arrowPointer);
+        ShowError(hwnd, "No printer found");
+        return;
+    }
+    const Shown shown = inquiry.shown;
+    const RegisterOrder order = inquiry.order;
+    bool written = true;
+    const bool complete = PrintReportLines(
+        inquiry.report, inquiry.lastLineIndex,
+        [shown, order](int page) {
+            return shown == Shown::kPayee ? PayeeHeader(app.lastDate, page) : RegisterHeader(order, app.lastDate, page);
+        },
+        [printer, &written](std::string_view bytes) {
+            ULONG count = 0;
+            if (DosWrite(printer, bytes.data(), static_cast<ULONG>(bytes.size()), &count) != NO_ERROR ||
+                count != bytes.size())
+                written = false;
+        });
+    if (DosClose(printer) != NO_ERROR) written = false;
+    WinSetPointer(HWND_DESKTOP, app.arrowPointer);
+    if (!complete || !written) ShowError(hwnd, "The report could not be printed completely");
+}
+
+// ---- scrolling --------------------------------------------------------------------------
+
+void LineUp(HWND hwnd) {
+    if (inquiry.topLine == 0) return;
+    if (inquiry.visibleRows >= 2) {
+        WinScrollWindow(hwnd, 0, -inquiry.lineHeight, &inquiry.scroll, &inquiry.scrollClip, NULLHANDLE, nullptr, 0);
+        LONG colour = CLR_BLACK;
+        DrawRow(1, inquiry.topLine - 1, &colour);
+    }
+    inquiry.topLine -= 1;
+}
+
+void LineDown(HWND hwnd) {
+    if (inquiry.topLine + 1 > inquiry.lastLineIndex) {
+        inquiry.topLine = inquiry.lastLineIndex;
+        return;
+    }
+    if (inquiry.visibleRows >= 2) {
+        WinScrollWindow(hwnd, 0, inquiry.lineHeight, &inquiry.scroll, &inquiry.scrollClip, NULLHANDLE, nullptr, 0);
+        LONG colour = CLR_BLACK;
+        DrawRow(inquiry.visibleRows - 1, inquiry.topLine + static_cast<int>(inquiry.visibleRows) - 1, &colour);
+    }
+    inquiry.topLine += 1;
+}
+
+void JumpTo(int top) {
+    DrawReportRows(std::clamp(top, 0, inquiry.lastLineIndex), inquiry.visibleRows);
+}
+
+MRESULT Scroll(HWND hwnd, USHORT command, SHORT position) {
+    if (!inquiry.active) return MRFROMLONG(0);
+    // A client too small for a data row pages nowhere.
+    const int page = static_cast<int>(std::max<LONG>(inquiry.visibleRows - 1, 0));
+    switch (command) {
+    case SB_LINEUP:
+        LineUp(hwnd);
+        break;
+    case SB_LINEDOWN:
+        LineDown(hwnd);
+        break;
+    case SB_PAGEUP:
+        JumpTo(inquiry.topLine - page);
+        break;
+    case SB_PAGEDOWN:
+        JumpTo(inquiry.topLine + page);
+        break;
+    case SB_SLIDERPOSITION:
+        JumpTo(position);
+        break;
+    default:
+        return MRFROMLONG(0);
+    }
+    WinPostMsg(ScrollBar(), SBM_SETPOS, MPFROMSHORT(inquiry.topLine), MPVOID);
+    return MRFROMLONG(0);
+}
+
+// Keys act by posting to the window itself, so they come in order after the
+// message being handled.
+MRESULT Key(HWND hwnd, USHORT flags, USHORT virtualKey) {
+    if (!(flags & KC_VIRTUALKEY) || (flags & KC_KEYUP)) return MRFROMLONG(0);
+    auto post = [hwnd](USHORT command, int position) {
+        WinPostMsg(hwnd, WM_VSCROLL, MPFROMSHORT(FID_VERTSCROLL), MPFROM2SHORT(position, command));
+    };
+    switch (virtualKey) {
+    case VK_PAGEUP:
+        post(SB_PAGEUP, 0);
+        break;
+    case VK_PAGEDOWN:
+        post(SB_PAGEDOWN, 0);
+        break;
+    case VK_HOME:
+        post(SB_SLIDERPOSITION, 0);
+        break;
+    case VK_END:
+        post(SB_SLIDERPOSITION, inquiry.lastLineIndex);
+        break;
+    case VK_UP:
+        post(SB_LINEUP, 0);
+        break;
+    case VK_DOWN:
+        post(SB_LINEDOWN, 0);
+        break;
+    case VK_F1:
+        WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(CMD_TRANSACTION_HELP), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+        break;
+    default:
+        break;
+    }
+    return MRFROMLONG(0);
+}
+
+MRESULT Command(HWND hwnd, USHORT command) {
+    if (!inquiry.active) return MRFROMLONG(0);
+    for (const Selection& s : kSelections) {
+        if (s.command != command) continue;
+        RetrieveReport(hwnd, s);
+        return MRFROMLONG(1);
+    }
+    switch (command) {
+    case IDC_EXIT:
+        WinPostMsg(hwnd, WM_CLOSE, MPFROMSHORT(1), MPVOID);
+        break;
+    case CMD_TRANSACTION_HELP:
+    case CMD_HELP:
+        ShowHelp(hwnd, kInquiryHelpTopic);
+        break;
+    case CMD_PRINT_REPORT:
+        PrintReport(hwnd);
+        break;
+    default:
+        break;
+    }
+    return MRFROMLONG(0);
+}
+
+MRESULT Paint(HWND hwnd) {
+    if (inquiry.active) {
+        RepaintInquiry(hwnd, inquiry.topLine);
+    } else {
+        WinEndPaint(WinBeginPaint(hwnd, NULLHANDLE, nullptr));
+    }
+    return MRFROMLONG(0);
+}
+
+}  // namespace
+
+void InquiriesCommand() {
+    for (int i = 0; i < ActivityWindowCount(); ++i) {
+        const ActivityWindow& w = ActivityWindows()[i];
+        if (w.open != &AppState::accountWindowOpen && app.*w.open) return;
+    }
+    EnterInquiryMode();
+}
+
+void EnterInquiryMode() {
+    inquiry = Inquiry{};
+    WinSetWindowPtr(app.clientWindow, QWP_PFNWP, reinterpret_cast<PVOID>(INQWNDPROC));
+    WinPostMsg(app.clientWindow, kStartInquiry, MPVOID, MPVOID);
+}
+
+MRESULT EXPENTRY INQWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+    case kStartInquiry:
+        return StartInquiry(hwnd);
+    case WM_SIZE:
+    case WM_PAINT:
+        return Paint(hwnd);
+    case WM_COMMAND:
+        return Command(hwnd, SHORT1FROMMP(mp1));
+    case WM_VSCROLL:
+        return Scroll(hwnd, SHORT2FROMMP(mp2), static_cast<SHORT>(SHORT1FROMMP(mp2)));
+    case WM_CHAR:
+        return Key(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp2));
+    case WM_CLOSE:
+        return LeaveInquiry(hwnd);
+    default:
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
