@@ -217,6 +217,8 @@ typedef SWP* PSWP;
 #define LIT_END (-1)
 #define LIT_NONE (-1)
 #define LIT_FIRST (-1)
+#define LIT_SORTASCENDING (-2)
+#define LIT_SORTDESCENDING (-3)
 #define LN_SELECT 1
 #define LN_SETFOCUS 2
 #define LN_KILLFOCUS 3
@@ -236,6 +238,8 @@ typedef SWP* PSWP;
 #define MIS_SUBMENU 0x0010
 #define MIS_SEPARATOR 0x0004
 #define MIS_BUTTONSEPARATOR 0x0200
+#define MIT_END (-1)
+#define MIT_ERROR (-1)
 
 // Scroll bars. SBM_SETSCROLLBAR: MPFROMSHORT(position), MPFROM2SHORT(first, last).
 // WM_VSCROLL to the owner: MPFROMSHORT(scroll bar id), MPFROM2SHORT(position, command).
@@ -398,6 +402,7 @@ struct FRAMECDATA {
 // Dialog results used by the default dialog procedure (Esc ends a dialog with DID_CANCEL).
 #define DID_OK 1
 #define DID_CANCEL 2
+#define DID_ERROR 0xffff
 
 // WinScrollWindow.
 #define SW_SCROLLCHILDREN 0x0001
@@ -473,6 +478,11 @@ struct PMRESOURCES {
 // Makes RESOURCES the program's own resources (module handle 0). Call before
 // the first window is created.
 void WinSetResources(const PMRESOURCES* resources);
+
+// The program's command line, for the toolkit's own options (-platform,
+// -display, ...). Call before WinInitialize; without it the program runs as
+// if started with no arguments.
+void WinSetArguments(int argc, char** argv);
 
 // ---- Windows -----------------------------------------------------------------------
 
@@ -666,6 +676,8 @@ struct STR8 {
 #define FONT_DEFAULT 1
 #define FONT_MATCH 2
 #define GPI_ERROR 0L
+#define GPI_OK 1L
+#define FM_TYPE_FIXED 0x0001
 #define LCID_DEFAULT 0L
 
 BOOL GpiQueryFontMetrics(HPS ps, LONG length, PFONTMETRICS metrics);
@@ -694,9 +706,16 @@ APIRET DosGetDateTime(PDATETIME dateTime);
 #define ERROR_FILE_NOT_FOUND 2
 #define ERROR_PATH_NOT_FOUND 3
 #define ERROR_ACCESS_DENIED 5
+#define ERROR_INVALID_HANDLE 6
 #define ERROR_NOT_READY 21
 #define ERROR_WRITE_FAULT 29
 #define ERROR_DISK_FULL 112
+#define ERROR_OPEN_FAILED 110
+
+// DosOpen's action result.
+#define FILE_EXISTED 1
+#define FILE_CREATED 2
+#define FILE_TRUNCATED 3
 
 #define FILE_NORMAL 0x0000
 #define FILE_OPEN 0x0001

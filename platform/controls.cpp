@@ -1,0 +1,439 @@
+// Controls: buttons, statics, entry fields, list boxes and scroll bars, with
+// the messages they answer and the notifications they send their owners.
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/internal.h"
+#include "platform/widgets.h"
+
+namespace pm {
+
+namespace {
+
+bool IsClass(PCSZ cls, PCSZ builtin) { return cls == builtin; }
+
+Qt::Alignment StaticAlignment(ULONG style) {
+    Qt::Alignment a;
+    if (style & DT_CENTER) a |= Qt::AlignHCenter;
+    else if (style & DT_RIGHT) a |= Qt::AlignRight;
+    else a |= Qt::AlignLeft;
+    if (style & DT_VCENTER) a |= Qt::AlignVCenter;
+    else if (style & DT_BOTTOM) a |= Qt::AlignBottom;
+    else a |= Qt::AlignTop;
+    return a;
+}
+
+QString StaticText(const std::string& text) {
+    QString out = ToQt(text);
+    out.remove(QLatin1Char('~'));
+    return out;
+}
+
+QPixmap IconPixmap(const std::string& text) {
+    ULONG id = 0;
+    for (char c : text)
+        if (c >= '0' && c <= '9') id = id * 10 + static_cast<ULONG>(c - '0');
+    if (!G().resources) return {};
+    for (int i = 0; i < G().resources->iconCount; ++i)
+        if (G().resources->icons[i].id == id && G().resources->icons[i].xpm) return QPixmap(G().resources->icons[i].xpm);
+    return {};
+}
+
+QListWidget* List(Window* w) { return static_cast<QListWidget*>(w->widget.data()); }
+QLineEdit* Line(Window* w) { return static_cast<QLineEdit*>(w->widget.data()); }
+QAbstractButton* Button(Window* w) { return static_cast<QAbstractButton*>(w->widget.data()); }
+
+void NotifyOwner(Window* w, USHORT code) {
+    Post(w->owner ? w->owner : w->parent, WM_CONTROL, MPFROM2SHORT(w->id, code), MPFROMHWND(w->hwnd));
+}
+
+}  // namespace
+
+Window* CreateControl(Window* parent, PCSZ cls, PCSZ text, ULONG style, LONG x, LONG y, LONG cx, LONG cy, ULONG id) {
+    if (!parent->widget) return nullptr;
+    Kind kind;
+    if (IsClass(cls, WC_BUTTON)) kind = Kind::Button;
+    else if (IsClass(cls, WC_STATIC)) kind = Kind::Static;
+    else if (IsClass(cls, WC_ENTRYFIELD)) kind = Kind::Entry;
+    else if (IsClass(cls, WC_LISTBOX)) kind = Kind::ListBox;
+    else if (IsClass(cls, WC_SCROLLBAR)) kind = Kind::ScrollBar;
+    else return nullptr;
+
+    Window* w = NewWindow(kind, parent->hwnd, parent->hwnd, id, style);
+    w->text = CopyText(text);
+    w->x = x;
+    w->y = y;
+    w->cx = cx;
+    w->cy = cy;
+    HWND h = w->hwnd;
+    QWidget* pw = parent->widget;
+    QWidget* widget = nullptr;
+
+    switch (kind) {
+        case Kind::Button: {
+            ULONG bs = style & 0x000f;
+            if (bs == BS_CHECKBOX || bs == BS_AUTOCHECKBOX) {
+                widget = new PlainCheckBox(h, pw);
+            } else if (bs == BS_RADIOBUTTON || bs == BS_AUTORADIOBUTTON) {
+                widget = new PlainRadioButton(h, pw);
+            } else {
+                auto* b = new QPushButton(pw);
+                b->setAutoDefault(false);
+                if (style & BS_DEFAULT) {
+                    b->setDefault(true);
+                    w->isDefault = true;
+                }
+                widget = b;
+            }
+            auto* b = static_cast<QAbstractButton*>(widget);
+            b->setText(MnemonicText(w->text));
+            b->setFocusPolicy((style & BS_NOPOINTERFOCUS) ? Qt::TabFocus : Qt::StrongFocus);
+            QObject::connect(b, &QAbstractButton::clicked, b, [h]() { ControlClicked(h); });
+            break;
+        }
+        case Kind::Static: {
+            ULONG ss = style & 0x007f;
+            if (ss == SS_GROUPBOX) {
+                auto* g = new QGroupBox(StaticText(w->text), pw);
+                widget = g;
+            } else if (ss == SS_ICON) {
+                auto* l = new QLabel(pw);
+                l->setPixmap(IconPixmap(w->text));
+                l->setAlignment(Qt::AlignCenter);
+                widget = l;
+            } else if (ss == SS_FGNDRECT || ss == SS_BKGNDRECT || ss == SS_FGNDFRAME || ss == SS_BKGNDFRAME) {
+                auto* f = new QFrame(pw);
+                f->setFrameShape((ss == SS_FGNDFRAME || ss == SS_BKGNDFRAME) ? QFrame::Box : QFrame::NoFrame);
+                if (ss == SS_FGNDRECT) {
+                    f->setAutoFillBackground(true);
+                    QPalette p = f->palette();
+                    p.setColor(QPalette::Window, Qt::black);
+                    f->setPalette(p);
+                }
+                widget = f;
+            } else {
+                auto* l = new QLabel(StaticText(w->text), pw);
+                l->setTextFormat(Qt::PlainText);
+                l->setAlignment(StaticAlignment(style));
+                l->setWordWrap((style & DT_WORDBREAK) != 0);
+                widget = l;
+            }
+            widget->setFocusPolicy(Qt::NoFocus);
+            break;
+        }
+        case Kind::Entry: {
+            auto* e = new QLineEdit(ToQt(w->text), pw);
+            if (style & ES_RIGHT) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            else if (style & ES_CENTER) e->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+            e->setReadOnly((style & ES_READONLY) != 0);
+            e->setTextMargins(0, 0, 0, 0);
+            QObject::connect(e, &QLineEdit::textChanged, e, [h]() {
+                if (Window* cw = Find(h)) cw->changed = true;
+            });
+            widget = e;
+            break;
+        }
+        case Kind::ListBox: {
+            auto* l = new QListWidget(pw);
+            l->setSelectionMode(QAbstractItemView::SingleSelection);
+            l->setUniformItemSizes(true);
+            QObject::connect(l, &QListWidget::currentRowChanged, l, [h](int) {
+                if (Window* cw = Find(h)) NotifyOwner(cw, LN_SELECT);
+            });
+            QObject::connect(l, &QListWidget::itemDoubleClicked, l, [h](QListWidgetItem*) {
+                if (Window* cw = Find(h)) NotifyOwner(cw, LN_ENTER);
+            });
+            widget = l;
+            break;
+        }
+        case Kind::ScrollBar: {
+            auto* s = new QScrollBar(Qt::Vertical, pw);
+            s->setRange(0, 0);
+            s->setFocusPolicy(Qt::NoFocus);
+            widget = s;
+            break;
+        }
+        default: break;
+    }
+    widget->setProperty("pmHwnd", static_cast<qulonglong>(h));
+    w->widget = widget;
+    widget->setEnabled(!(style & WS_DISABLED));
+    PlaceChild(w);
+    widget->setVisible((style & WS_VISIBLE) != 0);
+    return w;
+}
+
+std::vector<HWND> GroupOf(Window* control) {
+    Window* parent = Find(control->parent);
+    if (!parent) return {control->hwnd};
+    std::vector<HWND> order;
+    for (HWND c : parent->children)
+        if (Window* w = Find(c); w && w->kind != Kind::Menu && w->kind != Kind::Client) order.push_back(c);
+    auto it = std::find(order.begin(), order.end(), control->hwnd);
+    if (it == order.end()) return {control->hwnd};
+    auto first = it;
+    while (first != order.begin() && !(Find(*first)->style & WS_GROUP)) --first;
+    auto last = it + 1;
+    while (last != order.end() && !(Find(*last)->style & WS_GROUP)) ++last;
+    return std::vector<HWND>(first, last);
+}
+
+bool IsButtonChecked(Window* button) {
+    auto* b = Button(button);
+    return b && b->isChecked();
+}
+
+void SetButtonChecked(Window* button, bool checked) {
+    auto* b = Button(button);
+    if (!b) return;
+    b->setChecked(checked);
+    // A radio group never shows two dots.
+    if (checked && button->buttonStyle() == BS_AUTORADIOBUTTON) {
+        for (HWND m : GroupOf(button)) {
+            Window* mate = Find(m);
+            if (mate && mate != button && mate->kind == Kind::Button && mate->buttonStyle() == BS_AUTORADIOBUTTON)
+                Button(mate)->setChecked(false);
+        }
+    }
+}
+
+void ControlClicked(HWND control) {
+    Window* w = Find(control);
+    if (!w) return;
+    if (w->buttonStyle() == BS_PUSHBUTTON) {
+        Post(w->owner ? w->owner : w->parent, WM_COMMAND, MPFROMSHORT(w->id), MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
+    } else {
+        NotifyOwner(w, BN_CLICKED);
+    }
+}
+
+void FocusEntered(HWND control) {
+    Window* w = Find(control);
+    if (!w) return;
+    // Buttons report nothing when they get the focus: their code 1 is a click.
+    if (w->kind == Kind::Entry) NotifyOwner(w, EN_SETFOCUS);
+    else if (w->kind == Kind::ListBox) NotifyOwner(w, LN_SETFOCUS);
+}
+
+void SetText(Window* w, const std::string& text) {
+    w->text = text;
+    QWidget* widget = w->widget;
+    switch (w->kind) {
+        case Kind::Frame:
+        case Kind::Dialog:
+            if (widget) widget->setWindowTitle(ToQt(text));
+            break;
+        case Kind::Button:
+            if (widget) Button(w)->setText(MnemonicText(text));
+            break;
+        case Kind::Entry:
+            if (widget) Line(w)->setText(ToQt(text));
+            break;
+        case Kind::Static:
+            if (auto* l = qobject_cast<QLabel*>(widget); l && l->pixmap().isNull()) l->setText(StaticText(text));
+            else if (auto* g = qobject_cast<QGroupBox*>(widget)) g->setTitle(StaticText(text));
+            break;
+        default: break;
+    }
+}
+
+MRESULT ControlProc(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (w->kind) {
+        case Kind::Button:
+            switch (msg) {
+                case BM_CLICK:
+                    if (w->widget) Button(w)->click();
+                    return 0;
+                case BM_QUERYCHECK: return MRFROMSHORT(IsButtonChecked(w) ? 1 : 0);
+                case BM_SETCHECK: {
+                    bool was = IsButtonChecked(w);
+                    SetButtonChecked(w, SHORT1FROMMP(mp1) != 0);
+                    return MRFROMSHORT(was ? 1 : 0);
+                }
+                case BM_QUERYCHECKINDEX: {
+                    SHORT index = 0;
+                    for (HWND m : GroupOf(w)) {
+                        Window* mate = Find(m);
+                        if (!mate || mate->kind != Kind::Button) continue;
+                        if (IsButtonChecked(mate)) return MRFROMSHORT(index);
+                        ++index;
+                    }
+                    return MRFROMSHORT(static_cast<USHORT>(-1));
+                }
+                case BM_QUERYHILITE: return MRFROMSHORT(w->widget && Button(w)->isDown() ? 1 : 0);
+                case BM_SETHILITE:
+                    if (w->widget) Button(w)->setDown(SHORT1FROMMP(mp1) != 0);
+                    return 0;
+                case BM_SETDEFAULT:
+                    w->isDefault = SHORT1FROMMP(mp1) != 0;
+                    if (auto* pb = qobject_cast<QPushButton*>(w->widget.data())) pb->setDefault(w->isDefault);
+                    return MRFROMSHORT(1);
+                default: return 0;
+            }
+        case Kind::Entry:
+            switch (msg) {
+                case EM_SETTEXTLIMIT:
+                    if (w->widget) Line(w)->setMaxLength(std::max<int>(1, SHORT1FROMMP(mp1)));
+                    return MRFROMSHORT(1);
+                case EM_QUERYCHANGED: {
+                    bool changed = w->changed;
+                    w->changed = false;
+                    return MRFROMSHORT(changed ? 1 : 0);
+                }
+                case EM_SETSEL:
+                    if (w->widget) {
+                        int start = SHORT1FROMMP(mp1), end = SHORT2FROMMP(mp1);
+                        int len = static_cast<int>(Line(w)->text().size());
+                        start = std::min(start, len);
+                        end = std::min(end, len);
+                        Line(w)->setSelection(start, end - start);
+                    }
+                    return MRFROMSHORT(1);
+                case EM_QUERYSEL:
+                    if (w->widget) {
+                        QLineEdit* e = Line(w);
+                        int start = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+                        int end = e->hasSelectedText() ? e->selectionEnd() : e->cursorPosition();
+                        return MRFROM2SHORT(start, end);
+                    }
+                    return 0;
+                default: return 0;
+            }
+        case Kind::ListBox: {
+            QListWidget* l = List(w);
+            if (!l) return 0;
+            switch (msg) {
+                case LM_QUERYITEMCOUNT: return MRFROMSHORT(l->count());
+                case LM_INSERTITEM: {
+                    SHORT where = static_cast<SHORT>(SHORT1FROMMP(mp1));
+                    QString text = ToQt(static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+                    int index = l->count();
+                    if (where == LIT_SORTASCENDING || where == LIT_SORTDESCENDING) {
+                        index = 0;
+                        while (index < l->count()) {
+                            int c = QString::compare(l->item(index)->text(), text);
+                            if (where == LIT_SORTASCENDING ? c > 0 : c < 0) break;
+                            ++index;
+                        }
+                    } else if (where >= 0 && where < l->count()) {
+                        index = where;
+                    }
+                    QSignalBlocker block(l);
+                    l->insertItem(index, text);
+                    return MRFROMSHORT(index);
+                }
+                case LM_DELETEITEM: {
+                    int index = static_cast<SHORT>(SHORT1FROMMP(mp1));
+                    if (index < 0 || index >= l->count()) return MRFROMSHORT(l->count());
+                    QSignalBlocker block(l);
+                    delete l->takeItem(index);
+                    return MRFROMSHORT(l->count());
+                }
+                case LM_DELETEALL: {
+                    QSignalBlocker block(l);
+                    l->clear();
+                    return MRFROMSHORT(1);
+                }
+                case LM_SELECTITEM: {
+                    int index = static_cast<SHORT>(SHORT1FROMMP(mp1));
+                    bool select = SHORT1FROMMP(mp2) != 0;
+                    if (index == LIT_NONE) {
+                        l->setCurrentRow(-1);
+                        l->clearSelection();
+                        return MRFROMSHORT(1);
+                    }
+                    if (index < 0 || index >= l->count()) return 0;
+                    if (select) l->setCurrentRow(index);
+                    else l->item(index)->setSelected(false);
+                    return MRFROMSHORT(1);
+                }
+                case LM_QUERYSELECTION: {
+                    SHORT after = static_cast<SHORT>(SHORT1FROMMP(mp1));
+                    for (int i = after == LIT_FIRST ? 0 : after + 1; i < l->count(); ++i)
+                        if (l->item(i)->isSelected()) return MRFROMSHORT(i);
+                    return MRFROMSHORT(static_cast<USHORT>(LIT_NONE));
+                }
+                case LM_SETITEMTEXT: {
+                    int index = static_cast<SHORT>(SHORT1FROMMP(mp1));
+                    if (index < 0 || index >= l->count()) return 0;
+                    l->item(index)->setText(ToQt(static_cast<PCSZ>(PVOIDFROMMP(mp2))));
+                    return MRFROMSHORT(1);
+                }
+                case LM_QUERYITEMTEXTLENGTH: {
+                    int index = static_cast<SHORT>(SHORT1FROMMP(mp1));
+                    if (index < 0 || index >= l->count()) return MRFROMSHORT(static_cast<USHORT>(LIT_NONE));
+                    return MRFROMSHORT(FromQt(l->item(index)->text()).size());
+                }
+                case LM_QUERYITEMTEXT: {
+                    int index = static_cast<SHORT>(SHORT1FROMMP(mp1));
+                    int size = SHORT2FROMMP(mp1);
+                    char* buffer = static_cast<char*>(PVOIDFROMMP(mp2));
+                    if (!buffer || size <= 0) return 0;
+                    buffer[0] = 0;
+                    if (index < 0 || index >= l->count()) return 0;
+                    std::string text = FromQt(l->item(index)->text());
+                    size_t n = std::min<size_t>(static_cast<size_t>(size - 1), text.size());
+                    std::memcpy(buffer, text.data(), n);
+                    buffer[n] = 0;
+                    return MRFROMSHORT(n);
+                }
+                case LM_SETTOPINDEX: {
+                    int index = static_cast<SHORT>(SHORT1FROMMP(mp1));
+                    if (index >= 0 && index < l->count()) l->scrollToItem(l->item(index), QAbstractItemView::PositionAtTop);
+                    return MRFROMSHORT(1);
+                }
+                default: return 0;
+            }
+        }
+        case Kind::ScrollBar: {
+            auto* s = static_cast<QScrollBar*>(w->widget.data());
+            if (!s) return 0;
+            switch (msg) {
+                case SBM_SETSCROLLBAR: {
+                    QSignalBlocker block(s);
+                    int first = static_cast<SHORT>(SHORT1FROMMP(mp2)), last = static_cast<SHORT>(SHORT2FROMMP(mp2));
+                    s->setRange(std::min(first, last), std::max(first, last));
+                    s->setPageStep(1);
+                    s->setValue(static_cast<SHORT>(SHORT1FROMMP(mp1)));
+                    s->setSliderPosition(s->value());
+                    return MRFROMSHORT(1);
+                }
+                case SBM_SETPOS: {
+                    QSignalBlocker block(s);
+                    s->setValue(static_cast<SHORT>(SHORT1FROMMP(mp1)));
+                    s->setSliderPosition(s->value());
+                    return MRFROMSHORT(1);
+                }
+                case SBM_QUERYPOS: return MRFROMSHORT(s->value());
+                case SBM_QUERYRANGE: return MRFROM2SHORT(s->minimum(), s->maximum());
+                default: return 0;
+            }
+        }
+        default:
+            if (msg == WM_PAINT) WinEndPaint(WinBeginPaint(w->hwnd, NULLHANDLE, nullptr));
+            return 0;
+    }
+}
+
+// ---- Widgets ---------------------------------------------------------------------------
+
+void PlainCheckBox::nextCheckState() {
+    Window* w = Find(hwnd_);
+    if (w && w->buttonStyle() == BS_AUTOCHECKBOX) setChecked(!isChecked());
+}
+
+void PlainRadioButton::nextCheckState() {
+    Window* w = Find(hwnd_);
+    if (w && w->buttonStyle() == BS_AUTORADIOBUTTON) SetButtonChecked(w, true);
+}
+
+}  // namespace pm

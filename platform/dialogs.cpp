@@ -1,0 +1,369 @@
+// Dialogs from templates, modeless and modal, the default dialog procedure
+// with the dialog keys, and the dialog-item shorthands.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QStyle>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/internal.h"
+#include "platform/metrics.h"
+#include "platform/widgets.h"
+
+namespace pm {
+
+QFont DialogFont() {
+    static QFont font = [] {
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setStyleHint(QFont::SansSerif);
+        f.setPixelSize(13);
+        return f;
+    }();
+    return font;
+}
+
+namespace {
+
+int DialogAverageWidth() {
+    static int width = QFontMetrics(DialogFont()).averageCharWidth();
+    return width;
+}
+
+int DialogLineHeight() {
+    static int height = QFontMetrics(DialogFont()).height();
+    return height;
+}
+
+const DLGTEMPLATEDEF* FindTemplate(ULONG id) {
+    if (!G().resources) return nullptr;
+    for (int i = 0; i < G().resources->dialogCount; ++i)
+        if (G().resources->dialogs[i].id == id) return &G().resources->dialogs[i];
+    return nullptr;
+}
+
+std::vector<Window*> Controls(Window* dialog) {
+    std::vector<Window*> out;
+    for (HWND c : dialog->children)
+        if (Window* w = Find(c); w && w->kind != Kind::Menu) out.push_back(w);
+    return out;
+}
+
+bool CanTakeFocus(Window* w) {
+    return w->widget && w->widget->isEnabled() && !w->widget->isHidden() && w->kind != Kind::Static &&
+           w->kind != Kind::ScrollBar;
+}
+
+// The tab stop a Tab lands on: in a radio group, its checked button.
+Window* TabTarget(Window* w) {
+    if (w->kind == Kind::Button && (w->buttonStyle() == BS_AUTORADIOBUTTON || w->buttonStyle() == BS_RADIOBUTTON)) {
+        for (HWND m : GroupOf(w))
+            if (Window* mate = Find(m); mate && CanTakeFocus(mate) && mate->kind == Kind::Button && IsButtonChecked(mate))
+                return mate;
+    }
+    return w;
+}
+
+Window* FocusIn(Window* dialog) {
+    Window* f = Find(FocusWindow());
+    if (f && TopLevelOf(f->hwnd) == dialog && f != dialog) return f;
+    return nullptr;
+}
+
+Window* FirstTabStop(Window* dialog) {
+    for (Window* w : Controls(dialog))
+        if ((w->style & WS_TABSTOP) && CanTakeFocus(w)) return TabTarget(w);
+    for (Window* w : Controls(dialog))
+        if (CanTakeFocus(w)) return w;
+    return nullptr;
+}
+
+HWND CreateDialogWindow(HWND owner, PFNWP proc, ULONG id, PVOID params, bool modal) {
+    EnsureApplication();
+    const DLGTEMPLATEDEF* t = FindTemplate(id);
+    if (!t) return 0;
+    Window* d = NewWindow(Kind::Dialog, HWND_DESKTOP, owner, t->id, t->style);
+    d->templateId = t->id;
+    d->frameFlags = t->frameFlags;
+    d->text = CopyText(t->title);
+    d->proc = proc;
+    d->modal = modal;
+    HWND h = d->hwnd;
+    auto* widget = new TopLevelWidget(h);
+    d->widget = widget;
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+    if (t->frameFlags & FCF_TITLEBAR) flags |= Qt::WindowTitleHint;
+    else flags |= Qt::FramelessWindowHint;
+    if (t->frameFlags & FCF_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    widget->setWindowFlags(flags);
+    widget->setWindowTitle(ToQt(d->text));
+    if (modal) widget->setWindowModality(Qt::ApplicationModal);
+    int width = DialogX(t->cx), height = DialogY(t->cy);
+    int left = DialogX(t->x), bottom = DialogY(t->y);
+    int top = std::max(0, ScreenHeight() - bottom - height);
+    if (t->frameFlags & FCF_SIZEBORDER) widget->resize(width, height);
+    else widget->setFixedSize(width, height);
+    widget->move(left, top);
+    widget->setGeometry(left, top, width, height);
+    for (int i = 0; i < t->itemCount; ++i) {
+        const DLGITEMDEF& item = t->items[i];
+        LONG x = DialogX(item.x), y = DialogY(item.y);
+        LONG cx = DialogX(item.x + item.cx) - x, cy = DialogY(item.y + item.cy) - y;
+        CreateControl(d, item.windowClass, item.text, item.style, x, y, cx, cy, item.id);
+    }
+    G().zorder.insert(G().zorder.begin(), h);
+    Window* first = FirstTabStop(d);
+    MRESULT setFocusItself = Send(h, WM_INITDLG, MPFROMHWND(first ? first->hwnd : 0), params);
+    d = Find(h);
+    if (!d) return 0;
+    if (!setFocusItself && first && Find(first->hwnd) && first->widget) first->widget->setFocus(Qt::OtherFocusReason);
+    return h;
+}
+
+void ShowDialog(HWND h) {
+    Window* d = Find(h);
+    if (!d || !d->widget) return;
+    LayoutDialog(d);
+    QWidget* focus = d->widget->focusWidget();
+    d->widget->show();
+    Activate(h);
+    if (focus && Find(HandleOfWidget(focus))) focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void ClickButton(Window* w) {
+    if (w && w->widget && w->widget->isEnabled()) static_cast<QAbstractButton*>(w->widget.data())->click();
+}
+
+}  // namespace
+
+LONG DialogX(LONG du) { return static_cast<LONG>(std::lround(du * DialogAverageWidth() / 4.0)); }
+LONG DialogY(LONG du) { return static_cast<LONG>(std::lround(du * DialogLineHeight() / 8.0)); }
+
+bool DialogKey(Window* dialog, USHORT, USHORT vk) {
+    Window* focus = FocusIn(dialog);
+    switch (vk) {
+        case VK_TAB:
+        case VK_BACKTAB: {
+            std::vector<Window*> stops;
+            for (Window* w : Controls(dialog))
+                if ((w->style & WS_TABSTOP) && CanTakeFocus(w)) stops.push_back(w);
+            if (stops.empty()) return true;
+            // The group of the focus counts as the tab stop it started from.
+            int at = -1;
+            if (focus) {
+                std::vector<HWND> group = GroupOf(focus);
+                for (size_t i = 0; i < stops.size(); ++i)
+                    if (std::find(group.begin(), group.end(), stops[i]->hwnd) != group.end()) at = static_cast<int>(i);
+            }
+            int n = static_cast<int>(stops.size());
+            int next = vk == VK_TAB ? (at + 1) % n : (at <= 0 ? n - 1 : at - 1);
+            WinSetFocus(HWND_DESKTOP, TabTarget(stops[static_cast<size_t>(next)])->hwnd);
+            return true;
+        }
+        case VK_ESC:
+            Send(dialog->hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+            return true;
+        case VK_ENTER:
+        case VK_NEWLINE: {
+            if (focus && focus->kind == Kind::Button && focus->buttonStyle() == BS_PUSHBUTTON) {
+                ClickButton(focus);
+                return true;
+            }
+            for (Window* w : Controls(dialog))
+                if (w->kind == Kind::Button && w->isDefault && w->widget && w->widget->isVisible()) {
+                    ClickButton(w);
+                    return true;
+                }
+            return true;
+        }
+        case VK_UP:
+        case VK_LEFT:
+        case VK_DOWN:
+        case VK_RIGHT: {
+            if (!focus) return true;
+            std::vector<Window*> group;
+            for (HWND m : GroupOf(focus))
+                if (Window* mate = Find(m); mate && CanTakeFocus(mate)) group.push_back(mate);
+            auto it = std::find(group.begin(), group.end(), focus);
+            if (group.size() < 2 || it == group.end()) return true;
+            size_t at = static_cast<size_t>(it - group.begin());
+            bool forward = vk == VK_DOWN || vk == VK_RIGHT;
+            size_t next = forward ? (at + 1) % group.size() : (at + group.size() - 1) % group.size();
+            Window* target = group[next];
+            WinSetFocus(HWND_DESKTOP, target->hwnd);
+            if (target->kind == Kind::Button && target->buttonStyle() == BS_AUTORADIOBUTTON) ClickButton(target);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace pm
+
+using namespace pm;
+
+HWND WinLoadDlg(HWND, HWND owner, PFNWP dialogProc, HMODULE, ULONG id, PVOID createParams) {
+    HWND h = CreateDialogWindow(owner, dialogProc, id, createParams, false);
+    Window* d = Find(h);
+    if (d && (d->style & WS_VISIBLE) && !d->dismissed) ShowDialog(h);
+    return Find(h) ? h : 0;
+}
+
+ULONG WinDlgBox(HWND, HWND owner, PFNWP dialogProc, HMODULE, ULONG id, PVOID createParams) {
+    HWND h = CreateDialogWindow(owner, dialogProc, id, createParams, true);
+    if (!h) return DID_ERROR;
+    if (Window* d = Find(h); d && !d->dismissed) ShowDialog(h);
+    G().modalStack.push_back(h);
+    for (;;) {
+        Window* d = Find(h);
+        if (!d || d->dismissed) break;
+        QMSG m;
+        if (!NextMessage(&m)) {
+            // The program is ending: leave the dialog and let the outer loop see the quit.
+            G().queue.push_front(m);
+            d->result = DID_ERROR;
+            break;
+        }
+        Dispatch(m);
+    }
+    G().modalStack.pop_back();
+    auto it = G().windows.find(h);
+    ULONG result = it != G().windows.end() ? it->second->result : DID_ERROR;
+    WinDestroyWindow(h);
+    if (Window* o = TopLevelOf(owner)) Activate(o->hwnd);
+    return result;
+}
+
+BOOL WinDismissDlg(HWND dialog, ULONG result) {
+    Window* w = Find(dialog);
+    if (!w || w->kind != Kind::Dialog) return FALSE;
+    w->dismissed = true;
+    w->result = result;
+    if (w->widget) w->widget->hide();
+    return TRUE;
+}
+
+MRESULT WinDefDlgProc(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    Window* w = Find(dialog);
+    if (!w) return 0;
+    if (w->kind != Kind::Dialog) return WinDefWindowProc(dialog, msg, mp1, mp2);
+    switch (msg) {
+        case WM_INITDLG: return MRFROMSHORT(FALSE);
+        case WM_COMMAND: {
+            USHORT id = SHORT1FROMMP(mp1);
+            if (w->modal && (id == DID_OK || id == DID_CANCEL)) WinDismissDlg(dialog, id);
+            return 0;
+        }
+        case WM_CLOSE:
+            Send(dialog, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+            return 0;
+        case WM_CHAR: {
+            USHORT flags = SHORT1FROMMP(mp1);
+            if ((flags & KC_KEYUP) || !(flags & KC_VIRTUALKEY)) return MRFROMSHORT(FALSE);
+            return MRFROMSHORT(DialogKey(w, flags, SHORT2FROMMP(mp2)) ? TRUE : FALSE);
+        }
+        case WM_PAINT:
+            WinEndPaint(WinBeginPaint(dialog, NULLHANDLE, nullptr));
+            return 0;
+        default: return 0;
+    }
+}
+
+LONG WinQueryDlgItemText(HWND dialog, ULONG id, LONG bufferSize, PSZ buffer) {
+    if (buffer && bufferSize > 0) buffer[0] = 0;
+    HWND c = WinWindowFromID(dialog, id);
+    return c ? WinQueryWindowText(c, bufferSize, buffer) : 0;
+}
+
+BOOL WinSetDlgItemText(HWND dialog, ULONG id, PCSZ text) {
+    HWND c = WinWindowFromID(dialog, id);
+    return c ? WinSetWindowText(c, text) : FALSE;
+}
+
+BOOL WinQueryDlgItemShort(HWND dialog, ULONG id, PSHORT result, BOOL isSigned) {
+    char text[64];
+    if (!result) return FALSE;
+    HWND c = WinWindowFromID(dialog, id);
+    if (!c) return FALSE;
+    WinQueryWindowText(c, sizeof text, text);
+    const char* p = text;
+    while (*p == ' ') ++p;
+    bool negative = false;
+    if (isSigned && (*p == '-' || *p == '+')) negative = *p++ == '-';
+    if (*p < '0' || *p > '9') return FALSE;
+    long value = 0;
+    while (*p >= '0' && *p <= '9') {
+        value = value * 10 + (*p++ - '0');
+        if (value > 65535) return FALSE;
+    }
+    while (*p == ' ') ++p;
+    if (*p) return FALSE;
+    if (negative) value = -value;
+    if (isSigned ? (value < -32768 || value > 32767) : value > 65535) return FALSE;
+    *result = static_cast<SHORT>(value);
+    return TRUE;
+}
+
+BOOL WinSetDlgItemShort(HWND dialog, ULONG id, USHORT value, BOOL isSigned) {
+    char text[16];
+    if (isSigned) std::snprintf(text, sizeof text, "%d", static_cast<SHORT>(value));
+    else std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
+    return WinSetDlgItemText(dialog, id, text);
+}
+
+MRESULT WinSendDlgItemMsg(HWND dialog, ULONG id, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    HWND c = WinWindowFromID(dialog, id);
+    return c ? Send(c, msg, mp1, mp2) : 0;
+}
+
+// ---- The dialog font, for checks of the templates ---------------------------------------
+
+int PmDialogFontAverageWidth() {
+    EnsureApplication();
+    return DialogAverageWidth();
+}
+
+int PmDialogFontHeight() {
+    EnsureApplication();
+    return DialogLineHeight();
+}
+
+LONG PmDialogUnitsToPixelsX(LONG du) {
+    EnsureApplication();
+    return DialogX(du);
+}
+
+LONG PmDialogUnitsToPixelsY(LONG du) {
+    EnsureApplication();
+    return DialogY(du);
+}
+
+int PmDialogTextWidth(PCSZ text) {
+    EnsureApplication();
+    QString s = ToQt(text);
+    s.remove(QLatin1Char('~'));
+    return QFontMetrics(DialogFont()).horizontalAdvance(s);
+}
+
+int PmControlTextRoom(const DLGITEMDEF& item) {
+    EnsureApplication();
+    int width = static_cast<int>(DialogX(item.x + item.cx) - DialogX(item.x));
+    if (item.windowClass == WC_BUTTON) {
+        ULONG bs = item.style & 0x000f;
+        QStyle* style = QApplication::style();
+        if (bs == BS_PUSHBUTTON) {
+            width -= 2 * style->pixelMetric(QStyle::PM_ButtonMargin);
+        } else {
+            bool radio = bs == BS_RADIOBUTTON || bs == BS_AUTORADIOBUTTON;
+            width -= style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth);
+            width -= style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing);
+        }
+    } else if (item.windowClass == WC_ENTRYFIELD) {
+        width -= 4;
+    }
+    return width;
+}

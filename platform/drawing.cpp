@@ -1,0 +1,496 @@
+// Presentation spaces and the retained drawing of a window: fills and text
+// runs that the window's widget paints, fonts, colours, painting and
+// scrolling a window's contents.
+//
+// A text run counts as covered when a later fill takes in its core (a point
+// a little above its baseline) over any part of its width; covered runs are
+// dropped, so the list holds what the window shows.
+#include <QApplication>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/internal.h"
+
+namespace pm {
+
+namespace {
+
+struct FaceInfo {
+    const char* face;
+    FontSpec spec;
+};
+
+// The fixed-pitch faces the font calls report, each drawn in cells of its
+// width with the fixed-pitch font of the system.
+const FaceInfo kCourier[] = {
+    {"Courier", {8, 13, 12}},
+    {"Courier", {8, 10, 11}},
+    {"Courier", {9, 16, 14}},
+    {"Courier", {12, 20, 18}},
+};
+
+LONG Ascent(const FontSpec& f) { return QFontMetrics(QtFontFor(f)).ascent(); }
+
+LONG CorePoint(const DrawOp& t) { return t.pos.y + std::max<LONG>(1, Ascent(t.font) / 3); }
+
+LONG TextRight(const DrawOp& t) {
+    LONG right = t.pos.x + t.font.width * static_cast<LONG>(t.text.size());
+    if (t.clipped) right = std::min(right, t.rect.xRight);
+    return right;
+}
+
+LONG TextLeft(const DrawOp& t) { return t.clipped ? std::max(t.pos.x, t.rect.xLeft) : t.pos.x; }
+
+bool Covers(const RECTL& fill, const DrawOp& t) {
+    LONG core = CorePoint(t);
+    LONG left = TextLeft(t), right = std::max(TextRight(t), left + 1);
+    return left < fill.xRight && right > fill.xLeft && core >= fill.yBottom && core < fill.yTop;
+}
+
+bool Contains(const RECTL& outer, const RECTL& inner) {
+    return inner.xLeft >= outer.xLeft && inner.xRight <= outer.xRight && inner.yBottom >= outer.yBottom &&
+           inner.yTop <= outer.yTop;
+}
+
+bool Intersect(RECTL* r, const RECTL& with) {
+    r->xLeft = std::max(r->xLeft, with.xLeft);
+    r->yBottom = std::max(r->yBottom, with.yBottom);
+    r->xRight = std::min(r->xRight, with.xRight);
+    r->yTop = std::min(r->yTop, with.yTop);
+    return r->xLeft < r->xRight && r->yBottom < r->yTop;
+}
+
+bool PointIn(const RECTL& r, LONG x, LONG y) { return x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop; }
+
+Window* Target(HWND hwnd) {
+    Window* w = Find(hwnd);
+    if (w && w->kind == Kind::Frame) w = Find(w->client);
+    return w;
+}
+
+PresSpace* Space(HPS ps) {
+    auto it = G().spaces.find(ps);
+    return it == G().spaces.end() ? nullptr : &it->second;
+}
+
+FontSpec CurrentFont(const PresSpace& s) {
+    auto it = s.fonts.find(s.charSet);
+    return it == s.fonts.end() ? DefaultFont() : it->second;
+}
+
+void Show(Window* w, PresSpace* s, const RECTL& area) {
+    if (!w->widget) return;
+    QRect r = ToQtRect(area, w->widget->height()).adjusted(-2, -2, 2, 2);
+    // Drawing outside WM_PAINT shows at once, also during long work.
+    if (s->fromBeginPaint) w->widget->update(r);
+    else w->widget->repaint(r);
+}
+
+void AddFill(Window* w, RECTL rect, LONG color) {
+    auto& ops = w->ops;
+    ops.erase(std::remove_if(ops.begin(), ops.end(),
+                             [&](const DrawOp& op) {
+                                 return op.isFill ? Contains(rect, op.rect) : Covers(rect, op);
+                             }),
+              ops.end());
+    DrawOp op;
+    op.isFill = true;
+    op.rect = rect;
+    op.color = color;
+    ops.push_back(op);
+}
+
+bool Fill(PresSpace* s, RECTL rect, LONG color) {
+    Window* w = Target(s->hwnd);
+    if (!w) return false;
+    if (s->clip && !Intersect(&rect, s->clipRect)) return true;
+    if (rect.xLeft >= rect.xRight || rect.yBottom >= rect.yTop) return true;
+    AddFill(w, rect, color);
+    Show(w, s, rect);
+    return true;
+}
+
+bool Text(PresSpace* s, POINTL pos, const RECTL* clip, std::string text) {
+    Window* w = Target(s->hwnd);
+    if (!w) return false;
+    DrawOp op;
+    op.pos = pos;
+    op.text = std::move(text);
+    op.color = s->color;
+    op.font = CurrentFont(*s);
+    if (clip) {
+        op.clipped = true;
+        op.rect = *clip;
+    }
+    if (s->clip) {
+        if (!PointIn(s->clipRect, op.pos.x, CorePoint(op))) return true;
+        if (op.clipped) {
+            if (!Intersect(&op.rect, s->clipRect)) return true;
+        } else {
+            op.clipped = true;
+            op.rect = s->clipRect;
+        }
+    }
+    G().drawLog.push_back(DrawnText{w->hwnd, op.pos.x, op.pos.y, op.color, op.text});
+    RECTL area{op.pos.x, op.pos.y - op.font.height, TextRight(op) + op.font.width, op.pos.y + 2 * op.font.height};
+    w->ops.push_back(std::move(op));
+    Show(w, s, area);
+    return true;
+}
+
+void FillMetrics(FONTMETRICS* m, const char* face, const FontSpec& f, LONG match) {
+    std::memset(m, 0, sizeof *m);
+    std::strncpy(m->szFamilyname, face, FACESIZE - 1);
+    std::strncpy(m->szFacename, face, FACESIZE - 1);
+    QFontMetrics qm(QtFontFor(f));
+    m->usCodePage = 850;
+    m->lEmHeight = f.pixelSize;
+    m->lXHeight = qm.xHeight();
+    m->lMaxAscender = qm.ascent();
+    m->lMaxDescender = qm.descent();
+    m->lLowerCaseAscent = qm.ascent();
+    m->lLowerCaseDescent = qm.descent();
+    m->lInternalLeading = std::max(0, qm.height() - f.pixelSize);
+    m->lAveCharWidth = f.width;
+    m->lMaxCharInc = f.width;
+    m->lEmInc = f.width;
+    m->lMaxBaselineExt = f.height;
+    m->usWeightClass = 5;
+    m->usWidthClass = 5;
+    m->sXDeviceRes = 96;
+    m->sYDeviceRes = 96;
+    m->sFirstChar = 32;
+    m->sLastChar = 255;
+    m->sDefaultChar = 31;
+    m->sBreakChar = 32;
+    m->sNominalPointSize = static_cast<SHORT>(f.height * 10);
+    m->sMinimumPointSize = m->sNominalPointSize;
+    m->sMaximumPointSize = m->sNominalPointSize;
+    m->fsType = FM_TYPE_FIXED;
+    m->lUnderscoreSize = 1;
+    m->lUnderscorePosition = 2;
+    m->lStrikeoutSize = 1;
+    m->lStrikeoutPosition = qm.xHeight() / 2;
+    m->lMatch = match;
+}
+
+}  // namespace
+
+FontSpec DefaultFont() { return FontSpec{8, 15, 13}; }
+
+QFont QtFontFor(const FontSpec& spec) {
+    static std::vector<std::pair<FontSpec, QFont>> cache;
+    for (auto& [s, f] : cache)
+        if (s == spec) return f;
+    QFont f(QStringLiteral("DejaVu Sans Mono"));
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    f.setPixelSize(spec.pixelSize);
+    f.setKerning(false);
+    qreal advance = QFontMetricsF(f).horizontalAdvance(QLatin1Char('M'));
+    if (advance > 0) f.setStretch(std::clamp(static_cast<int>(100.0 * spec.width / advance + 0.5), 50, 200));
+    cache.emplace_back(spec, f);
+    return f;
+}
+
+QColor ColorOf(LONG color, bool background) {
+    switch (color) {
+        case CLR_DEFAULT: return background ? QColor(Qt::white) : QColor(Qt::black);
+        case CLR_WHITE: return Qt::white;
+        case CLR_BLACK: return Qt::black;
+        case CLR_BACKGROUND: return Qt::white;
+        case CLR_BLUE: return QColor(0, 0, 255);
+        case CLR_RED: return QColor(255, 0, 0);
+        case CLR_PINK: return QColor(255, 0, 255);
+        case CLR_GREEN: return QColor(0, 255, 0);
+        case CLR_CYAN: return QColor(0, 255, 255);
+        case CLR_YELLOW: return QColor(255, 255, 0);
+        case CLR_NEUTRAL: return Qt::black;
+        case CLR_DARKGRAY: return QColor(128, 128, 128);
+        case CLR_DARKBLUE: return QColor(0, 0, 128);
+        case CLR_DARKRED: return QColor(128, 0, 0);
+        case CLR_DARKPINK: return QColor(128, 0, 128);
+        case CLR_DARKGREEN: return QColor(0, 128, 0);
+        case CLR_DARKCYAN: return QColor(0, 128, 128);
+        case CLR_BROWN: return QColor(128, 128, 0);
+        case CLR_PALEGRAY: return QColor(204, 204, 204);
+        case SYSCLR_WINDOW: return Qt::white;
+        default: return background ? QColor(Qt::white) : QColor(Qt::black);
+    }
+}
+
+QRect ToQtRect(const RECTL& r, int height) {
+    return QRect(r.xLeft, height - r.yTop, r.xRight - r.xLeft, r.yTop - r.yBottom);
+}
+
+void PaintOps(QWidget* widget, Window* w, const QRect& area) {
+    QPainter p(widget);
+    int h = widget->height();
+    if (w->kind == Kind::Client) p.fillRect(area, Qt::white);
+    p.setClipRect(area);
+    for (const DrawOp& op : w->ops) {
+        if (op.isFill) {
+            p.fillRect(ToQtRect(op.rect, h), ColorOf(op.color, true));
+            continue;
+        }
+        p.save();
+        if (op.clipped) p.setClipRect(ToQtRect(op.rect, h).intersected(area));
+        QFont font = QtFontFor(op.font);
+        p.setFont(font);
+        p.setPen(ColorOf(op.color, false));
+        QString text = ToQt(op.text);
+        int baseline = h - op.pos.y;
+        // Every character takes exactly the font's width.
+        if (QFontMetricsF(font).horizontalAdvance(text) == static_cast<qreal>(op.font.width * text.size())) {
+            p.drawText(op.pos.x, baseline, text);
+        } else {
+            for (qsizetype i = 0; i < text.size(); ++i)
+                p.drawText(static_cast<int>(op.pos.x + op.font.width * i), baseline, QString(text[i]));
+        }
+        p.restore();
+    }
+}
+
+void BeginPaintCycle(Window* w) {
+    w->painting = true;
+    w->paintRect = w->invalid ? w->invalidRect : RECTL{0, 0, 0, 0};
+    if (w->invalid) {
+        // What the invalid area showed is gone; the window draws it again.
+        const RECTL area = w->invalidRect;
+        auto& ops = w->ops;
+        ops.erase(std::remove_if(ops.begin(), ops.end(),
+                                 [&](const DrawOp& op) {
+                                     return op.isFill ? Contains(area, op.rect) : PointIn(area, op.pos.x, CorePoint(op));
+                                 }),
+                  ops.end());
+        w->invalid = false;
+        if (w->widget) w->widget->update(ToQtRect(area, w->widget->height()));
+    }
+}
+
+void EndPaintCycle(Window* w) { w->painting = false; }
+
+}  // namespace pm
+
+using namespace pm;
+
+HPS WinGetPS(HWND hwnd) {
+    if (!Find(hwnd)) return 0;
+    HPS h = G().nextSpace++;
+    G().spaces[h].hwnd = hwnd;
+    return h;
+}
+
+BOOL WinReleasePS(HPS ps) { return G().spaces.erase(ps) ? TRUE : FALSE; }
+
+HPS WinBeginPaint(HWND hwnd, HPS ps, PRECTL update) {
+    Window* w = Target(hwnd);
+    if (!w) return 0;
+    RECTL area{0, 0, 0, 0};
+    if (w->painting) {
+        area = w->paintRect;
+    } else if (w->invalid) {
+        BeginPaintCycle(w);
+        area = w->paintRect;
+        w->painting = false;
+    }
+    HPS h = ps;
+    PresSpace* s = ps ? Space(ps) : nullptr;
+    if (!s) {
+        h = G().nextSpace++;
+        s = &G().spaces[h];
+        s->hwnd = w->hwnd;
+        s->fromBeginPaint = true;
+    }
+    s->clip = true;
+    s->clipRect = area;
+    if (update) *update = area;
+    return h;
+}
+
+BOOL WinEndPaint(HPS ps) {
+    PresSpace* s = Space(ps);
+    if (!s) return FALSE;
+    if (Window* w = Target(s->hwnd); w && w->widget) w->widget->update();
+    if (s->fromBeginPaint) G().spaces.erase(ps);
+    else s->clip = false;
+    return TRUE;
+}
+
+BOOL WinFillRect(HPS ps, const RECTL* rect, LONG color) {
+    PresSpace* s = Space(ps);
+    if (!s || !rect) return FALSE;
+    return Fill(s, *rect, color) ? TRUE : FALSE;
+}
+
+BOOL GpiSetColor(HPS ps, LONG color) {
+    PresSpace* s = Space(ps);
+    if (!s) return FALSE;
+    s->color = color;
+    return TRUE;
+}
+
+BOOL GpiSetBackColor(HPS ps, LONG color) {
+    PresSpace* s = Space(ps);
+    if (!s) return FALSE;
+    s->backColor = color;
+    return TRUE;
+}
+
+LONG GpiCharStringAt(HPS ps, const POINTL* start, LONG count, PCSZ text) {
+    PresSpace* s = Space(ps);
+    if (!s || !start || count < 0) return GPI_ERROR;
+    return Text(s, *start, nullptr, CopyText(text, count)) ? GPI_OK : GPI_ERROR;
+}
+
+LONG GpiCharStringPosAt(HPS ps, const POINTL* start, const RECTL* rect, ULONG options, LONG count, PCSZ text,
+                        const LONG*) {
+    PresSpace* s = Space(ps);
+    if (!s || !start || count < 0) return GPI_ERROR;
+    if ((options & CHS_OPAQUE) && rect) Fill(s, *rect, s->backColor);
+    const RECTL* clip = ((options & CHS_CLIP) && rect) ? rect : nullptr;
+    return Text(s, *start, clip, CopyText(text, count)) ? GPI_OK : GPI_ERROR;
+}
+
+LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* scroll, const RECTL* clip, LHANDLE, PRECTL update,
+                     ULONG) {
+    Window* w = Target(hwnd);
+    if (!w || !w->widget) return 0;
+    RECTL whole{0, 0, w->widget->width(), w->widget->height()};
+    RECTL from = scroll ? *scroll : whole;
+    RECTL into = clip ? *clip : whole;
+    // Contents inside the scroll rectangle move; what lands inside the clip
+    // rectangle replaces what was there; outside it nothing changes.
+    std::vector<DrawOp> kept, moved;
+    for (const DrawOp& op : w->ops) {
+        LONG px = op.isFill ? (op.rect.xLeft + op.rect.xRight) / 2 : op.pos.x;
+        LONG py = op.isFill ? (op.rect.yBottom + op.rect.yTop) / 2 : CorePoint(op);
+        if (!PointIn(into, px, py)) kept.push_back(op);
+        if (!PointIn(from, px, py) || !PointIn(into, px + dx, py + dy)) continue;
+        DrawOp m = op;
+        m.pos.x += dx;
+        m.pos.y += dy;
+        if (m.isFill || m.clipped) {
+            m.rect.xLeft += dx;
+            m.rect.xRight += dx;
+            m.rect.yBottom += dy;
+            m.rect.yTop += dy;
+        }
+        if (m.isFill && !Intersect(&m.rect, into)) continue;
+        moved.push_back(std::move(m));
+    }
+    kept.insert(kept.end(), moved.begin(), moved.end());
+    w->ops = std::move(kept);
+    if (update) {
+        RECTL exposed = from;
+        if (dy > 0) exposed.yTop = std::min(from.yTop, from.yBottom + dy);
+        else if (dy < 0) exposed.yBottom = std::max(from.yBottom, from.yTop + dy);
+        if (dx > 0) exposed.xRight = std::min(from.xRight, from.xLeft + dx);
+        else if (dx < 0) exposed.xLeft = std::max(from.xLeft, from.xRight + dx);
+        Intersect(&exposed, into);
+        *update = exposed;
+    }
+    w->widget->repaint();
+    return 2;
+}
+
+// ---- Fonts ---------------------------------------------------------------------------
+
+BOOL GpiQueryFontMetrics(HPS ps, LONG length, PFONTMETRICS metrics) {
+    PresSpace* s = Space(ps);
+    if (!s || !metrics || length <= 0) return FALSE;
+    FontSpec f = CurrentFont(*s);
+    FONTMETRICS m;
+    const char* face = "System Monospaced";
+    for (const FaceInfo& c : kCourier)
+        if (s->charSet != 0 && c.spec == f) face = c.face;
+    FillMetrics(&m, face, f, 0);
+    std::memcpy(metrics, &m, std::min<size_t>(static_cast<size_t>(length), sizeof m));
+    return TRUE;
+}
+
+namespace {
+
+bool IsCourierFile(PCSZ fileName) {
+    if (!fileName) return false;
+    std::string name(fileName);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name == "C:\\OS2\\DLL\\COURIER.FON" || name == "COURIER.FON";
+}
+
+}  // namespace
+
+BOOL GpiLoadFonts(HAB, PCSZ fileName) {
+    if (!IsCourierFile(fileName)) return FALSE;
+    ++G().loadedFonts[fileName];
+    return TRUE;
+}
+
+BOOL GpiUnloadFonts(HAB, PCSZ fileName) {
+    if (!fileName) return FALSE;
+    auto it = G().loadedFonts.find(fileName);
+    if (it == G().loadedFonts.end() || it->second == 0) return FALSE;
+    if (--it->second == 0) G().loadedFonts.erase(it);
+    return TRUE;
+}
+
+LONG GpiQueryFonts(HPS ps, ULONG, PCSZ faceName, PLONG count, LONG metricsLength, PFONTMETRICS metrics) {
+    if (!Space(ps) || !count) return GPI_ERROR - 1;
+    std::vector<const FaceInfo*> faces;
+    for (const FaceInfo& c : kCourier)
+        if (!faceName || QString::compare(QString::fromLatin1(faceName), QString::fromLatin1(c.face), Qt::CaseInsensitive) == 0)
+            faces.push_back(&c);
+    LONG wanted = std::max<LONG>(0, *count);
+    LONG given = std::min<LONG>(wanted, static_cast<LONG>(faces.size()));
+    if (given > 0 && (!metrics || metricsLength <= 0)) return GPI_ERROR - 1;
+    size_t each = std::min<size_t>(static_cast<size_t>(std::max<LONG>(metricsLength, 0)), sizeof(FONTMETRICS));
+    for (LONG i = 0; i < given; ++i) {
+        FONTMETRICS m;
+        FillMetrics(&m, faces[static_cast<size_t>(i)]->face, faces[static_cast<size_t>(i)]->spec, i + 1);
+        std::memcpy(reinterpret_cast<char*>(metrics) + static_cast<size_t>(i) * static_cast<size_t>(metricsLength), &m,
+                    each);
+    }
+    *count = given;
+    return static_cast<LONG>(faces.size()) - given;
+}
+
+LONG GpiCreateLogFont(HPS ps, const STR8*, LONG lcid, const FATTRS* attrs) {
+    PresSpace* s = Space(ps);
+    if (!s || !attrs || lcid < 1 || lcid > 254) return GPI_ERROR;
+    const FaceInfo* best = nullptr;
+    for (const FaceInfo& c : kCourier) {
+        if (QString::compare(QString::fromLatin1(attrs->szFacename), QString::fromLatin1(c.face), Qt::CaseInsensitive) != 0)
+            continue;
+        if (attrs->lMatch > 0 && attrs->lMatch == static_cast<LONG>(&c - kCourier) + 1) {
+            best = &c;
+            break;
+        }
+        if (c.spec.width == attrs->lAveCharWidth && c.spec.height == attrs->lMaxBaselineExt) best = &c;
+    }
+    if (!best) {
+        s->fonts[lcid] = DefaultFont();
+        return FONT_DEFAULT;
+    }
+    s->fonts[lcid] = best->spec;
+    return FONT_MATCH;
+}
+
+BOOL GpiSetCharSet(HPS ps, LONG lcid) {
+    PresSpace* s = Space(ps);
+    if (!s) return FALSE;
+    if (lcid != LCID_DEFAULT && !s->fonts.count(lcid)) return FALSE;
+    s->charSet = lcid;
+    return TRUE;
+}
+
+BOOL GpiDeleteSetId(HPS ps, LONG lcid) {
+    PresSpace* s = Space(ps);
+    if (!s || !s->fonts.erase(lcid)) return FALSE;
+    if (s->charSet == lcid) s->charSet = 0;
+    return TRUE;
+}

@@ -1,0 +1,270 @@
+// The driver's view of the layer.
+#include "platform/inspect.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include "platform/internal.h"
+
+using namespace pm;
+
+namespace {
+
+std::string ControlKind(Window* w) {
+    if (w->kind == Kind::Button) {
+        switch (w->buttonStyle()) {
+            case BS_CHECKBOX:
+            case BS_AUTOCHECKBOX: return "checkbox";
+            case BS_RADIOBUTTON:
+            case BS_AUTORADIOBUTTON: return "radiobutton";
+            default: return "button";
+        }
+    }
+    return KindName(w->kind);
+}
+
+void DescribeMenu(const std::vector<MenuItem>& items, std::vector<PmMenuItemInfo>* out) {
+    for (const MenuItem& item : items) {
+        PmMenuItemInfo info;
+        info.id = item.id;
+        info.text = item.text;
+        info.enabled = !(item.attr & MIA_DISABLED);
+        info.checked = (item.attr & MIA_CHECKED) != 0;
+        info.separator = (item.style & MIS_SEPARATOR) != 0;
+        info.button = item.button != nullptr;
+        DescribeMenu(item.children, &info.submenu);
+        out->push_back(std::move(info));
+    }
+}
+
+bool FindPath(std::vector<MenuItem>& items, USHORT id, PmMenuPath* path) {
+    for (MenuItem& item : items) {
+        if (item.style & MIS_SEPARATOR) continue;
+        if (item.id == id) {
+            if (item.button) path->button = item.button;
+            else path->actions.push_back(item.action);
+            if (item.attr & MIA_DISABLED) path->enabled = false;
+            return true;
+        }
+        if (item.submenu) {
+            path->actions.push_back(item.action);
+            bool wasEnabled = path->enabled;
+            if (item.attr & MIA_DISABLED) path->enabled = false;
+            if (FindPath(item.children, id, path)) return true;
+            path->actions.pop_back();
+            path->enabled = wasEnabled;
+        }
+    }
+    return false;
+}
+
+Window* DrawingWindow(HWND top) {
+    Window* w = Find(top);
+    if (w && w->kind == Kind::Frame) return Find(w->client);
+    return w;
+}
+
+}  // namespace
+
+void PmSetIdleHook(std::function<void()> hook) { G().idleHook = std::move(hook); }
+
+void PmSetToday(int month, int day, int year) {
+    G().todaySet = true;
+    G().todayMonth = month;
+    G().todayDay = day;
+    G().todayYear = year;
+}
+
+void PmClearToday() { G().todaySet = false; }
+void PmSetPrinterAvailable(bool available) { G().printerAvailable = available; }
+void PmSetSystemPrinting(bool enabled) { G().systemPrinting = enabled; }
+const std::string& PmPrintedBytes() { return G().printed; }
+
+std::vector<HWND> PmTopLevelWindows() {
+    std::vector<HWND> out;
+    for (HWND h : G().zorder)
+        if (Find(h)) out.push_back(h);
+    return out;
+}
+
+HWND PmMainFrame() { return Find(G().mainFrame) ? G().mainFrame : 0; }
+HWND PmActiveWindow() { return Find(G().active) ? G().active : 0; }
+
+HWND PmModalDialog() {
+    for (auto it = G().modalStack.rbegin(); it != G().modalStack.rend(); ++it)
+        if (Window* w = Find(*it); w && !w->dismissed) return *it;
+    return 0;
+}
+
+HWND PmControl(HWND top, ULONG id) {
+    Window* t = Find(top);
+    if (!t) return 0;
+    for (HWND c : t->children)
+        if (Window* w = Find(c); w && w->id == id && w->kind != Kind::Menu && w->kind != Kind::Client &&
+                                 !(t->kind == Kind::Frame && w->id == FID_VERTSCROLL))
+            return c;
+    return 0;
+}
+
+bool PmDescribeControl(HWND control, PmControlInfo* info) {
+    Window* w = Find(control);
+    if (!w || !info) return false;
+    *info = PmControlInfo{};
+    info->hwnd = control;
+    info->id = w->id;
+    info->kind = ControlKind(w);
+    info->text = w->text;
+    QWidget* widget = w->widget;
+    if (!widget) return true;
+    info->enabled = widget->isEnabled();
+    info->visible = widget->isVisibleTo(widget->window()) && !widget->isHidden();
+    QWidget* focus = widget->window()->focusWidget();
+    info->focus = focus == widget;
+    if (auto* b = qobject_cast<QAbstractButton*>(widget)) info->checked = b->isCheckable() && b->isChecked();
+    if (auto* e = qobject_cast<QLineEdit*>(widget)) info->text = FromQt(e->text());
+    if (auto* l = qobject_cast<QListWidget*>(widget)) {
+        for (int i = 0; i < l->count(); ++i) info->entries.push_back(FromQt(l->item(i)->text()));
+        info->selected = -1;
+        for (int i = 0; i < l->count(); ++i)
+            if (l->item(i)->isSelected()) {
+                info->selected = i;
+                break;
+            }
+        info->text = info->selected >= 0 ? info->entries[static_cast<size_t>(info->selected)] : "";
+    }
+    return true;
+}
+
+bool PmDescribeWindow(HWND top, PmWindowInfo* info) {
+    Window* t = Find(top);
+    if (!t || !info || (t->kind != Kind::Frame && t->kind != Kind::Dialog)) return false;
+    *info = PmWindowInfo{};
+    info->hwnd = top;
+    info->kind = KindName(t->kind);
+    info->title = t->text;
+    info->templateId = t->kind == Kind::Dialog ? t->templateId : 0;
+    SWP swp;
+    if (WinQueryWindowPos(top, &swp)) {
+        info->x = swp.x;
+        info->y = swp.y;
+        info->cx = swp.cx;
+        info->cy = swp.cy;
+    }
+    info->active = G().active == top;
+    info->visible = t->widget && t->widget->isVisible();
+    info->modal = t->modal;
+    info->client = t->client;
+    for (HWND c : t->children) {
+        PmControlInfo ci;
+        Window* cw = Find(c);
+        if (!cw || cw->kind == Kind::Menu || cw->kind == Kind::Client) continue;
+        if (t->kind == Kind::Frame && cw->id == FID_VERTSCROLL) continue;
+        if (PmDescribeControl(c, &ci)) info->controls.push_back(std::move(ci));
+    }
+    if (Window* m = Find(t->menu)) DescribeMenu(m->items, &info->menu);
+    info->texts = PmShownTexts(top);
+    return true;
+}
+
+std::vector<PmTextRun> PmShownTexts(HWND top) {
+    std::vector<PmTextRun> out;
+    Window* w = DrawingWindow(top);
+    if (!w) return out;
+    int width = w->widget ? w->widget->width() : 0, height = w->widget ? w->widget->height() : 0;
+    for (const DrawOp& op : w->ops) {
+        if (op.isFill) continue;
+        LONG core = op.pos.y + 2;
+        if (op.pos.x >= width || core < 0 || core >= height) continue;
+        if (op.clipped && (op.rect.xLeft >= op.rect.xRight || op.rect.yBottom >= op.rect.yTop)) continue;
+        out.push_back(PmTextRun{w->hwnd, op.pos.x, op.pos.y, op.color, op.text});
+    }
+    return out;
+}
+
+void PmMarkDrawn() { G().drawLog.clear(); }
+
+std::vector<PmTextRun> PmDrawnSinceMark() {
+    std::vector<PmTextRun> out;
+    for (const DrawnText& d : G().drawLog) out.push_back(PmTextRun{d.hwnd, d.x, d.y, d.color, d.text});
+    return out;
+}
+
+PmMessageBoxInfo PmMessageBox() {
+    PmMessageBoxInfo info;
+    QMessageBox* box = G().messageBox;
+    if (!box) return info;
+    info.showing = true;
+    info.title = G().messageBoxTitle;
+    info.text = G().messageBoxText;
+    for (QAbstractButton* b : box->buttons()) info.buttons.push_back(FromQt(b->text()));
+    return info;
+}
+
+QAbstractButton* PmMessageBoxButton(const std::string& text) {
+    QMessageBox* box = G().messageBox;
+    if (!box) return nullptr;
+    for (QAbstractButton* b : box->buttons())
+        if (FromQt(b->text()) == text) return b;
+    return nullptr;
+}
+
+QWidget* PmMessageBoxWidget() { return G().messageBox.data(); }
+
+QWidget* PmWidget(HWND hwnd) {
+    Window* w = Find(hwnd);
+    return w ? w->widget.data() : nullptr;
+}
+
+QMenuBar* PmMenuBar(HWND top) {
+    Window* t = Find(top);
+    Window* m = t ? Find(t->menu) : nullptr;
+    return m ? m->menuBar : nullptr;
+}
+
+QScrollBar* PmScrollBar(HWND top) {
+    Window* t = Find(top);
+    Window* s = t ? Find(t->vscroll) : nullptr;
+    return s ? static_cast<QScrollBar*>(s->widget.data()) : nullptr;
+}
+
+bool PmFindMenuItem(HWND top, USHORT id, PmMenuPath* path) {
+    Window* t = Find(top);
+    Window* m = t ? Find(t->menu) : nullptr;
+    if (!m || !path) return false;
+    *path = PmMenuPath{};
+    return FindPath(m->items, id, path);
+}
+
+void PmResizeWindow(HWND top, int width, int height) {
+    Window* t = Find(top);
+    if (!t || !t->widget) return;
+    QWidget* w = t->widget;
+    if (w->minimumSize() == w->maximumSize()) w->setFixedSize(width, height);
+    else w->resize(width, height);
+}
+
+QImage PmGrabScreen() {
+    EnsureApplication();
+    QImage image(ScreenWidth(), ScreenHeight(), QImage::Format_RGB32);
+    image.fill(QColor(0, 128, 128));
+    QPainter p(&image);
+    std::vector<HWND> tops = PmTopLevelWindows();
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        QWidget* w = PmWidget(*it);
+        if (w && w->isVisible()) p.drawPixmap(w->geometry().topLeft(), w->grab());
+    }
+    if (QWidget* box = PmMessageBoxWidget(); box && box->isVisible()) p.drawPixmap(box->geometry().topLeft(), box->grab());
+    return image;
+}

@@ -1,0 +1,242 @@
+// The window layer's own state: the table of windows behind the handles, the
+// posted-message queue, presentation spaces and the retained drawing of each
+// window. Only platform/*.cpp include this.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/pm.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QMessageBox;
+class QScrollBar;
+
+namespace pm {
+
+enum class Kind { Frame, Client, Dialog, Button, Static, Entry, ListBox, ScrollBar, Menu };
+
+const char* KindName(Kind kind);
+
+// A fixed-pitch font as the program sees it: average (and every) character
+// width and maximum baseline extent, in pixels.
+struct FontSpec {
+    LONG width = 8;
+    LONG height = 15;
+    int pixelSize = 13;
+    bool operator==(const FontSpec&) const = default;
+};
+
+// One retained drawing operation, in window coordinates (origin bottom-left).
+struct DrawOp {
+    bool isFill = false;
+    RECTL rect{};       // a fill's area; a clipped text's clip rectangle
+    POINTL pos{};       // a text's baseline start
+    LONG color = CLR_BLACK;
+    bool clipped = false;
+    std::string text;
+    FontSpec font;
+};
+
+struct MenuItem {
+    USHORT id = 0;
+    std::string text;
+    ULONG style = 0;
+    ULONG attr = 0;
+    QAction* action = nullptr;   // pull-down entry, or the menu-bar title of a submenu
+    QMenu* submenu = nullptr;
+    QWidget* button = nullptr;   // a button item at the right of the menu bar
+    std::vector<MenuItem> children;
+};
+
+struct Window {
+    HWND hwnd = 0;
+    Kind kind = Kind::Client;
+    HWND parent = 0, owner = 0;
+    ULONG id = 0;
+    ULONG style = 0;
+    PFNWP proc = nullptr;        // null: the built-in procedure of the kind
+    std::string text;            // title, caption or static text as the program set it
+    QPointer<QWidget> widget;
+    // A child's place in pixels from its parent's bottom-left corner.
+    LONG x = 0, y = 0, cx = 0, cy = 0;
+    std::vector<HWND> children;  // in creation order (tab and group order)
+
+    // Frames and dialogs.
+    ULONG frameFlags = 0;
+    ULONG templateId = 0;
+    HWND client = 0, menu = 0, vscroll = 0;
+    const ACCELTABLEDEF* accel = nullptr;
+    bool modal = false, dismissed = false;
+    ULONG result = 0;
+    HWND defaultButton = 0;
+
+    // Buttons.
+    ULONG buttonStyle() const { return style & 0x000f; }
+    bool isDefault = false;
+    // Entry fields.
+    bool changed = false;
+
+    // Menus.
+    std::vector<MenuItem> items;
+    QMenuBar* menuBar = nullptr;
+
+    // Drawing.
+    std::vector<DrawOp> ops;
+    bool invalid = false;
+    RECTL invalidRect{};
+    bool painting = false;       // inside the WM_PAINT it is being sent
+    RECTL paintRect{};
+
+    bool destroyed = false;
+};
+
+struct PresSpace {
+    HWND hwnd = 0;
+    LONG color = CLR_DEFAULT;
+    LONG backColor = CLR_BACKGROUND;
+    LONG charSet = 0;
+    std::map<LONG, FontSpec> fonts;
+    bool fromBeginPaint = false;
+    bool clip = false;
+    RECTL clipRect{};
+};
+
+struct DrawnText {
+    HWND hwnd;
+    LONG x, y, color;
+    std::string text;
+};
+
+struct PrinterJob {
+    std::string bytes;
+};
+
+struct Globals {
+    bool initialized = false;
+    std::map<HWND, std::unique_ptr<Window>> windows;
+    HWND nextHandle = 0x10000;
+    std::deque<QMSG> queue;
+    std::vector<HWND> zorder;    // top-level windows, front first
+    HWND active = 0;
+    HWND mainFrame = 0;          // the first frame made
+    struct ClassInfo {
+        PFNWP proc;
+        ULONG style;
+    };
+    std::map<std::string, ClassInfo> classes;
+    const PMRESOURCES* resources = nullptr;
+    int modalDepth = 0;
+    std::vector<HWND> modalStack;
+
+    std::map<HPS, PresSpace> spaces;
+    HPS nextSpace = 0x1000;
+    std::vector<DrawnText> drawLog;
+    std::map<std::string, int> loadedFonts;  // font file name -> load count
+
+    std::function<void()> idleHook;
+    bool inHook = false;
+    bool waitPointer = false;
+
+    // Message box showing, if any.
+    QPointer<QMessageBox> messageBox;
+    std::string messageBoxTitle, messageBoxText;
+
+    // Clock and printer as the driver set them.
+    bool todaySet = false;
+    int todayMonth = 1, todayDay = 1, todayYear = 1970;
+    bool printerAvailable = true;
+    bool systemPrinting = true;
+    std::string printed;
+};
+
+Globals& G();
+
+Window* Find(HWND hwnd);
+Window* TopLevelOf(HWND hwnd);          // the frame or dialog a window lives in
+HWND HandleOfWidget(const QWidget* widget);  // the window a widget (or its ancestor) stands for
+HWND NewHandle();
+Window* NewWindow(Kind kind, HWND parent, HWND owner, ULONG id, ULONG style);
+
+QString ToQt(const std::string& text);
+QString ToQt(PCSZ text);
+std::string FromQt(const QString& text);
+QString MnemonicText(const std::string& text);  // "~x" -> "&x", "&" -> "&&"
+std::string CopyText(PCSZ text, LONG count = -1);
+
+// Messages.
+MRESULT Send(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void Post(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Gets the next message, waiting for input meanwhile; false for WM_QUIT.
+bool NextMessage(QMSG* msg);
+MRESULT Dispatch(const QMSG& msg);
+void WaitForInput();
+bool Pending();  // a posted message or a window to paint
+void EnsureApplication();
+
+// Built-in procedures.
+MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT ControlProc(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT MenuProc(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Geometry.
+int ScreenHeight();
+int ScreenWidth();
+void LayoutFrame(Window* frame);
+void LayoutDialog(Window* dialog);
+void PlaceChild(Window* child);
+int MenuBarHeight();
+
+// Windows.
+void Activate(HWND hwnd);
+void BringToFront(HWND top);
+void DestroyWidgets(Window* w);
+void InvalidateClient(Window* w, const RECTL* rect);
+HWND FocusWindow();
+
+// Controls and dialogs.
+Window* CreateControl(Window* parent, PCSZ windowClass, PCSZ text, ULONG style, LONG x, LONG y, LONG cx, LONG cy,
+                      ULONG id);
+void ControlClicked(HWND control);
+void FocusEntered(HWND control);
+std::vector<HWND> GroupOf(Window* control);
+bool DialogKey(Window* dialog, USHORT flags, USHORT vk);
+void SetButtonChecked(Window* button, bool checked);
+void SetText(Window* w, const std::string& text);
+bool IsButtonChecked(Window* button);
+
+// Menus.
+HWND LoadMenu(Window* owner, ULONG id);
+MenuItem* FindMenuItem(std::vector<MenuItem>& items, USHORT id, bool deep);
+
+// Drawing.
+QColor ColorOf(LONG color, bool background);
+FontSpec DefaultFont();
+QFont QtFontFor(const FontSpec& spec);
+void PaintOps(QWidget* widget, Window* w, const QRect& area);
+void BeginPaintCycle(Window* w);
+void EndPaintCycle(Window* w);
+QRect ToQtRect(const RECTL& r, int height);
+
+// Dialog font.
+QFont DialogFont();
+LONG DialogX(LONG du);
+LONG DialogY(LONG du);
+
+// Printer.
+void FinishPrintJob(const std::string& bytes);
+
+}  // namespace pm

@@ -1,0 +1,23 @@
+// The dialog font and dialog units as the window layer uses them, so that a
+// test can check that every text of a template fits its control. Call after
+// WinInitialize (or these make the toolkit's application object themselves).
+//
+// A dialog unit is a quarter of the dialog font's average character width
+// across and an eighth of its line height up; positions are rounded at each
+// edge, so a control spans DialogUnitsToPixels(x + cx) - DialogUnitsToPixels(x).
+#pragma once
+
+#include "platform/pm.h"
+
+int PmDialogFontAverageWidth();
+int PmDialogFontHeight();
+LONG PmDialogUnitsToPixelsX(LONG du);
+LONG PmDialogUnitsToPixelsY(LONG du);
+
+// Width in pixels of TEXT in the dialog font; "~" (a mnemonic mark) takes no room.
+int PmDialogTextWidth(PCSZ text);
+
+// Pixels a control of the template leaves for its text: its width less a
+// check box's or radio button's indicator and spacing, less a push button's
+// margins, less an entry field's inner margin.
+int PmControlTextRoom(const DLGITEMDEF& item);

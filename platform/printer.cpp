@@ -1,0 +1,129 @@
+// A print job as pages: "\n\r" ends a line, a form feed starts a page, and
+// every page holds 57 lines of 80 columns in a fixed-pitch font. Each job is
+// kept as a PDF in Printouts/ of the working directory and goes to the
+// system's default printer when there is one.
+#include <QDateTime>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/internal.h"
+
+namespace pm {
+
+namespace {
+
+constexpr int kColumns = 80;
+constexpr int kLinesPerPage = 57;
+
+std::vector<std::vector<std::string>> Pages(const std::string& bytes) {
+    std::vector<std::vector<std::string>> pages(1);
+    std::string line;
+    bool lineOpen = false, breakPending = false;
+    auto endLine = [&] {
+        if (breakPending || pages.back().size() == kLinesPerPage) pages.emplace_back();
+        breakPending = false;
+        pages.back().push_back(line);
+        line.clear();
+        lineOpen = false;
+    };
+    for (char c : bytes) {
+        if (c == '\n') {
+            endLine();
+        } else if (c == '\r') {
+            continue;
+        } else if (c == '\f') {
+            if (lineOpen) endLine();
+            breakPending = true;
+        } else {
+            line += c;
+            lineOpen = true;
+        }
+    }
+    if (lineOpen) endLine();
+    return pages;
+}
+
+// Draws the pages onto DEVICE, whose page the painter fills.
+void Render(QPaintDevice* device, const std::function<void()>& newPage,
+            const std::vector<std::vector<std::string>>& pages) {
+    QPainter p(device);
+    QRectF area(0, 0, device->width(), device->height());
+    double margin = std::min(area.width(), area.height()) * 0.06;
+    area.adjust(margin, margin, -margin, -margin);
+    double lineHeight = area.height() / kLinesPerPage;
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(100);
+    QFontMetricsF m(font, device);
+    double scale = std::min(area.width() / (m.horizontalAdvance(QLatin1Char('M')) * kColumns),
+                            lineHeight / m.height());
+    font.setPixelSize(std::max(1, static_cast<int>(100 * scale)));
+    p.setFont(font);
+    QFontMetricsF fm(font, device);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) newPage();
+        for (size_t l = 0; l < pages[i].size(); ++l) {
+            double baseline = area.top() + lineHeight * static_cast<double>(l) + fm.ascent();
+            p.drawText(QPointF(area.left(), baseline), QString::fromLatin1(pages[i][l].c_str()));
+        }
+    }
+}
+
+bool SavePdf(const std::vector<std::vector<std::string>>& pages) {
+    ::mkdir("Printouts", 0700);
+    static int serial = 0;
+    QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        QString name = QStringLiteral("Printouts/print-%1-%2.pdf").arg(stamp).arg(++serial, 3, 10, QLatin1Char('0'));
+        int fd = ::open(name.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        QFile file;
+        if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return false;
+        }
+        {
+            QPdfWriter writer(&file);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setResolution(300);
+            writer.setTitle(QStringLiteral("Pennant printout"));
+            Render(&writer, [&] { writer.newPage(); }, pages);
+        }
+        file.close();
+        return true;
+    }
+    return false;
+}
+
+void PrintOnSystemPrinter(const std::vector<std::vector<std::string>>& pages) {
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return;
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Pennant printout"));
+    Render(&printer, [&] { printer.newPage(); }, pages);
+}
+
+}  // namespace
+
+void FinishPrintJob(const std::string& bytes) {
+    if (bytes.empty()) return;
+    EnsureApplication();
+    auto pages = Pages(bytes);
+    SavePdf(pages);
+    if (G().systemPrinting) PrintOnSystemPrinter(pages);
+}
+
+}  // namespace pm

@@ -1,0 +1,209 @@
+// The Qt widgets behind frames, clients and dialogs, and the filter that turns
+// keys and focus changes into messages.
+#include "platform/widgets.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+
+namespace pm {
+
+namespace {
+
+USHORT VirtualKey(int key) {
+    switch (key) {
+        case Qt::Key_Backspace: return VK_BACKSPACE;
+        case Qt::Key_Tab: return VK_TAB;
+        case Qt::Key_Backtab: return VK_BACKTAB;
+        case Qt::Key_Return: return VK_NEWLINE;
+        case Qt::Key_Enter: return VK_ENTER;
+        case Qt::Key_Shift: return VK_SHIFT;
+        case Qt::Key_Control: return VK_CTRL;
+        case Qt::Key_Alt: return VK_ALT;
+        case Qt::Key_Escape: return VK_ESC;
+        case Qt::Key_Space: return VK_SPACE;
+        case Qt::Key_PageUp: return VK_PAGEUP;
+        case Qt::Key_PageDown: return VK_PAGEDOWN;
+        case Qt::Key_End: return VK_END;
+        case Qt::Key_Home: return VK_HOME;
+        case Qt::Key_Left: return VK_LEFT;
+        case Qt::Key_Up: return VK_UP;
+        case Qt::Key_Right: return VK_RIGHT;
+        case Qt::Key_Down: return VK_DOWN;
+        case Qt::Key_Insert: return VK_INSERT;
+        case Qt::Key_Delete: return VK_DELETE;
+        default:
+            if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<USHORT>(VK_F1 + (key - Qt::Key_F1));
+            return 0;
+    }
+}
+
+bool IsAltF4(const QKeyEvent* e) { return e->key() == Qt::Key_F4 && (e->modifiers() & Qt::AltModifier); }
+
+}  // namespace
+
+bool KeyToChar(const QKeyEvent* e, bool release, MPARAM* mp1, MPARAM* mp2) {
+    USHORT vk = VirtualKey(e->key());
+    USHORT ch = 0;
+    QString text = e->text();
+    if (text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x100) ch = text[0].unicode();
+    if (!vk && !ch) return false;
+    USHORT flags = 0;
+    if (vk) flags |= KC_VIRTUALKEY;
+    if (ch) flags |= KC_CHAR;
+    if (e->modifiers() & Qt::ShiftModifier) flags |= KC_SHIFT;
+    if (e->modifiers() & Qt::ControlModifier) flags |= KC_CTRL;
+    if (e->modifiers() & Qt::AltModifier) flags |= KC_ALT;
+    if (release) flags |= KC_KEYUP;
+    *mp1 = MPFROMSH2CH(flags, 1, 0);
+    *mp2 = MPFROM2SHORT(ch, vk);
+    return true;
+}
+
+// ---- Frames and dialogs ------------------------------------------------------------------
+
+TopLevelWidget::TopLevelWidget(HWND hwnd) : QWidget(nullptr), hwnd_(hwnd) {
+    setProperty("pmHwnd", static_cast<qulonglong>(hwnd));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void TopLevelWidget::resizeEvent(QResizeEvent*) {
+    Window* w = Find(hwnd_);
+    if (!w) return;
+    if (w->kind == Kind::Frame) LayoutFrame(w);
+    else LayoutDialog(w);
+}
+
+void TopLevelWidget::closeEvent(QCloseEvent* event) {
+    // The close button asks the window; the window decides.
+    event->ignore();
+    if (Find(hwnd_)) Post(hwnd_, WM_CLOSE, 0, 0);
+}
+
+void TopLevelWidget::paintEvent(QPaintEvent* event) {
+    Window* w = Find(hwnd_);
+    if (!w || w->ops.empty()) return;
+    PaintOps(this, w, event->rect());
+}
+
+bool TopLevelWidget::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        if (Find(hwnd_) && G().active != hwnd_) {
+            G().active = hwnd_;
+            BringToFront(hwnd_);
+        }
+    }
+    return QWidget::event(event);
+}
+
+// ---- Clients ----------------------------------------------------------------------------
+
+ClientWidget::ClientWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
+    setProperty("pmHwnd", static_cast<qulonglong>(hwnd));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ClientWidget::paintEvent(QPaintEvent* event) {
+    Window* w = Find(hwnd_);
+    if (!w) return;
+    PaintOps(this, w, event->rect());
+}
+
+void ClientWidget::resizeEvent(QResizeEvent* event) {
+    Window* w = Find(hwnd_);
+    if (!w) return;
+    Post(hwnd_, WM_SIZE, MPFROM2SHORT(event->oldSize().width(), event->oldSize().height()),
+         MPFROM2SHORT(event->size().width(), event->size().height()));
+    InvalidateClient(w, nullptr);
+}
+
+void ClientWidget::keyPressEvent(QKeyEvent* event) {
+    Window* w = Find(hwnd_);
+    Window* frame = w ? Find(w->parent) : nullptr;
+    if (frame && frame->kind == Kind::Frame && frame->accel && (frame->frameFlags & FCF_ACCELTABLE)) {
+        USHORT vk = VirtualKey(event->key());
+        QString text = event->text();
+        for (int i = 0; i < frame->accel->entryCount; ++i) {
+            const ACCELDEF& a = frame->accel->entries[i];
+            bool hit = ((a.flags & AF_VIRTUALKEY) && vk && a.key == vk) ||
+                       ((a.flags & AF_CHAR) && text.size() == 1 && text[0].unicode() == a.key);
+            if (hit) {
+                Post(frame->hwnd, WM_COMMAND, MPFROMSHORT(a.cmd), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+                return;
+            }
+        }
+    }
+    MPARAM mp1, mp2;
+    if (KeyToChar(event, false, &mp1, &mp2)) Post(hwnd_, WM_CHAR, mp1, mp2);
+}
+
+void ClientWidget::keyReleaseEvent(QKeyEvent* event) {
+    if (event->isAutoRepeat()) return;
+    MPARAM mp1, mp2;
+    if (KeyToChar(event, true, &mp1, &mp2)) Post(hwnd_, WM_CHAR, mp1, mp2);
+}
+
+void ClientWidget::mousePressEvent(QMouseEvent*) { setFocus(Qt::MouseFocusReason); }
+
+// ---- Keys of dialogs, focus notifications ----------------------------------------------
+
+bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
+    QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::FocusIn) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget) return false;
+    HWND h = HandleOfWidget(widget);
+    Window* w = Find(h);
+    if (!w) return false;
+    if (type == QEvent::FocusIn) {
+        if (widget->property("pmHwnd").isValid()) FocusEntered(h);
+        return false;
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    Window* top = TopLevelOf(h);
+    if (!top) return false;
+    if (IsAltF4(key)) {
+        if (type == QEvent::KeyPress) Post(top->hwnd, WM_CLOSE, 0, 0);
+        return true;
+    }
+    if (top->kind != Kind::Dialog) return false;
+    bool isEntry = w->kind == Kind::Entry;
+    bool isList = w->kind == Kind::ListBox;
+    bool dialogKey = false;
+    switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape:
+            dialogKey = true;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (isList) {
+                if (type == QEvent::KeyPress) Post(w->owner, WM_CONTROL, MPFROM2SHORT(w->id, LN_ENTER), MPFROMHWND(h));
+                return true;
+            }
+            dialogKey = true;
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            dialogKey = !isList;
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            dialogKey = !isList && !isEntry;
+            break;
+        default: break;
+    }
+    if (!dialogKey) return false;
+    if (type == QEvent::KeyPress) {
+        MPARAM mp1, mp2;
+        if (KeyToChar(key, false, &mp1, &mp2)) Post(top->hwnd, WM_CHAR, mp1, mp2);
+    }
+    return true;
+}
+
+}  // namespace pm
