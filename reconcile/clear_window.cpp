@@ -122,6 +122,11 @@ MRESULT ClearCommand(HWND hwnd, USHORT command) {
 
 }  // namespace
 
+void DisableItemFields(HWND window) {
+    const ULONG fields[] = {IDC_NUMBER, IDC_DATE, IDC_PAYEE, IDC_AMOUNT, IDC_MEMO, IDC_CATEGORY};
+    for (ULONG id : fields) WinEnableWindow(WinWindowFromID(window, id), FALSE);
+}
+
 MRESULT EXPENTRY CLEARWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
     case WM_INITDLG:

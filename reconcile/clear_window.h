@@ -6,3 +6,6 @@
 #include "platform/pm.h"
 
 MRESULT EXPENTRY CLEARWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Disables the six fields that show the item, so that they take no input.
+void DisableItemFields(HWND window);

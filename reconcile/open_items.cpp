@@ -11,8 +11,6 @@
 
 namespace {
 
-const ULONG kItemFields[] = {IDC_NUMBER, IDC_DATE, IDC_PAYEE, IDC_AMOUNT, IDC_MEMO, IDC_CATEGORY};
-
 void ShowItem(HWND window, const CheckRecord& item) {
     char text[40];
     std::snprintf(text, sizeof text, "%-4d", item.itemNumber);
@@ -43,8 +41,4 @@ bool FindNextOpenItem(HWND window, SHORT mode) {
         AccountOpenItem(Balancing(), app.checkRec);
     }
     return true;
-}
-
-void DisableItemFields(HWND window) {
-    for (ULONG id : kItemFields) WinEnableWindow(WinWindowFromID(window, id), FALSE);
 }

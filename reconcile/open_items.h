@@ -15,7 +15,3 @@ enum OpenItemMode : SHORT {
 // one was found: it is in app.checkRec, shown in WINDOW (mode show) or taken
 // into the balancing (any other mode). False when none is left.
 bool FindNextOpenItem(HWND window, SHORT mode);
-
-// Disables the six fields of the Clear Checks window that show the item, so
-// that they take no input.
-void DisableItemFields(HWND window);
