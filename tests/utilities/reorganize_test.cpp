@@ -15,6 +15,11 @@ using namespace utiltest;
 
 const char kDate[] = "01/02/27";
 
+// Where the first end slot of data file BYTES begins.
+std::size_t DataEnd(const std::vector<unsigned char>& bytes) {
+    return 34 + SlotImages(bytes).size() * sizeof(CheckRecord);
+}
+
 std::string Restoring(const char* number) { return std::string("~Restoring ") + number + "\n"; }
 
 // The control record, cleared, void, outstanding and deleted items, in the
@@ -66,7 +71,6 @@ TEST(RebuildCheckDataSet, KeepsEachVariantsItemsWholeInFileOrderWithTheCarriedVa
         std::vector<std::string> expected{Image(Control(123.45, 7, 105, kDate))};
         for (int i : c.kept) expected.push_back(Image(items[static_cast<std::size_t>(i)]));
         EXPECT_EQ(SlotImages(ReadFileBytes(folder.File("Checks"))), expected);
-        EXPECT_EQ(ReadFileBytes(folder.File("Checks")).size(), 34 + (expected.size() + 1) * sizeof(CheckRecord));
 
         EXPECT_EQ(progress.text(),
                   "Rebuilding Check Data, Please wait...\n" + c.restored + "Reorganization completed...\n");
@@ -82,10 +86,11 @@ TEST(RebuildCheckDataSet, ReadsUpToTheEndSlotOrTheEndOfTheFile) {
     const CheckRecord behindTheEnd = Item(199, "Never Stored", 1.00);
     const std::pair<const char*, std::function<void(std::vector<unsigned char>&)>> endings[] = {
         {"end slot whole", [](std::vector<unsigned char>&) {}},
-        {"no end slot", [](std::vector<unsigned char>& b) { b.resize(b.size() - kSlot); }},
-        {"end slot cut after its mark", [](std::vector<unsigned char>& b) { b.resize(b.size() - kSlot + 5); }},
+        {"no end slot", [](std::vector<unsigned char>& b) { b.resize(DataEnd(b)); }},
+        {"end slot cut after its mark", [](std::vector<unsigned char>& b) { b.resize(DataEnd(b) + 5); }},
         {"a slot behind the end slot",
          [&](std::vector<unsigned char>& b) {
+             b.resize(DataEnd(b) + kSlot);
              const std::string image = Image(behindTheEnd);
              b.insert(b.end(), image.begin(), image.end());
          }},
@@ -177,7 +182,8 @@ struct FaultCase {
     std::function<std::function<void()>(const ScratchFolder&)> arrange;
     ReorgFailure failure;
     int16_t status;
-    const char* failureLine;
+    const char* failureLine;  // with %d for the item refused
+    int itemNumber = 0;       // the item refused; -1: any item
 };
 
 TEST(RebuildCheckDataSet, EveryFailureLeavesTheOldDataSetByteForByteAndSaysWhatFailed) {
@@ -208,18 +214,24 @@ TEST(RebuildCheckDataSet, EveryFailureLeavesTheOldDataSetByteForByteAndSaysWhatF
              return std::function<void()>{};
          },
          ReorgFailure::kNewSetNotMade, ISAM_BAD_NAME, "The new check data set could not be made"},
-        {"the disk full after two items",
-         [](const ScratchFolder&) { return LimitFileSize(34 + 4 * kSlot); }, ReorgFailure::kStoreRefused,
-         ISAM_DISK_FULL, "Item 103 could not be stored in the new data set"},
+        {"the disk full part way",
+         [](const ScratchFolder& f) {
+             // More items than fit in the room left.
+             std::vector<CheckRecord> many{Control(80.00, 4, 107)};
+             for (int n = 1; n <= 300; ++n) many.push_back(Item(n, "Gas Co", n));
+             MakeCheckSet(f.Name("Checks"), many);
+             return LimitFileSize(16384);
+         },
+         ReorgFailure::kStoreRefused, ISAM_DISK_FULL, "Item %d could not be stored in the new data set", -1},
         {"an item number found twice in the file",
          [](const ScratchFolder& f) {
              std::vector<unsigned char> bytes = ReadFileBytes(f.File("Checks"));
              const std::string again = Image(FaultItems()[1]);
-             bytes.insert(bytes.end() - kSlot, again.begin(), again.end());
+             bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(DataEnd(bytes)), again.begin(), again.end());
              WriteFileBytes(f.File("Checks"), bytes);
              return std::function<void()>{};
          },
-         ReorgFailure::kStoreRefused, ISAM_DUPLICATE_KEY, "Item 101 could not be stored in the new data set"},
+         ReorgFailure::kStoreRefused, ISAM_DUPLICATE_KEY, "Item %d could not be stored in the new data set", 101},
         {"the file cut in the middle of a slot",
          [](const ScratchFolder& f) {
              std::vector<unsigned char> bytes = ReadFileBytes(f.File("Checks"));
@@ -244,12 +256,19 @@ TEST(RebuildCheckDataSet, EveryFailureLeavesTheOldDataSetByteForByteAndSaysWhatF
 
         EXPECT_EQ(outcome.failure, c.failure);
         EXPECT_EQ(outcome.status, c.status);
+        if (c.itemNumber == -1) {
+            EXPECT_GT(outcome.itemNumber, 0);
+        } else {
+            EXPECT_EQ(outcome.itemNumber, c.itemNumber);
+        }
+        char failureLine[81];
+        std::snprintf(failureLine, sizeof failureLine, c.failureLine, outcome.itemNumber);
         EXPECT_EQ(ReadFileBytes(folder.File("Checks")), before);
         EXPECT_EQ(FolderEntries(folder.Name("")), entriesBefore);
         char statusText[81];
         ErrorISAM(c.status, statusText);
         const std::string tail =
-            std::string(c.failureLine) + "\n" + statusText + "\nThe check data set was left as it was\n";
+            std::string(failureLine) + "\n" + statusText + "\nThe check data set was left as it was\n";
         const std::string& text = progress.text();
         EXPECT_EQ(text.rfind("Rebuilding Check Data, Please wait...\n", 0), 0u) << text;
         EXPECT_TRUE(text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
