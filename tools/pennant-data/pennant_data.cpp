@@ -3,13 +3,20 @@
 //   pennant-data dump NAME              the live records of NAME, in key-1 order
 //   pennant-data load NAME KIND [FILE]  NAME created afresh with the records of FILE
 //                                       (standard input without FILE)
+//   pennant-data check [NAME...]        each data set NAME checked byte by byte; without
+//                                       NAME, the account master "Accnt" of the working
+//                                       directory and every data set it names
 //
 // NAME is a data set's name as the program forms it ("Checks", "sub\Checks").
 // The text form is data/record_text.h's. A load checks every line before it
 // creates anything, so a refused file leaves the data set as it was.
 //
-// Exit status: 0 done; 1 a refused file or a library error (message on
-// standard error); 2 a usage error.
+// A check prints one line per problem ("NAME: slot N (key K): what is wrong")
+// and one closing line per data set ("NAME: ok", "NAME: 2 problems"). What it
+// checks is data/data_set_check.h's.
+//
+// Exit status: 0 done (check: no problem); 1 a refused file, a library error
+// (message on standard error) or a problem found by check; 2 a usage error.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_set_check.h"
 #include "data/data_set_kind.h"
 #include "data/host_path.h"
 #include "data/record_text.h"
@@ -35,8 +43,10 @@ constexpr int kExitUsage = 2;
 const char kUsage[] =
     "usage: pennant-data dump NAME\n"
     "       pennant-data load NAME KIND [FILE]\n"
+    "       pennant-data check [NAME...]\n"
     "KIND is account, check, payee, category or help; NAME as the program names\n"
-    "the data set (Checks, sub\\Checks); without FILE, load reads standard input.\n";
+    "the data set (Checks, sub\\Checks); without FILE, load reads standard input.\n"
+    "check without NAME checks Accnt and every data set its accounts name.\n";
 
 int Usage(const std::string& why) {
     std::fprintf(stderr, "pennant-data: %s\n%s", why.c_str(), kUsage);
@@ -149,6 +159,30 @@ int Load(const std::string& name, RecordKind kind, const std::string& path) {
     return kExitOk;
 }
 
+// Prints the problems of one data set and its closing line. True when it had none.
+bool PrintCheck(const std::string& name, const std::vector<std::string>& problems, const std::string& remark) {
+    for (const std::string& problem : problems) std::printf("%s: %s\n", name.c_str(), problem.c_str());
+    if (problems.empty())
+        std::printf("%s: %s\n", name.c_str(), remark.empty() ? "ok" : remark.c_str());
+    else
+        std::printf("%s: %zu problem%s\n", name.c_str(), problems.size(), problems.size() == 1 ? "" : "s");
+    return problems.empty();
+}
+
+int Check(const std::vector<std::string>& names) {
+    bool clean = true;
+    if (names.empty()) {
+        std::vector<CheckedDataSet> results;
+        std::string error;
+        if (!CheckAccountDataSets(&results, &error)) return Fail(error);
+        for (const CheckedDataSet& one : results) clean = PrintCheck(one.name, one.problems, one.remark) && clean;
+    } else {
+        for (const std::string& name : names) clean = PrintCheck(name, CheckDataSet(name).problems, "") && clean;
+    }
+    if (std::fflush(stdout) != 0) return Fail("cannot write the findings: " + std::string(std::strerror(errno)));
+    return clean ? kExitOk : kExitFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,6 +204,12 @@ int main(int argc, char** argv) {
         const std::optional<RecordKind> kind = RecordKindFromName(args[2]);
         if (!kind) return Usage("unknown kind \"" + args[2] + "\"");
         return Load(args[1], *kind, args.size() == 4 ? args[3] : std::string());
+    }
+    if (command == "check") {
+        const std::vector<std::string> names(args.begin() + 1, args.end());
+        for (const std::string& name : names)
+            if (name.empty()) return Usage("empty data set name");
+        return Check(names);
     }
     return Usage("unknown command \"" + command + "\"");
 }
