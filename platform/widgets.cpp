@@ -121,28 +121,41 @@ void ClientWidget::resizeEvent(QResizeEvent* event) {
     InvalidateClient(w, nullptr);
 }
 
-void ClientWidget::keyPressEvent(QKeyEvent* event) {
-    Window* w = Find(hwnd_);
+namespace {
+
+// The accelerator of the client's frame that KEY stands for, or null.
+const ACCELDEF* AcceleratorFor(HWND client, const QKeyEvent* key, HWND* frameOut) {
+    Window* w = Find(client);
     Window* frame = w ? Find(w->parent) : nullptr;
-    if (frame && frame->kind == Kind::Frame && frame->accel && (frame->frameFlags & FCF_ACCELTABLE)) {
-        USHORT vk = VirtualKey(event->key());
-        QString text = event->text();
-        for (int i = 0; i < frame->accel->entryCount; ++i) {
-            const ACCELDEF& a = frame->accel->entries[i];
-            bool hit = ((a.flags & AF_VIRTUALKEY) && vk && a.key == vk) ||
-                       ((a.flags & AF_CHAR) && text.size() == 1 && text[0].unicode() == a.key);
-            if (hit) {
-                Post(frame->hwnd, WM_COMMAND, MPFROMSHORT(a.cmd), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
-                return;
-            }
+    if (!frame || frame->kind != Kind::Frame || !frame->accel || !(frame->frameFlags & FCF_ACCELTABLE)) return nullptr;
+    USHORT vk = VirtualKey(key->key());
+    QString text = key->text();
+    for (int i = 0; i < frame->accel->entryCount; ++i) {
+        const ACCELDEF& a = frame->accel->entries[i];
+        if (((a.flags & AF_VIRTUALKEY) && vk && a.key == vk) ||
+            ((a.flags & AF_CHAR) && text.size() == 1 && text[0].unicode() == a.key)) {
+            *frameOut = frame->hwnd;
+            return &a;
         }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void ClientWidget::keyPressEvent(QKeyEvent* event) {
+    HWND frame = 0;
+    if (const ACCELDEF* a = AcceleratorFor(hwnd_, event, &frame)) {
+        Post(frame, WM_COMMAND, MPFROMSHORT(a->cmd), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+        return;
     }
     MPARAM mp1, mp2;
     if (KeyToChar(event, false, &mp1, &mp2)) Post(hwnd_, WM_CHAR, mp1, mp2);
 }
 
 void ClientWidget::keyReleaseEvent(QKeyEvent* event) {
-    if (event->isAutoRepeat()) return;
+    HWND frame = 0;
+    if (event->isAutoRepeat() || AcceleratorFor(hwnd_, event, &frame)) return;
     MPARAM mp1, mp2;
     if (KeyToChar(event, true, &mp1, &mp2)) Post(hwnd_, WM_CHAR, mp1, mp2);
 }

@@ -117,9 +117,20 @@ std::string CopyText(PCSZ text, LONG count) {
     return std::string(text, n);
 }
 
+// The offscreen platform says at every menu and activation what it cannot do.
+QtMessageHandler previousHandler = nullptr;
+
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+    if (previousHandler) previousHandler(type, context, message);
+}
+
 void EnsureApplication() {
     if (!QApplication::instance()) {
         new QApplication(appArgc, appArgv);
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            previousHandler = qInstallMessageHandler(QuietHandler);
+        }
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         QApplication::setFont(DialogFont());
         QApplication::setQuitOnLastWindowClosed(false);
