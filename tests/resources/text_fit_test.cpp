@@ -28,6 +28,10 @@ bool IsIcon(const DLGITEMDEF& c) { return c.windowClass == WC_STATIC && (c.style
 
 TEST(TextFit, EveryTemplateTextFitsItsControl)
 {
+    // A font that measured nothing would let every text pass.
+    ASSERT_GT(PmDialogFontAverageWidth(), 0);
+    ASSERT_GT(PmDialogTextWidth("Retrieve"), PmDialogTextWidth("OK"));
+
     const PMRESOURCES& r = *PennantResources();
     std::string faults;
     for (int d = 0; d < r.dialogCount; ++d)
