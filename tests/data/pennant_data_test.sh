@@ -3,7 +3,10 @@
 #   every kind loads, dumps in key-1 order as expected, and round-trips
 #   (dump | load gives the same dump), also under a name with a folder;
 #   a refused file names its line and leaves the data set as it was;
-#   usage errors exit 2, a missing or foreign data set exits 1.
+#   usage errors exit 2, a missing or foreign data set exits 1;
+#   check alone follows the account master to every data set, passes a sound
+#   register, reports a damaged or missing data set with its line and exit 1,
+#   and says so when there is no account master.
 # usage: pennant_data_test.sh PENNANT-DATA FIXTURE-FOLDER
 set -u
 tool="$1"
@@ -64,6 +67,52 @@ expect_status 1 "$tool" load x check no-such-file.tsv
 printf 'not a data set at all, just some text of sufficient length\n' >foreign.IDT
 expect_status 1 "$tool" dump foreign
 expect_status 1 "$tool" load nofolder\\x check "$fixtures/check.tsv"
+
+# check: a sound register of the fixtures passes, account by account.
+mkdir reg reg/sub && cd reg || exit 1
+"$tool" load Accnt account "$fixtures/account.tsv" &&
+  "$tool" load Checks check "$fixtures/check.tsv" &&
+  for letter in {A..Z}; do printf '%s\tName %s\n' "$letter" "$letter"; done | "$tool" load Catgy category &&
+  "$tool" load Payees payee "$fixtures/payee.tsv" &&
+  "$tool" load Help help "$fixtures/help.tsv" || fail "the register for check could not be loaded"
+expect_status 0 "$tool" check
+cat >want.txt <<'EOF'
+Accnt: ok
+Checks: ok
+Catgy: ok
+Payees: ok
+Help: ok
+sub\Chk2: not created yet (account 2 was never opened; opening it creates its data sets)
+sub\Cat2: not created yet (account 2 was never opened; opening it creates its data sets)
+sub\Pay2: not created yet (account 2 was never opened; opening it creates its data sets)
+EOF
+diff -u want.txt out.txt >diff.txt || fail "check of a sound register: $(cat diff.txt)"
+expect_status 0 "$tool" check Checks Catgy
+
+# A flag of 2 written into the item in slot 1 (cleared, at 34 + 121 + 115).
+printf '\002\000' | dd of=Checks.IDT bs=1 seek=270 conv=notrunc status=none
+expect_status 1 "$tool" check
+grep -qxF 'Checks: slot 1 (key 0101): cleared is 2, not 0 or 1' out.txt || fail "bad flag not reported: $(cat out.txt)"
+grep -qxF 'Checks: 1 problem' out.txt || fail "no closing line for Checks: $(cat out.txt)"
+grep -qxF 'Payees: ok' out.txt || fail "the other data sets are no longer checked: $(cat out.txt)"
+expect_status 1 "$tool" check Checks
+
+# An account with only some of its data sets is damaged; a missing data set
+# named on the command line is a problem too.
+"$tool" load 'sub\Chk2' check "$fixtures/check.tsv" || fail "sub\\Chk2 could not be loaded"
+expect_status 1 "$tool" check
+grep -qxF 'sub\Cat2: cannot be read (sub/Cat2.IDT: No such file or directory)' out.txt ||
+  fail "a missing category data set not reported: $(cat out.txt)"
+expect_status 1 "$tool" check nothing
+grep -qxF 'nothing: 1 problem' out.txt || fail "a missing named data set: $(cat out.txt)"
+expect_status 2 "$tool" check Checks ''
+cd .. || exit 1
+
+# No account master: check alone says so.
+mkdir bare && cd bare || exit 1
+expect_status 1 "$tool" check
+grep -q 'Accnt: the account master cannot be read' err.txt || fail "no account master: $(cat err.txt)"
+cd .. || exit 1
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)" >&2
