@@ -28,7 +28,7 @@ const USHORT kMainResources = 1000;
 void SetTodayAsLastDate() {
     DATETIME now{};
     DosGetDateTime(&now);
-    std::snprintf(app.lastDate, sizeof app.lastDate, "%02d/%02d/%02d", now.month, now.day, now.year % 100);
+    std::snprintf(app.lastDate, sizeof app.lastDate, "%02d/%02d/%02d", now.month % 100, now.day % 100, now.year % 100);
 }
 
 bool CreateMainWindow() {
