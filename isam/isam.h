@@ -10,6 +10,7 @@
 //   0                   34        header (below)
 //   34 + n * L          L         slot n: the image of one record, L = record length
 //   34 + count * L      L         end slot: "/*EOF" then zero bytes
+//   34 + (count+1) * L  s * L     spare end slots, each like the end slot (s >= 0)
 //
 //   header: 0  8  magic "PNNTIDT1"
 //           8  2  record length L (little-endian int16)
@@ -19,12 +20,18 @@
 //           20 14 zero
 //
 // Invariants: slots follow each other in store order; a slot whose first five
-// bytes are "***DE" holds a deleted record and is never reused (reorganizing
-// the data set reclaims it); exactly one end slot follows the last slot, and
-// nothing lies behind it. No live record's first five bytes read "***DE" or
-// "/*EOF" (such a record is refused, ISAM_RESERVED_MARK). Key-1 values of live
-// slots are unique. The data file is the only truth: the index is built from
-// it when the data set is opened.
+// bytes are "***DE" holds a deleted record (the rest of the slot keeps the
+// record) and is never reused (reorganizing the data set reclaims it); the end
+// slot follows the last slot, so a reader stops at the first slot that begins
+// "/*EOF". Behind the end slot lie only spare end slots, and the file is a
+// whole number of slots long: a store writes its record over the end slot, so
+// that the spare slot behind becomes the end slot, and the file's size (which
+// an fdatasync must also bring to the disk) stays; a store that finds no spare
+// slot first adds 8 KiB of them (at least one). No live record's first five
+// bytes read "***DE" or "/*EOF" (such a record is refused, ISAM_RESERVED_MARK).
+// Key-1 values of live slots are unique. The data file is the only truth: the
+// index is built from it when the data set is opened (key 1's values at once,
+// each key's order when a walk first needs it).
 //
 // Keys: a key value is the text at the key's offset, ending at its first NUL
 // or at the key length; bytes behind the NUL do not count. Keys compare as
@@ -32,10 +39,10 @@
 // equal key-2 values keep their store order.
 //
 // Durability: every call that changes a data set has written its bytes to the
-// file before it returns, in one write: a store writes the new slot and the
-// end slot behind it, a modify the slot, a delete the five-byte mark. So a
-// program killed at any moment loses no acknowledged change and leaves a file
-// that opens. SyncISAM() and CloseISAM() bring the written data to the disk
+// file before it returns, in one write: a store writes the new slot over the
+// end slot (after adding spare end slots behind it when there are none), a
+// modify the slot, a delete the five-byte mark. So a program killed at any
+// moment loses no acknowledged change and leaves a file that opens. SyncISAM() and CloseISAM() bring the written data to the disk
 // (fdatasync); after a power failure what was synced is there, and a last slot
 // torn on the way to the disk is left out when the file is opened.
 // Data files are created readable and writable by their owner only (0600).
@@ -114,8 +121,9 @@ int16_t CreateISAM(const char* name, const IsamDescriptor* descriptor);
 // index. 0 on success, also when FILE is already open on the same data set (the
 // open is counted; the walk and current record stay). Another block open on
 // the same data set shares it. A torn last slot (a file cut short) opens with
-// the whole records before it; bytes behind the end slot are left out; either
-// way the file gets its end slot back. A file that may only be read opens for
+// the whole records before it; other bytes than spare end slots behind the end
+// slot are left out; either way the file gets its end slot back and loses what
+// followed it. A file that may only be read opens for
 // reading (changes then give ISAM_NO_ACCESS). ISAM_NO_FILE when it does not
 // exist, ISAM_IN_USE (another program has it open), ISAM_DAMAGED (not a data
 // file: wrong header, shorter than one, duplicate key-1 values),

@@ -75,26 +75,4 @@ void FillEndSlot(unsigned char* slot, int recordLength) {
     std::memset(slot + kMarkSize, 0, static_cast<std::size_t>(recordLength - kMarkSize));
 }
 
-SlotScan ScanSlots(const unsigned char* file, int64_t size, int recordLength) {
-    SlotScan scan;
-    int64_t slot = 0;
-    for (;;) {
-        const int64_t offset = SlotOffset(slot, recordLength);
-        if (offset + recordLength > size) {
-            // Cut inside a slot or right behind the last one: no end slot.
-            // A piece of a slot that still shows the end mark counts as the
-            // end slot's start; either way the whole slots before it stand.
-            scan.count = slot;
-            scan.clean = false;
-            return scan;
-        }
-        if (BeginsWith(file + offset, kEndMark)) {
-            scan.count = slot;
-            scan.clean = offset + recordLength == size;
-            return scan;
-        }
-        ++slot;
-    }
-}
-
 }  // namespace isam

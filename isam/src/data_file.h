@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "isam/isam.h"
 
@@ -20,7 +21,7 @@ constexpr char kEndMark[kMarkSize] = {'/', '*', 'E', 'O', 'F'};
 constexpr int kMinRecordLength = kMarkSize;
 
 // The most slots a data set may hold, so that slot numbers fit 32 bits.
-constexpr int64_t kMaxSlots = 0x7FFFFFF0;
+constexpr int64_t kMaxSlots = 0x7FFF0000;
 
 struct KeySpec {
     int offset = 0;
@@ -52,10 +53,7 @@ bool DecodeHeader(const unsigned char header[kHeaderSize], Layout* layout);
 void FillEndSlot(unsigned char* slot, int recordLength);
 
 inline bool BeginsWith(const void* slot, const char (&mark)[kMarkSize]) {
-    const auto* bytes = static_cast<const unsigned char*>(slot);
-    for (int i = 0; i < kMarkSize; ++i)
-        if (bytes[i] != static_cast<unsigned char>(mark[i])) return false;
-    return true;
+    return std::memcmp(slot, mark, kMarkSize) == 0;
 }
 
 // A record that would read as a deleted slot or as the end slot.
@@ -63,15 +61,44 @@ inline bool HasReservedMark(const void* record) {
     return BeginsWith(record, kDeletedMark) || BeginsWith(record, kEndMark);
 }
 
+// How many slots a store adds to the file when it runs out of spare end
+// slots: about 8 KiB, so that the file's size (which an fdatasync must also
+// bring to the disk) changes once in many stores.
+constexpr int SlotsToGrow(int recordLength) { return recordLength >= 8192 ? 1 : 8192 / recordLength; }
+
 // How the slots of a data file of SIZE bytes read: COUNT whole slots before
-// the end slot or the end of the file. CLEAN is true when the file is exactly
-// header, COUNT slots and one end slot; false when it was cut (no end slot, or
-// part of a slot at the end) or holds bytes behind the end slot. Reads nothing
-// outside FILE[0, SIZE).
+// the end slot or the end of the file, and SLOTS whole slots in all when the
+// file is CLEAN: the end slot and only spare end slots behind it, and no part
+// of a slot at the end. Not clean: cut (no end slot, or part of a slot at the
+// end) or other bytes behind the end slot. Reads nothing outside FILE[0, SIZE).
 struct SlotScan {
     int64_t count = 0;
+    int64_t slots = 0;
     bool clean = false;
 };
-SlotScan ScanSlots(const unsigned char* file, int64_t size, int recordLength);
+// EACH(slot, bytes) is called for every slot before the end slot, in order.
+template <typename Each>
+SlotScan ScanSlots(const unsigned char* file, int64_t size, int recordLength, Each each) {
+    SlotScan scan;
+    int64_t slot = 0;
+    for (; SlotOffset(slot + 1, recordLength) <= size; ++slot) {
+        const unsigned char* bytes = file + SlotOffset(slot, recordLength);
+        if (BeginsWith(bytes, kEndMark)) break;
+        each(slot, bytes);
+    }
+    scan.count = slot;
+    if (SlotOffset(slot + 1, recordLength) > size) return scan;   // cut: no end slot
+    // Behind the end slot: spare end slots, up to the end of the file.
+    ++slot;
+    while (SlotOffset(slot + 1, recordLength) <= size && BeginsWith(file + SlotOffset(slot, recordLength), kEndMark))
+        ++slot;
+    scan.slots = slot;
+    scan.clean = SlotOffset(slot, recordLength) == size;
+    return scan;
+}
+
+inline SlotScan ScanSlots(const unsigned char* file, int64_t size, int recordLength) {
+    return ScanSlots(file, size, recordLength, [](int64_t, const unsigned char*) {});
+}
 
 }  // namespace isam

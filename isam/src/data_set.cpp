@@ -49,11 +49,6 @@ struct FdGuard {
     }
 };
 
-bool SameKeyValue(const KeyIndex& index, uint32_t slot, const KeyProbe& probe) {
-    return CompareKeyValues(index.PrefixOf(slot), index.KeyOf(slot), probe.prefix(), probe.bytes(),
-                            index.key().length) == 0;
-}
-
 // Reads the data file behind FD into DATASET and builds key 1's order.
 int16_t Load(IsamDataSet& d, int64_t size) {
     if (size < kHeaderSize) return ISAM_DAMAGED;
@@ -67,25 +62,33 @@ int16_t Load(IsamDataSet& d, int64_t size) {
     const int length = d.layout.recordLength;
     d.image.SetRecordLength(length);
 
-    const SlotScan scan = ScanSlots(d.image.data(), read, length);
+    // One pass over the slots: where they end, which are live, and key 1's
+    // entries.
+    for (int k = 0; k < d.layout.keyCount; ++k) d.keys[k].SetKey(d.layout.keys[k]);
+    const std::size_t most = static_cast<std::size_t>((read - kHeaderSize) / length);
+    d.live.resize(most);
+    std::vector<KeyIndex::Entry> entries(most);
+    std::size_t liveCount = 0;
+    const KeySpec key1 = d.layout.keys[0];
+    const SlotScan scan = ScanSlots(d.image.data(), read, length, [&](int64_t slot, const unsigned char* bytes) {
+        const bool live = !BeginsWith(bytes, kDeletedMark);
+        d.live[static_cast<std::size_t>(slot)] = live;
+        entries[liveCount] = KeyIndex::Entry{KeyPrefix(bytes + key1.offset, key1.length, length - key1.offset),
+                                             static_cast<uint32_t>(slot)};
+        liveCount += live;
+    });
+    d.live.resize(static_cast<std::size_t>(scan.count));
+    entries.resize(liveCount);
     if (scan.count > kMaxSlots) return ISAM_TOO_MANY;
     d.count = scan.count;
+    d.fileSlots = scan.clean ? scan.slots : d.count + 1;
     FillEndSlot(d.image.Slot(d.count), length);
+    d.key1Values.SetKey(key1);
+    if (!d.key1Values.Build(entries)) return ISAM_DAMAGED;   // two live records with one key-1 value
 
-    d.live.assign(static_cast<std::size_t>(d.count), 0);
-    std::vector<uint32_t> liveSlots;
-    liveSlots.reserve(static_cast<std::size_t>(d.count));
-    for (int64_t s = 0; s < d.count; ++s)
-        if (!BeginsWith(d.image.Slot(s), kDeletedMark)) {
-            d.live[static_cast<std::size_t>(s)] = 1;
-            liveSlots.push_back(static_cast<uint32_t>(s));
-        }
-    for (int k = 0; k < d.layout.keyCount; ++k) d.keys[k].SetKey(d.layout.keys[k]);
-    d.keys[0].Build(liveSlots);
-    if (d.keys[0].HasDuplicates()) return ISAM_DAMAGED;
-
-    // A file cut short, or with bytes behind its end slot (a store that failed
-    // and could not be undone in full), gets its end slot back now.
+    // A file cut short, or with other bytes behind its end slot (a store that
+    // failed and could not be undone in full), gets its end slot back and
+    // loses what lies behind it.
     d.tailClean = scan.clean;
     if (!scan.clean && d.writable) {
         const int64_t end = SlotOffset(d.count, length);
@@ -98,18 +101,16 @@ int16_t Load(IsamDataSet& d, int64_t size) {
     return ISAM_OK;
 }
 
-// Makes the slot at OFFSET start with the end mark again and cuts the file
-// behind it: undoes an append that failed part way. False when that failed too.
+// Makes SLOT an end slot again, the mark first (with it the slot reads as the
+// end whatever follows): undoes a store that failed part way. False when that
+// failed too.
 bool RestoreEnd(IsamDataSet& d, int64_t slot) {
     const int length = d.layout.recordLength;
     FillEndSlot(d.image.Slot(slot), length);
     const int64_t offset = SlotOffset(slot, length);
-    // The mark first: with it, the slot reads as the end whatever follows.
-    if (WriteAll(d.fd, d.image.Slot(slot), kMarkSize, offset) != 0) return false;
-    if (WriteAll(d.fd, d.image.Slot(slot) + kMarkSize, static_cast<std::size_t>(length - kMarkSize),
-                 offset + kMarkSize) != 0)
-        return false;
-    return Seam().Ftruncate(d.fd, offset + length) == 0;
+    return WriteAll(d.fd, d.image.Slot(slot), kMarkSize, offset) == 0 &&
+           WriteAll(d.fd, d.image.Slot(slot) + kMarkSize, static_cast<std::size_t>(length - kMarkSize),
+                    offset + kMarkSize) == 0;
 }
 
 }  // namespace
@@ -223,11 +224,11 @@ int16_t KeyOrder(IsamDataSet& d, int keyNumber, KeyIndex** index) {
     KeyIndex& k = d.keys[keyNumber - 1];
     if (!k.built()) {
         try {
-            std::vector<uint32_t> liveSlots;
-            liveSlots.reserve(static_cast<std::size_t>(d.count));
+            std::vector<KeyIndex::Entry> entries;
+            entries.reserve(static_cast<std::size_t>(d.count));
             for (int64_t s = 0; s < d.count; ++s)
-                if (d.live[static_cast<std::size_t>(s)]) liveSlots.push_back(static_cast<uint32_t>(s));
-            k.Build(liveSlots);
+                if (d.live[static_cast<std::size_t>(s)]) entries.push_back(k.EntryOf(static_cast<uint32_t>(s)));
+            k.Build(std::move(entries));
         } catch (const std::bad_alloc&) {
             k.Drop();
             return ISAM_NO_MEMORY;
@@ -238,12 +239,7 @@ int16_t KeyOrder(IsamDataSet& d, int keyNumber, KeyIndex** index) {
 }
 
 int64_t FindKey1(const IsamDataSet& d, const char* key) {
-    const KeyIndex& index = d.keys[0];
-    const KeyProbe probe(key, index.key().length);
-    const KeyIndex::Position p = index.LowerBound(probe, 0);
-    if (index.AtEnd(p)) return -1;
-    const uint32_t slot = index.At(p).slot;
-    return SameKeyValue(index, slot, probe) ? static_cast<int64_t>(slot) : -1;
+    return d.key1Values.Find(KeyProbe(key, d.layout.keys[0].length));
 }
 
 int16_t StoreRecord(IsamDataSet& d, const unsigned char* record) {
@@ -256,35 +252,57 @@ int16_t StoreRecord(IsamDataSet& d, const unsigned char* record) {
     const int length = layout.recordLength;
     const int64_t slot = d.count;
     const auto s = static_cast<uint32_t>(slot);
+    // The new record goes over the end slot; the spare end slot behind it
+    // becomes the end slot. With no spare one left, the file grows by a run
+    // of them first.
+    const bool grow = slot + 1 >= d.fileSlots;
+    const int64_t slots = grow ? slot + 1 + SlotsToGrow(length) : d.fileSlots;
+
     // Memory first: it may run short, and then nothing has been written.
-    if (!d.image.Reserve(static_cast<std::size_t>(SlotOffset(slot + 2, length)))) return ISAM_NO_MEMORY;
-    d.live.reserve(static_cast<std::size_t>(slot) + 1);
-    std::memcpy(d.image.Slot(slot), record, static_cast<std::size_t>(length));
-    FillEndSlot(d.image.Slot(slot + 1), length);
+    if (!d.image.Reserve(static_cast<std::size_t>(SlotOffset(slots, length)))) return ISAM_NO_MEMORY;
+    if (d.live.size() == d.live.capacity()) d.live.reserve(2 * d.live.capacity() + 64);
     int inserted = 0;
+    bool hashed = false;
     try {
+        std::memcpy(d.image.Slot(slot), record, static_cast<std::size_t>(length));
+        d.key1Values.Insert(s);
+        hashed = true;
         for (; inserted < layout.keyCount; ++inserted)
             if (d.keys[inserted].built()) d.keys[inserted].Insert(s);
     } catch (const std::bad_alloc&) {
         while (inserted-- > 0)
             if (d.keys[inserted].built()) d.keys[inserted].Erase(s);
+        if (hashed) d.key1Values.Erase(s);
         FillEndSlot(d.image.Slot(slot), length);
         return ISAM_NO_MEMORY;
     }
-
-    // The record and the end slot behind it in one write.
-    const int rc = WriteAll(d.fd, d.image.Slot(slot), 2 * static_cast<std::size_t>(length), SlotOffset(slot, length));
-    if (rc != 0) {
+    auto undo = [&](int error) {
+        d.key1Values.Erase(s);
         for (int k = 0; k < layout.keyCount; ++k)
             if (d.keys[k].built()) d.keys[k].Erase(s);
         if (!RestoreEnd(d, slot)) d.tailClean = false;
-        return StatusForWrite(rc);
+        return StatusForWrite(error);
+    };
+
+    if (grow) {
+        // The spare end slots, behind the end slot: until the record is
+        // written over that, the file reads as before.
+        for (int64_t e = slot + 1; e < slots; ++e) FillEndSlot(d.image.Slot(e), length);
+        const int rc = WriteAll(d.fd, d.image.Slot(slot + 1), static_cast<std::size_t>((slots - slot - 1) * length),
+                                SlotOffset(slot + 1, length));
+        if (rc != 0) {
+            Seam().Ftruncate(d.fd, SlotOffset(d.fileSlots, length));
+            return undo(rc);
+        }
+        d.fileSlots = slots;
+        if (!d.tailClean && Seam().Ftruncate(d.fd, SlotOffset(slots, length)) == 0) d.tailClean = true;
     }
+    const int rc = WriteAll(d.fd, d.image.Slot(slot), static_cast<std::size_t>(length), SlotOffset(slot, length));
+    if (rc != 0) return undo(rc);
     d.count = slot + 1;
     d.live.push_back(1);
     ++d.generation;
     d.dirty = true;
-    if (!d.tailClean && Seam().Ftruncate(d.fd, SlotOffset(slot + 2, length)) == 0) d.tailClean = true;
     return ISAM_OK;
 }
 
@@ -314,6 +332,7 @@ int16_t DeleteRecord(IsamDataSet& d, uint32_t slot) {
     // The image keeps the record, so that a walk standing on it still knows
     // its keys; LIVE says it is gone.
     d.live[slot] = 0;
+    d.key1Values.Erase(slot);
     for (int k = 0; k < d.layout.keyCount; ++k)
         if (d.keys[k].built()) d.keys[k].Erase(slot);
     ++d.generation;

@@ -11,10 +11,11 @@
 #include "isam/src/data_file.h"
 #include "isam/src/file_image.h"
 #include "isam/src/file_seam.h"
+#include "isam/src/key_hash.h"
 #include "isam/src/key_index.h"
 
 struct IsamDataSet {
-    IsamDataSet() : keys{isam::KeyIndex(image, {}), isam::KeyIndex(image, {})} {}
+    IsamDataSet() : keys{isam::KeyIndex(image, {}), isam::KeyIndex(image, {})}, key1Values(image, {}) {}
 
     std::string name;          // as first given to OpenISAM
     std::string path;          // the data file: name + ".IDT"
@@ -22,15 +23,17 @@ struct IsamDataSet {
     int fd = -1;
     bool writable = false;     // opened for writing (a read-only file is opened for reading)
     isam::Layout layout;
-    isam::FileImage image;     // header, COUNT slots and the end slot
-    int64_t count = 0;         // slots in the file, live and deleted
+    isam::FileImage image;     // the file: header, COUNT slots, the end slot and the spare ones
+    int64_t count = 0;         // slots before the end slot, live and deleted
+    int64_t fileSlots = 0;     // whole slots in the file; those from COUNT on are end slots
     std::vector<uint8_t> live; // per slot: 1 unless deleted
-    isam::KeyIndex keys[2];    // key 2's order is built when first needed
+    isam::KeyIndex keys[2];    // each key's order, built when a walk first needs it
+    isam::KeyHash key1Values;  // key 1's values, for keyed reads and uniqueness
     uint32_t serial = 0;       // tells this opening from earlier ones at the same address
     uint32_t generation = 0;   // counts stores and deletes, which move index places
     int blocks = 0;            // blocks open on it
     bool dirty = false;        // written since the last fdatasync
-    bool tailClean = true;     // nothing lies behind the end slot in the file
+    bool tailClean = true;     // the file is FILESLOTS slots long, nothing more
 };
 
 namespace isam {

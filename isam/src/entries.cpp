@@ -78,9 +78,16 @@ int16_t Read(IsamFile* file, int16_t keyNumber, const char* key, void* record) {
     IsamDataSet* d = OpenSetOf(file);
     if (d == nullptr) return ISAM_NOT_OPEN;
     if (key == nullptr || record == nullptr) return ISAM_BAD_ARGUMENT;
+    if (keyNumber == 1) {
+        // KEY is often a field of RECORD: it is read before RECORD is written.
+        const int64_t slot = FindKey1(*d, key);
+        if (slot < 0) return ISAM_NOT_FOUND;
+        CopyOut(*d, static_cast<uint32_t>(slot), record);
+        file->currentSlot = static_cast<int32_t>(slot);
+        return ISAM_OK;
+    }
     KeyIndex* index = nullptr;
     if (const int16_t status = KeyOrder(*d, keyNumber, &index)) return status;
-    // KEY is often a field of RECORD: it is copied before RECORD is written.
     const KeyProbe probe(key, index->key().length);
     const KeyIndex::Position p = index->LowerBound(probe, 0);
     if (index->AtEnd(p)) return ISAM_NOT_FOUND;

@@ -2,7 +2,8 @@
 // values in slot order (which is store order). Kept in memory only, built from
 // the data file when the data set is opened, as sorted chunks of at most a
 // thousand entries so that a store or delete moves little and a walk steps
-// from entry to entry.
+// from entry to entry. A freshly built order is one chunk, cut into pieces at
+// its first change, so that an open that only reads pays for no pieces.
 #pragma once
 
 #include <cstdint>
@@ -33,15 +34,20 @@ public:
     void SetKey(KeySpec key) { key_ = key; }
     KeySpec key() const { return key_; }
     const unsigned char* KeyOf(uint32_t slot) const { return image_.Slot(slot) + key_.offset; }
-    uint64_t PrefixOf(uint32_t slot) const { return KeyPrefix(KeyOf(slot), key_.length); }
+    // A slot's key lies inside its record: what follows the key up to the
+    // record's end may be read with it.
+    uint64_t PrefixOf(uint32_t slot) const {
+        return KeyPrefix(KeyOf(slot), key_.length, image_.recordLength() - key_.offset);
+    }
 
-    // Orders LIVESLOTS (ascending). Throws std::bad_alloc.
-    void Build(const std::vector<uint32_t>& liveSlots);
+    // The entry of SLOT, for Build.
+    Entry EntryOf(uint32_t slot) const { return Entry{PrefixOf(slot), slot}; }
+
+    // Orders ENTRIES (the live slots' entries in slot order). Throws
+    // std::bad_alloc.
+    void Build(std::vector<Entry> entries);
     bool built() const { return built_; }
     void Drop();
-
-    // True when two live slots have the same key value.
-    bool HasDuplicates() const;
 
     // The first place whose entry does not sort before value PROBE with slot SLOT.
     Position LowerBound(const KeyProbe& probe, uint32_t slot) const;
@@ -69,6 +75,9 @@ private:
         return e.slot < slot ? -1 : (e.slot > slot ? 1 : 0);
     }
     Position LowerBoundOf(uint64_t prefix, const unsigned char* key, uint32_t slot) const;
+    // Cuts chunk AT into pieces when it is larger than a chunk may be. Throws
+    // std::bad_alloc and then changes nothing.
+    void CutIfLarge(std::size_t at);
 
     const FileImage& image_;
     KeySpec key_;

@@ -3,6 +3,7 @@
 // unsigned bytes, which is what strncmp does over the key length.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -11,14 +12,33 @@ namespace isam {
 
 // The first eight bytes of the value at KEY (LENGTH bytes long), big-endian,
 // zero from the value's end on: comparing two prefixes as numbers orders the
-// values as text, as far as their first eight bytes go.
-inline uint64_t KeyPrefix(const unsigned char* key, int length) {
-    uint64_t prefix = 0;
-    const int n = length < 8 ? length : 8;
-    int i = 0;
-    for (; i < n && key[i] != 0; ++i) prefix = (prefix << 8) | key[i];
-    return i == 0 ? 0 : prefix << (8 * (8 - i));
+// values as text, as far as their first eight bytes go. READABLE bytes from
+// KEY on may be read (at least LENGTH); with eight, one load does.
+inline uint64_t KeyPrefix(const unsigned char* key, int length, int readable) {
+    uint64_t x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (readable >= 8) {
+            std::memcpy(&x, key, 8);
+            if (length < 8) x &= (1ULL << (8 * length)) - 1;
+        } else {
+            for (int i = 0; i < length; ++i) x |= static_cast<uint64_t>(key[i]) << (8 * i);
+        }
+        // The lowest zero byte ends the value: keep the bytes below it.
+        const uint64_t zeros = (x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL;
+        if (zeros != 0) {
+            const int end = __builtin_ctzll(zeros) / 8;
+            x = end == 0 ? 0 : x & (~0ULL >> (64 - 8 * end));
+        }
+        return __builtin_bswap64(x);
+    } else {
+        const int n = length < 8 ? length : 8;
+        int i = 0;
+        for (; i < n && key[i] != 0; ++i) x = (x << 8) | key[i];
+        return i == 0 ? 0 : x << (8 * (8 - i));
+    }
 }
+
+inline uint64_t KeyPrefix(const unsigned char* key, int length) { return KeyPrefix(key, length, length); }
 
 // <0, 0, >0 as value A sorts before, with or after value B. PREFIXA and PREFIXB
 // are their KeyPrefix.
@@ -47,7 +67,7 @@ public:
         valueLength_ = static_cast<int>(strnlen(text, static_cast<std::size_t>(length)));
         std::memcpy(bytes_, text, static_cast<std::size_t>(valueLength_));
         std::memset(bytes_ + valueLength_, 0, static_cast<std::size_t>(length - valueLength_));
-        prefix_ = KeyPrefix(bytes_, length);
+        prefix_ = KeyPrefix(bytes_, length, bytes_ == small_ ? static_cast<int>(sizeof small_) : length);
     }
     KeyProbe(const KeyProbe&) = delete;
     KeyProbe& operator=(const KeyProbe&) = delete;

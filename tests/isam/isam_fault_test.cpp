@@ -251,7 +251,7 @@ TEST(IsamFaults, ACutFileWhoseRepairFailsStillOpensAndIsRepairedByTheNextStore) 
     Record three = Check(3, "P0", "m3");
     ASSERT_EQ(StoreISAM(&f, three.data()), ISAM_OK);
     ASSERT_EQ(CloseISAM(&f), ISAM_OK);
-    EXPECT_EQ(ReadFileBytes(name + ".IDT").size(), 34u + 3 * 121);
+    EXPECT_TRUE(OnlyEndSlotsFrom(ReadFileBytes(name + ".IDT"), 2));
     ASSERT_EQ(OpenISAM(&f, name.c_str()), ISAM_OK);
     EXPECT_EQ(Contents(&f), "0001 0003 | 0003 0001 | m1 m3");
     CloseISAM(&f);

@@ -34,6 +34,8 @@ Bytes EndSlot(int length) {
 }
 
 TEST(IsamFormat, SlotsFollowTheHeaderInStoreOrderWithMarksForDeletedAndEnd) {
+    // The end slot follows the last slot; behind it the file holds spare end
+    // slots that later stores fill, added kGrowth at a time.
     ScratchFolder folder;
     const std::string name = folder.Name();
     ASSERT_EQ(CreateISAM(name.c_str(), &kChecks), ISAM_OK);
@@ -56,10 +58,27 @@ TEST(IsamFormat, SlotsFollowTheHeaderInStoreOrderWithMarksForDeletedAndEnd) {
     Record deleted = b;
     std::memcpy(deleted.data(), "***DE", 5);   // only the mark is written over
     for (const Record* r : {&a, &deleted, &c}) Append(expected, r->data(), r->size());
-    Append(expected, end.data(), end.size());
+    for (int spare = 3; spare < 1 + kGrowth; ++spare) Append(expected, end.data(), end.size());
     EXPECT_EQ(ReadFileBytes(name + ".IDT"), expected);   // written before the calls returned
     ASSERT_EQ(CloseISAM(&f), ISAM_OK);
     EXPECT_EQ(ReadFileBytes(name + ".IDT"), expected);
+
+    // Stores fill the spare slots; the one that finds none grows the file.
+    ASSERT_EQ(OpenISAM(&f, name.c_str()), ISAM_OK);
+    for (int n = 100; n < 100 + kGrowth - 3; ++n) {
+        Record r = Check(n, "Filler");
+        ASSERT_EQ(StoreISAM(&f, r.data()), ISAM_OK);
+    }
+    auto bytes = ReadFileBytes(name + ".IDT");
+    EXPECT_EQ(bytes.size(), 34u + (1 + kGrowth) * 121);
+    EXPECT_TRUE(OnlyEndSlotsFrom(bytes, kGrowth));
+    Record last = Check(999, "Filler");
+    ASSERT_EQ(StoreISAM(&f, last.data()), ISAM_OK);
+    bytes = ReadFileBytes(name + ".IDT");
+    EXPECT_EQ(bytes.size(), 34u + (1 + 2 * kGrowth) * 121);
+    EXPECT_EQ(std::memcmp(bytes.data() + 34 + kGrowth * 121, last.data(), 121), 0);
+    EXPECT_TRUE(OnlyEndSlotsFrom(bytes, kGrowth + 1));
+    CloseISAM(&f);
 }
 
 TEST(IsamFormat, AOneKeyHeaderHasNoSecondKey) {
@@ -139,6 +158,12 @@ TEST(IsamFormat, ACutFileOpensWithItsWholeRecordsAndGetsItsEndSlotBack) {
     const Bytes clean2 = File({&one, &two, nullptr});
     Bytes junkBehind = whole;
     Append(junkBehind, three.data(), 60);
+    Bytes spareSlots = whole;
+    for (int i = 0; i < 3; ++i) {
+        Bytes end = EndSlot(121);
+        Append(spareSlots, end.data(), end.size());
+    }
+    Bytes spareCut = Bytes(spareSlots.begin(), spareSlots.end() - 50);
     Bytes noEnd = File({&one, &two});
     for (const Case& c : std::vector<Case>{
              {"cut inside the last record", Bytes(whole.begin(), whole.begin() + 34 + 2 * 121 + 70), "0001 0002", clean2},
@@ -146,6 +171,8 @@ TEST(IsamFormat, ACutFileOpensWithItsWholeRecordsAndGetsItsEndSlotBack) {
               "0001 0002 0003", whole},
              {"no end slot", noEnd, "0001 0002", clean2},
              {"bytes behind the end slot", junkBehind, "0001 0002 0003", whole},
+             {"spare end slots", spareSlots, "0001 0002 0003", spareSlots},   // kept as they are
+             {"cut inside a spare end slot", spareCut, "0001 0002 0003", whole},
              {"only a header", Header(121, 2, 0, 4, 5, 30), "950", File({nullptr})},
          }) {
         WriteFileBytes(name + ".IDT", c.bytes);

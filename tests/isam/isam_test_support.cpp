@@ -30,6 +30,14 @@ void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& b
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+bool OnlyEndSlotsFrom(const std::vector<unsigned char>& bytes, std::size_t first) {
+    const std::size_t from = 34 + first * kLength;
+    if (bytes.size() < from + kLength || (bytes.size() - 34) % kLength != 0) return false;
+    for (std::size_t at = from; at < bytes.size(); at += kLength)
+        if (std::memcmp(bytes.data() + at, "/*EOF", 5) != 0) return false;
+    return true;
+}
+
 std::string Walk(IsamFile* file, int16_t key, const char* prefix) {
     Record r{};
     const int16_t first = ReadFirstISAM(file, key, prefix, r.data());

@@ -19,6 +19,13 @@ inline const IsamDescriptor kOneKey{18, 1, {{0, 1, 0}, {0, 0, 0}}};
 
 using Record = std::array<char, kLength>;
 
+// A store that finds no spare end slot behind the end slot adds this many
+// (8 KiB of them), so that the file's size changes once in many stores.
+constexpr int kGrowth = 8192 / kLength;
+
+// True when BYTES, from slot FIRST on, holds only whole end slots (at least one).
+bool OnlyEndSlotsFrom(const std::vector<unsigned char>& bytes, std::size_t first);
+
 // A record numbered NUMBER for PAYEE, with MEMO at byte 83.
 inline Record Check(int number, const char* payee, const char* memo = "") {
     Record r{};

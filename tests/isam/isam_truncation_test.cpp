@@ -45,7 +45,7 @@ TEST(IsamTruncation, EveryCutOpensWithTheWholeRecordsBeforeItOrIsRefused) {
     ASSERT_EQ(DeleteISAM(&f, doomed.data()), ISAM_OK);
     ASSERT_EQ(CloseISAM(&f), ISAM_OK);
     const auto bytes = ReadFileBytes(name + ".IDT");
-    ASSERT_EQ(bytes.size(), 34u + 6 * 121);
+    ASSERT_EQ(bytes.size(), 34u + (1 + kGrowth) * 121);
 
     std::vector<std::string> expected;
     for (std::size_t n = 0; n <= 5; ++n) expected.push_back(ContentsOfFirst(folder.Name("Model"), n));
@@ -63,8 +63,9 @@ TEST(IsamTruncation, EveryCutOpensWithTheWholeRecordsBeforeItOrIsRefused) {
         const std::size_t wholeSlots = std::min<std::size_t>((length - 34) / 121, 5);
         EXPECT_EQ(Contents(&g), expected[wholeSlots]) << length;
         ASSERT_EQ(CloseISAM(&g), ISAM_OK);
-        // Opening gave the file its end slot back: it opens the same again.
-        EXPECT_EQ(ReadFileBytes(name + ".IDT").size(), 34 + (wholeSlots + 1) * 121) << length;
+        // Opening gave the file its end slot back (and cut what was behind
+        // it, unless that was whole spare end slots): it opens the same again.
+        EXPECT_TRUE(OnlyEndSlotsFrom(ReadFileBytes(name + ".IDT"), wholeSlots)) << length;
         ASSERT_EQ(OpenISAM(&g, name.c_str()), ISAM_OK);
         EXPECT_EQ(Contents(&g), expected[wholeSlots]) << length;
         CloseISAM(&g);
