@@ -147,20 +147,23 @@ bool DialogKey(Window* dialog, USHORT, USHORT vk) {
     switch (vk) {
         case VK_TAB:
         case VK_BACKTAB: {
-            std::vector<Window*> stops;
-            for (Window* w : Controls(dialog))
-                if ((w->style & WS_TABSTOP) && CanTakeFocus(w)) stops.push_back(w);
-            if (stops.empty()) return true;
-            // The group of the focus counts as the tab stop it started from.
+            std::vector<Window*> all = Controls(dialog);
+            int n = static_cast<int>(all.size());
+            if (n == 0) return true;
             int at = -1;
-            if (focus) {
-                std::vector<HWND> group = GroupOf(focus);
-                for (size_t i = 0; i < stops.size(); ++i)
-                    if (std::find(group.begin(), group.end(), stops[i]->hwnd) != group.end()) at = static_cast<int>(i);
+            for (int i = 0; i < n; ++i)
+                if (all[static_cast<size_t>(i)] == focus) at = i;
+            int step = vk == VK_TAB ? 1 : -1;
+            int i = at < 0 ? (step > 0 ? -1 : n) : at;
+            for (int tries = 0; tries < n; ++tries) {
+                i = (i + step + n) % n;
+                Window* w = all[static_cast<size_t>(i)];
+                if (!(w->style & WS_TABSTOP) || !CanTakeFocus(w)) continue;
+                Window* target = TabTarget(w);
+                if (target == focus) continue;  // the stop of the focus's own radio group
+                WinSetFocus(HWND_DESKTOP, target->hwnd);
+                return true;
             }
-            int n = static_cast<int>(stops.size());
-            int next = vk == VK_TAB ? (at + 1) % n : (at <= 0 ? n - 1 : at - 1);
-            WinSetFocus(HWND_DESKTOP, TabTarget(stops[static_cast<size_t>(next)])->hwnd);
             return true;
         }
         case VK_ESC:
