@@ -42,7 +42,9 @@ Record MakeRecord(int number, const std::string& payee, int version) {
     std::snprintf(r.data() + 36, 26, "%s", payee.c_str());
     const int16_t item = static_cast<int16_t>(number == 0 ? -1 : number);
     std::memcpy(r.data() + 62, &item, 2);
-    std::snprintf(r.data() + 64, 9, "%02d/%02d/94", number % 12 + 1, number % 28 + 1);
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d/%02d/94", number % 12 + 1, number % 28 + 1);
+    std::memcpy(r.data() + 64, date, 9);
     const double amount = 10.0 + number * 0.25;
     std::memcpy(r.data() + 75, &amount, 8);
     std::snprintf(r.data() + 83, 31, "memo %d v%d", number, version);
@@ -98,30 +100,14 @@ std::string Key(int number) {
 // ---- the library ----
 
 struct IsamFigures {
-    double durableStores, batchStores, reads, walks, modifies, opens;
+    double batchStores, reads, walks, modifies, opens;   // batchStores: SQLite's only
 };
 
 IsamFigures RunIsam(const std::string& folder, const Workload& w) {
     IsamFigures f{};
-    const std::string durable = folder + "/Durable";
-    Check(CreateISAM(durable.c_str(), &kChecks), "create");
     IsamFile file{};
-    Check(OpenISAM(&file, durable.c_str()), "open");
-    f.durableStores = Seconds([&] {
-        for (const Record& r : w.records) {
-            Check(StoreISAM(&file, r.data()), "store");
-            Check(SyncISAM(), "sync");   // the end of the message
-        }
-    });
-    Check(CloseISAM(&file), "close");
-
-    const std::string name = folder + "/Checks";
-    Check(CreateISAM(name.c_str(), &kChecks), "create");
+    const std::string name = folder + "/Checks";   // filled by RunBatch
     Check(OpenISAM(&file, name.c_str()), "open");
-    f.batchStores = Seconds([&] {
-        for (const Record& r : w.records) Check(StoreISAM(&file, r.data()), "store");
-        Check(SyncISAM(), "sync");
-    });
 
     Record buffer(kLength);
     std::vector<std::string> keys;
@@ -208,24 +194,8 @@ void BindRecord(sqlite3_stmt* insert, const Record& r) {
     sqlite3_bind_blob(insert, 3, r.data(), kLength, SQLITE_STATIC);
 }
 
-double SqliteDurableStores(const std::string& path, const char* journal, const Workload& w) {
-    Sqlite db(path, journal);
-    db.CreateTable();
-    sqlite3_stmt* insert = db.Prepare("INSERT INTO checks(number, payeeKey, record) VALUES(?, ?, ?)");
-    return Seconds([&] {
-        for (const Record& r : w.records) {   // one transaction each
-            BindRecord(insert, r);
-            Step(insert, SQLITE_DONE, "insert");
-            sqlite3_reset(insert);
-        }
-    });
-}
-
-IsamFigures RunSqlite(const std::string& folder, const Workload& w, double* rollbackDurable) {
+IsamFigures RunSqlite(const std::string& folder, const Workload& w) {
     IsamFigures f{};
-    f.durableStores = SqliteDurableStores(folder + "/durable-wal.db", "WAL", w);
-    *rollbackDurable = SqliteDurableStores(folder + "/durable-journal.db", "DELETE", w);
-
     const std::string path = folder + "/checks.db";
     {
         Sqlite db(path, "WAL");
@@ -300,53 +270,152 @@ IsamFigures RunSqlite(const std::string& folder, const Workload& w, double* roll
     return f;
 }
 
+// ---- durable stores, one per message ----
+
+// Each contender stores the records one by one, each brought to the disk
+// before the next. The disk's speed drifts over seconds, so they take turns:
+// nine rounds of 1,111 stores, each round in another order.
+struct DurableFigures {
+    double isam, sqliteWal, sqliteJournal, appendFloor, overwriteFloor;
+};
+
+class Contender {
+public:
+    virtual ~Contender() = default;
+    virtual void Store(const Record& r, int i) = 0;
+    double seconds = 0;
+};
+
+class IsamContender : public Contender {
+public:
+    explicit IsamContender(const std::string& name) {
+        Check(CreateISAM(name.c_str(), &kChecks), "create");
+        Check(OpenISAM(&file_, name.c_str()), "open");
+    }
+    ~IsamContender() override { CloseISAM(&file_); }
+    void Store(const Record& r, int) override {
+        Check(StoreISAM(&file_, r.data()), "store");
+        Check(SyncISAM(), "sync");   // the end of the message
+    }
+
+private:
+    IsamFile file_{};
+};
+
+class SqliteContender : public Contender {
+public:
+    SqliteContender(const std::string& path, const char* journal) : db_(path, journal) {
+        db_.CreateTable();
+        insert_ = db_.Prepare("INSERT INTO checks(number, payeeKey, record) VALUES(?, ?, ?)");
+    }
+    void Store(const Record& r, int) override {   // a transaction of its own
+        BindRecord(insert_, r);
+        Step(insert_, SQLITE_DONE, "insert");
+        sqlite3_reset(insert_);
+    }
+
+private:
+    Sqlite db_;
+    sqlite3_stmt* insert_ = nullptr;
+};
+
+// pwrite of one record's 121 bytes and fdatasync: at the end of the file
+// (which grows each time) or over bytes written before.
+class FloorContender : public Contender {
+public:
+    FloorContender(const std::string& path, bool overwrite) {
+        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+        if (fd_ < 0) Fail("raw file");
+        if (overwrite) {
+            std::vector<char> zeros(34 + static_cast<std::size_t>(kRecords + 1) * kLength, 0);
+            if (pwrite(fd_, zeros.data(), zeros.size(), 0) != static_cast<ssize_t>(zeros.size())) Fail("pwrite");
+            fdatasync(fd_);
+        }
+    }
+    ~FloorContender() override { close(fd_); }
+    void Store(const Record& r, int i) override {
+        if (pwrite(fd_, r.data(), kLength, 34 + static_cast<off_t>(i) * kLength) != kLength) Fail("pwrite");
+        fdatasync(fd_);
+    }
+
+private:
+    int fd_ = -1;
+};
+
+DurableFigures RunDurable(const std::string& folder, const Workload& w) {
+    IsamContender isam(folder + "/Durable");
+    SqliteContender wal(folder + "/durable-wal.db", "WAL");
+    SqliteContender journal(folder + "/durable-journal.db", "DELETE");
+    FloorContender append(folder + "/durable-append", false);
+    FloorContender overwrite(folder + "/durable-overwrite", true);
+    Contender* all[] = {&isam, &wal, &journal, &append, &overwrite};
+    constexpr int kRounds = 9;
+    constexpr int kPerRound = kRecords / kRounds;
+    for (int round = 0; round < kRounds; ++round)
+        for (int turn = 0; turn < 5; ++turn) {
+            Contender* c = all[(round + turn) % 5];
+            c->seconds += Seconds([&] {
+                for (int i = round * kPerRound; i < (round + 1) * kPerRound; ++i) c->Store(w.records[i], i);
+            });
+        }
+    return DurableFigures{isam.seconds, wal.seconds, journal.seconds, append.seconds, overwrite.seconds};
+}
+
 // ---- the disk itself ----
 
+// ---- all stores in one message ----
+
+// The library's stores then one SyncISAM, beside the same bytes written
+// through stdio (one write a few kilobytes) or with one pwrite a record, then
+// one fdatasync. One fdatasync of a megabyte takes what the disk gives it at
+// the moment: the three take turns three times, and the best of each counts.
+// Leaves the data set "Checks" filled, for the reads that follow.
+struct BatchFigures {
+    double isam, bufferedWrite, pwrites;
+};
+
+BatchFigures RunBatch(const std::string& folder, const Workload& w) {
+    BatchFigures best{1e9, 1e9, 1e9};
+    const std::string name = folder + "/Checks";
+    const std::string raw = folder + "/raw";
+    for (int round = 0; round < 3; ++round) {
+        Check(CreateISAM(name.c_str(), &kChecks), "create");
+        IsamFile file{};
+        Check(OpenISAM(&file, name.c_str()), "open");
+        best.isam = std::min(best.isam, Seconds([&] {
+            for (const Record& r : w.records) Check(StoreISAM(&file, r.data()), "store");
+            Check(SyncISAM(), "sync");
+        }));
+        Check(CloseISAM(&file), "close");
+        best.bufferedWrite = std::min(best.bufferedWrite, Seconds([&] {
+            std::FILE* out = std::fopen(raw.c_str(), "wb");
+            for (const Record& r : w.records) std::fwrite(r.data(), 1, kLength, out);
+            std::fflush(out);
+            fdatasync(fileno(out));
+            std::fclose(out);
+        }));
+        unlink(raw.c_str());
+        best.pwrites = std::min(best.pwrites, Seconds([&] {
+            const int out = open(raw.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+            for (int i = 0; i < kRecords; ++i)
+                if (pwrite(out, w.records[i].data(), kLength, static_cast<off_t>(i) * kLength) != kLength) Fail("pwrite");
+            fdatasync(out);
+            close(out);
+        }));
+        unlink(raw.c_str());
+    }
+    return best;
+}
+
+// ---- reading the data file ----
+
 struct Floors {
-    double appendSync;      // pwrite of 121 bytes at the end of a file + fdatasync
-    double overwriteSync;   // pwrite of 121 bytes over bytes already there + fdatasync
-    double bufferedWrite;   // the 9,999 records through stdio, then one fdatasync
-    double pwrites;         // 9,999 pwrite calls of 121 bytes, then one fdatasync
     double sequentialRead;  // open, read the whole data file into a buffer, close
     double slotRead;        // open, read it slot by slot with stdio, close
 };
 
-Floors RunFloors(const std::string& folder, const Workload& w, const std::string& dataFile) {
+Floors RunFloors(const std::string& dataFile) {
     Floors f{};
-    const std::string raw = folder + "/raw";
-    int fd = open(raw.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) Fail("raw file");
-    f.appendSync = Seconds([&] {
-        for (int i = 0; i < kRecords; ++i) {
-            if (pwrite(fd, w.records[i].data(), kLength, 34 + static_cast<off_t>(i) * kLength) != kLength) Fail("pwrite");
-            fdatasync(fd);
-        }
-    });
-    f.overwriteSync = Seconds([&] {
-        for (int i = 0; i < kRecords; ++i) {
-            if (pwrite(fd, w.records[i].data(), kLength, 34 + static_cast<off_t>(i) * kLength) != kLength) Fail("pwrite");
-            fdatasync(fd);
-        }
-    });
-    close(fd);
-
-    f.bufferedWrite = Seconds([&] {
-        std::FILE* out = std::fopen(raw.c_str(), "wb");
-        for (const Record& r : w.records) std::fwrite(r.data(), 1, kLength, out);
-        std::fflush(out);
-        fdatasync(fileno(out));
-        std::fclose(out);
-    });
-    unlink(raw.c_str());
-    f.pwrites = Seconds([&] {
-        const int out = open(raw.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-        for (int i = 0; i < kRecords; ++i)
-            if (pwrite(out, w.records[i].data(), kLength, static_cast<off_t>(i) * kLength) != kLength) Fail("pwrite");
-        fdatasync(out);
-        close(out);
-    });
-    unlink(raw.c_str());
-
     std::vector<char> buffer(static_cast<std::size_t>(std::filesystem::file_size(dataFile)));
     f.sequentialRead = Seconds([&] {
         for (int i = 0; i < 1000; ++i) {
@@ -396,20 +465,21 @@ int main(int argc, char** argv) {
     }
     const Workload w = MakeWorkload();
     std::printf("isam_bench: %d records of %d bytes in %s\n\n", kRecords, kLength, folder.c_str());
+    const DurableFigures durable = RunDurable(folder, w);
+    const BatchFigures batch = RunBatch(folder, w);
     const IsamFigures isam = RunIsam(folder, w);
-    double rollback = 0;
-    const IsamFigures sqlite = RunSqlite(folder, w, &rollback);
-    const Floors floor = RunFloors(folder, w, folder + "/Checks.IDT");
+    const IsamFigures sqlite = RunSqlite(folder, w);
+    const Floors floor = RunFloors(folder + "/Checks.IDT");
 
     std::printf("%-34s %10s  %-8s %10s %9s  %10s %8s   %s\n", "microseconds per operation", "isam", "", "SQLite",
                 "SQL/isam", "floor", "isam/fl", "goal");
-    Row("durable store (store + sync)", isam.durableStores, kRecords, sqlite.durableStores, "WAL", floor.appendSync,
+    Row("durable store (store + sync)", durable.isam, kRecords, durable.sqliteWal, "WAL", durable.overwriteFloor,
         "isam/floor <= 1.2, SQL/isam >= 1 (WAL)");
-    Row("", isam.durableStores, kRecords, rollback, "journal", floor.overwriteSync,
-        "SQL/isam >= 4 (journal); floor here: overwrite");
-    Row("9,999 stores in one message", isam.batchStores, kRecords, sqlite.batchStores, "WAL", floor.bufferedWrite,
+    Row("", durable.isam, kRecords, durable.sqliteJournal, "journal", durable.appendFloor,
+        "SQL/isam >= 4 (journal); floor here: append");
+    Row("9,999 stores in one message", batch.isam, kRecords, sqlite.batchStores, "WAL", batch.bufferedWrite,
         "isam/floor <= 3 (stdio write + sync)");
-    Row("", isam.batchStores, kRecords, sqlite.batchStores, "WAL", floor.pwrites, "floor here: one pwrite a record");
+    Row("", batch.isam, kRecords, sqlite.batchStores, "WAL", batch.pwrites, "floor here: one pwrite a record");
     Row("random keyed read", isam.reads, 100000, sqlite.reads, "WAL", 0, "SQL/isam >= 10");
     Row("full walk in key-2 order (a walk)", isam.walks, 100, sqlite.walks, "WAL", 0, "SQL/isam >= 10");
     Row("modify (read + modify)", isam.modifies, 10000, sqlite.modifies, "WAL", 0, "");
@@ -418,7 +488,7 @@ int main(int argc, char** argv) {
     Row("", isam.opens, 1000, sqlite.opens, "WAL", floor.slotRead, "floor here: stdio, slot by slot");
     std::printf("\nTotals in seconds: durable stores %.3f, one-message stores %.3f, reads %.3f, walks %.3f, "
                 "modifies %.3f, opens %.3f\n",
-                isam.durableStores, isam.batchStores, isam.reads, isam.walks, isam.modifies, isam.opens);
+                durable.isam, batch.isam, isam.reads, isam.walks, isam.modifies, isam.opens);
     if (remove) std::filesystem::remove_all(folder);
     return 0;
 }
