@@ -1,0 +1,186 @@
+// The run of a script: the working directory, the steps before `start`, the
+// program started in-process with the idle hook that runs one step each time
+// the program waits for input, the steps after it ends, and the exit status.
+#include "tools/pennant-drive/driver.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "isam/isam.h"
+#include "platform/inspect.h"
+#include "tools/pennant-drive/script.h"
+#include "tools/pennant-drive/steps.h"
+
+namespace drive {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Run {
+    std::string scriptName;
+    ProgramEntry program = nullptr;
+    std::vector<Step> steps;
+    size_t next = 0;
+    Context context;
+    bool keep = false;
+    fs::path workDir;
+    // Timing of the step in progress.
+    long current = -1;
+    Clock::time_point started;
+    std::vector<std::pair<size_t, long long>> times;
+};
+
+Run run;
+
+void StopTiming() {
+    if (run.current < 0) return;
+    auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - run.started).count();
+    run.times.emplace_back(static_cast<size_t>(run.current), us);
+    run.current = -1;
+}
+
+void StartTiming(size_t index) {
+    StopTiming();
+    run.current = static_cast<long>(index);
+    run.started = Clock::now();
+}
+
+[[noreturn]] void Finish(int status) {
+    StopTiming();
+    SyncISAM();
+    if (std::getenv("PENNANT_DRIVE_TIMES")) {
+        for (auto& [index, us] : run.times) {
+            const Step& s = run.steps[index];
+            std::printf("%10lld us  %s:%d: %s\n", us, run.scriptName.c_str(), s.line, s.text.c_str());
+        }
+    }
+    std::error_code ec;
+    fs::current_path(run.context.startDir, ec);
+    if (!run.workDir.empty()) {
+        if (run.keep) std::printf("pennant-drive: the working directory is kept: %s\n", run.workDir.c_str());
+        else fs::remove_all(run.workDir, ec);
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // The program may still be inside its message loop (the script ended
+    // while it ran): end the process here, its data synced above.
+    _exit(status);
+}
+
+[[noreturn]] void Fail(const Step& s, const std::string& saw) {
+    std::fprintf(stderr, "%s:%d: failed: %s (saw: %s)\n", run.scriptName.c_str(), s.line, s.text.c_str(), saw.c_str());
+    Finish(1);
+}
+
+void RunOne(size_t index) {
+    const Step& s = run.steps[index];
+    StartTiming(index);
+    std::string saw;
+    if (!RunStep(run.context, s, &saw)) Fail(s, saw);
+}
+
+// Called whenever the program waits for input with nothing pending.
+void OnIdle() {
+    StopTiming();
+    if (run.context.pendingKeys) {
+        // The rest of a `key` step: one key each time the program is idle.
+        std::string saw;
+        StartTiming(run.next - 1);
+        if (!ContinueKeys(run.context, &saw)) Fail(run.steps[run.next - 1], saw);
+        return;
+    }
+    if (run.next >= run.steps.size()) {
+        std::string saw;
+        if (!EndOfScript(run.context, &saw)) Fail(run.steps.back(), saw);
+        Finish(0);
+    }
+    size_t index = run.next++;
+    const Step& s = run.steps[index];
+    if (s.verb == "start") Fail(s, "the program has started already");
+    RunOne(index);
+}
+
+bool ReadFile(const std::string& path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream out;
+    out << in.rdbuf();
+    *text = out.str();
+    return true;
+}
+
+}  // namespace
+
+int DriveMain(int argc, char** argv, ProgramEntry program) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: pennant-drive SCRIPT\n");
+        return 2;
+    }
+    run.scriptName = argv[1];
+    run.program = program;
+    std::string text;
+    if (!ReadFile(run.scriptName, &text)) {
+        std::fprintf(stderr, "%s: cannot be read\n", run.scriptName.c_str());
+        return 2;
+    }
+    std::string error;
+    if (!ParseScript(text, &run.steps, &error)) {
+        std::fprintf(stderr, "%s:%s\n", run.scriptName.c_str(), error.c_str());
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+
+    std::error_code ec;
+    run.context.startDir = fs::current_path();
+    run.context.scriptDir = fs::absolute(fs::path(run.scriptName)).parent_path();
+    if (const char* dir = std::getenv("PENNANT_DRIVE_DIR"); dir && *dir) {
+        run.workDir = fs::absolute(dir);
+        run.keep = true;
+        fs::create_directories(run.workDir, ec);
+    } else {
+        std::string pattern = (fs::temp_directory_path() / "pennant-drive-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "pennant-drive: no temporary folder can be made\n");
+            return 1;
+        }
+        run.workDir = pattern;
+        run.keep = std::getenv("PENNANT_DRIVE_KEEP") != nullptr;
+    }
+    fs::current_path(run.workDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "pennant-drive: cannot work in %s\n", run.workDir.c_str());
+        return 1;
+    }
+    PmSetSystemPrinting(false);
+
+    while (run.next < run.steps.size()) {
+        size_t index = run.next++;
+        const Step& s = run.steps[index];
+        if (s.verb == "start") {
+            if (run.context.started) Fail(s, "the program has started already");
+            run.context.started = true;
+            StartTiming(index);
+            PmSetIdleHook(OnIdle);
+            static char name[] = "pennant";
+            static char* args[] = {name, nullptr};
+            run.context.exitStatus = run.program(1, args);
+            PmSetIdleHook(nullptr);
+            StopTiming();
+            run.context.ended = true;
+            continue;
+        }
+        RunOne(index);
+    }
+    std::string saw;
+    if (run.context.started && !run.context.ended && !EndOfScript(run.context, &saw)) Fail(run.steps.back(), saw);
+    Finish(0);
+}
+
+}  // namespace drive

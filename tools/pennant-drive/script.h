@@ -1,0 +1,31 @@
+// A driver script as steps: one step a line, words separated by blanks, a
+// word in double quotes may hold blanks ("\" takes the next character as it
+// is inside quotes). Every step is checked for its name and its words when
+// the script is read, so that a script with a typing error runs nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace drive {
+
+struct Step {
+    int line = 0;
+    std::string text;                // the line as written, without surrounding blanks
+    std::string verb;
+    std::vector<std::string> args;
+};
+
+// Splits LINE into words. False with a message in ERROR for an unterminated quote.
+bool SplitWords(const std::string& line, std::vector<std::string>* words, std::string* error);
+
+// Reads the steps of TEXT. False with "LINE: message" in ERROR at the first
+// step that is unknown or has the wrong words.
+bool ParseScript(const std::string& text, std::vector<Step>* steps, std::string* error);
+
+// A key word of the `key` step ("Enter", "Alt+F4", "a"): false when it names no key.
+bool ParseKey(const std::string& word, int* key, int* modifiers, std::string* text);
+
+bool IsNumber(const std::string& word);
+
+}  // namespace drive

@@ -1,0 +1,805 @@
+// The steps: set-up before the program starts, input as real Qt mouse and
+// key events on the widgets behind the windows, expectations on windows,
+// drawn texts, files, data sets and the printer, and output.
+#include "tools/pennant-drive/steps.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "data/data_set_kind.h"
+#include "data/host_path.h"
+#include "data/record_text.h"
+#include "isam/isam.h"
+#include "platform/inspect.h"
+
+namespace drive {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+std::string RightTrimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+bool ReadFile(const fs::path& path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream out;
+    out << in.rdbuf();
+    *text = out.str();
+    return true;
+}
+
+fs::path InWorkDir(std::string name) {
+    for (char& ch : name)
+        if (ch == '\\') ch = '/';
+    return fs::path(name);
+}
+
+// ---- Windows ------------------------------------------------------------------------
+
+HWND ResolveWindow(const std::string& name) {
+    if (name == "main") return PmMainFrame();
+    std::vector<HWND> tops = PmTopLevelWindows();
+    if (name.size() > 1 && name[0] == '#' && IsNumber(name.substr(1))) {
+        ULONG id = static_cast<ULONG>(std::stoul(name.substr(1)));
+        for (HWND h : tops) {
+            PmWindowInfo info;
+            if (PmDescribeWindow(h, &info) && info.kind == "dialog" && info.templateId == id) return h;
+        }
+        return 0;
+    }
+    for (HWND h : tops) {
+        PmWindowInfo info;
+        if (PmDescribeWindow(h, &info) && info.title == name) return h;
+    }
+    return 0;
+}
+
+std::string WindowList() {
+    std::string out;
+    for (HWND h : PmTopLevelWindows()) {
+        PmWindowInfo info;
+        if (!PmDescribeWindow(h, &info)) continue;
+        if (!out.empty()) out += ", ";
+        out += Quote(info.title);
+        if (info.templateId) out += " #" + std::to_string(info.templateId);
+    }
+    return out.empty() ? "no windows" : "windows " + out;
+}
+
+bool CurrentWindow(Context& c, HWND* window, std::string* saw) {
+    if (!c.started) {
+        *saw = "the program has not started";
+        return false;
+    }
+    if (c.ended) {
+        *saw = "the program has ended";
+        return false;
+    }
+    *window = ResolveWindow(c.window);
+    if (!*window) {
+        *saw = "no window " + c.window + " (" + WindowList() + ")";
+        return false;
+    }
+    return true;
+}
+
+// Input to a window other than the modal dialog running would go nowhere for a user.
+bool Reachable(HWND window, std::string* saw) {
+    HWND modal = PmModalDialog();
+    if (modal && modal != window) {
+        PmWindowInfo info;
+        PmDescribeWindow(modal, &info);
+        *saw = "the modal dialog " + Quote(info.title) + " is in the way";
+        return false;
+    }
+    return true;
+}
+
+bool FindControl(HWND window, const std::string& idText, PmControlInfo* info, QWidget** widget, std::string* saw) {
+    ULONG id = static_cast<ULONG>(std::stoul(idText));
+    HWND control = PmControl(window, id);
+    if (!control || !PmDescribeControl(control, info)) {
+        *saw = "no control " + idText;
+        return false;
+    }
+    if (widget) *widget = PmWidget(control);
+    return true;
+}
+
+bool UsableControl(HWND window, const std::string& idText, PmControlInfo* info, QWidget** widget, std::string* saw) {
+    if (!FindControl(window, idText, info, widget, saw)) return false;
+    if (!info->visible) {
+        *saw = "control " + idText + " is hidden";
+        return false;
+    }
+    if (!info->enabled) {
+        *saw = "control " + idText + " is disabled";
+        return false;
+    }
+    return true;
+}
+
+void ClickAt(QWidget* widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButton, {}, at); }
+
+void CloseMenus() {
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+}
+
+// ---- Input steps ------------------------------------------------------------------------
+
+bool ChooseMenu(HWND window, const std::string& idText, std::string* saw) {
+    PmMenuPath path;
+    if (!PmFindMenuItem(window, static_cast<USHORT>(std::stoul(idText)), &path)) {
+        *saw = "no menu item " + idText;
+        return false;
+    }
+    if (!path.enabled) {
+        *saw = "menu item " + idText + " is disabled";
+        return false;
+    }
+    if (path.button) {
+        ClickAt(path.button, path.button->rect().center());
+        return true;
+    }
+    QMenuBar* bar = PmMenuBar(window);
+    QRect title = bar->actionGeometry(path.actions[0]);
+    if (title.isEmpty()) {
+        *saw = "menu item " + idText + " is not on the menu bar";
+        return false;
+    }
+    ClickAt(bar, title.center());
+    for (size_t i = 1; i < path.actions.size(); ++i) {
+        QMenu* menu = path.actions[i - 1]->menu();
+        if (!menu || !menu->isVisible()) {
+            CloseMenus();
+            *saw = "the menu holding item " + idText + " did not open";
+            return false;
+        }
+        QRect r = menu->actionGeometry(path.actions[i]);
+        ClickAt(menu, r.center());
+    }
+    CloseMenus();
+    return true;
+}
+
+bool TypeInto(HWND window, const Step& s, std::string* saw) {
+    PmControlInfo info;
+    QWidget* widget = nullptr;
+    if (!UsableControl(window, s.args[0], &info, &widget, saw)) return false;
+    auto* edit = qobject_cast<QLineEdit*>(widget);
+    if (!edit) {
+        *saw = "control " + s.args[0] + " is a " + info.kind + ", not an entry field";
+        return false;
+    }
+    ClickAt(edit, edit->rect().center());
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    if (s.args[1].empty()) QTest::keyClick(edit, Qt::Key_Delete);
+    else QTest::keyClicks(edit, QString::fromUtf8(s.args[1].c_str()));
+    return true;
+}
+
+bool PressKey(HWND window, const std::string& word, std::string* saw) {
+    int key = 0, mods = 0;
+    std::string text;
+    ParseKey(word, &key, &mods, &text);
+    QWidget* top = PmWidget(window);
+    if (!top) {
+        *saw = "the window has no widget";
+        return false;
+    }
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != top) target = top->focusWidget();
+    if (!target) {
+        PmWindowInfo info;
+        PmDescribeWindow(window, &info);
+        target = info.client ? PmWidget(info.client) : top;
+    }
+    if (!text.empty()) QTest::keyClick(target, text[0], Qt::KeyboardModifiers(mods));
+    else QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(mods));
+    return true;
+}
+
+bool ClickEntry(HWND window, const Step& s, bool twice, std::string* saw) {
+    PmControlInfo info;
+    QWidget* widget = nullptr;
+    if (!UsableControl(window, s.args[0], &info, &widget, saw)) return false;
+    auto* list = qobject_cast<QListWidget*>(widget);
+    if (!list) {
+        *saw = "control " + s.args[0] + " is a " + info.kind + ", not a list box";
+        return false;
+    }
+    int n = std::stoi(s.args[1]);
+    if (n >= list->count()) {
+        *saw = "list " + s.args[0] + " has " + std::to_string(list->count()) + " entries";
+        return false;
+    }
+    list->scrollToItem(list->item(n));
+    QPoint at = list->visualItemRect(list->item(n)).center();
+    QWidget* viewport = list->viewport();
+    ClickAt(viewport, at);
+    if (twice) {
+        // The second click of a double-click, as the window system delivers it.
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    }
+    return true;
+}
+
+QStyleOptionSlider SliderOption(QScrollBar* bar) {
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.subControls = QStyle::SC_All;
+    opt.activeSubControls = QStyle::SC_None;
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.upsideDown = bar->invertedAppearance();
+    if (bar->orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
+    return opt;
+}
+
+bool Scroll(HWND window, const Step& s, std::string* saw) {
+    QScrollBar* bar = PmScrollBar(window);
+    if (!bar || !bar->isVisible()) {
+        *saw = "the window has no vertical scroll bar";
+        return false;
+    }
+    QStyle* style = bar->style();
+    QStyleOptionSlider opt = SliderOption(bar);
+    auto part = [&](QStyle::SubControl sc) { return style->subControlRect(QStyle::CC_ScrollBar, &opt, sc, bar); };
+    const std::string& action = s.args[0];
+    if (action == "up" || action == "down") {
+        QRect r = part(action == "up" ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine);
+        ClickAt(bar, r.center());
+        return true;
+    }
+    if (action == "pageup" || action == "pagedown") {
+        QRect r = part(action == "pageup" ? QStyle::SC_ScrollBarSubPage : QStyle::SC_ScrollBarAddPage);
+        if (r.height() <= 0) {
+            *saw = std::string("no trough ") + (action == "pageup" ? "above" : "below") + " the slider (at " +
+                   std::to_string(bar->value()) + ")";
+            return false;
+        }
+        ClickAt(bar, r.center());
+        return true;
+    }
+    int target = std::stoi(s.args[1]);
+    if (target < bar->minimum() || target > bar->maximum()) {
+        *saw = "the scroll bar runs from " + std::to_string(bar->minimum()) + " to " + std::to_string(bar->maximum());
+        return false;
+    }
+    QRect slider = part(QStyle::SC_ScrollBarSlider);
+    QRect groove = part(QStyle::SC_ScrollBarGroove);
+    int sliderMin = groove.y(), sliderMax = groove.bottom() - slider.height() + 1;
+    int span = sliderMax - sliderMin;
+    int top = -1;
+    for (int t = sliderMin; t <= sliderMax && top < 0; ++t)
+        if (QStyle::sliderValueFromPosition(bar->minimum(), bar->maximum(), t - sliderMin, span, opt.upsideDown) ==
+            target)
+            top = t;
+    if (top < 0) {
+        *saw = "the slider cannot be dragged to " + std::to_string(target);
+        return false;
+    }
+    QPoint grab = slider.center();
+    QPoint drop(grab.x(), grab.y() + (top - slider.y()));
+    QTest::mousePress(bar, Qt::LeftButton, {}, grab);
+    for (int step = 1; step <= 4; ++step) {
+        QPoint at(grab.x(), grab.y() + (drop.y() - grab.y()) * step / 4);
+        QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &move);
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, drop);
+    return true;
+}
+
+bool PressMessageBoxButton(Context& c, const std::string& text, std::string* saw) {
+    PmMessageBoxInfo box = PmMessageBox();
+    if (!box.showing) {
+        *saw = "no message box";
+        return false;
+    }
+    QAbstractButton* button = PmMessageBoxButton(text);
+    if (!button) {
+        std::string all;
+        for (const std::string& b : box.buttons) all += (all.empty() ? "" : ", ") + Quote(b);
+        *saw = "the buttons " + all;
+        return false;
+    }
+    c.seenBox = PmMessageBoxWidget();
+    ClickAt(button, button->rect().center());
+    return true;
+}
+
+// ---- Data sets ------------------------------------------------------------------------
+
+bool ReadDataSet(const std::string& name, RecordKind* kind, std::vector<std::vector<char>>* records,
+                 std::string* saw) {
+    std::string error;
+    std::optional<RecordKind> k = DataSetKind(name, &error);
+    if (!k) {
+        *saw = error;
+        return false;
+    }
+    *kind = *k;
+    std::string bytes;
+    if (!ReadFile(HostPath(name) + ".IDT", &bytes)) {
+        *saw = "data set " + name + " cannot be read";
+        return false;
+    }
+    size_t length = RecordSize(*k);
+    for (size_t at = 34; at + 5 <= bytes.size(); at += length) {
+        if (bytes.compare(at, 5, "/*EOF") == 0) break;
+        if (bytes.compare(at, 5, "***DE") == 0) continue;
+        if (at + length > bytes.size()) break;
+        records->emplace_back(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + length));
+    }
+    return true;
+}
+
+const std::vector<char>* FindRecord(RecordKind kind, const std::vector<std::vector<char>>& records,
+                                    const std::string& key) {
+    for (const auto& r : records)
+        if (RecordKey(kind, r.data()) == key) return &r;
+    return nullptr;
+}
+
+bool ExpectRecord(const Step& s, std::string* saw) {
+    RecordKind kind;
+    std::vector<std::vector<char>> records;
+    if (!ReadDataSet(s.args[0], &kind, &records, saw)) return false;
+    const std::vector<char>* r = FindRecord(kind, records, s.args[1]);
+    if (s.verb == "expect-no-record") {
+        if (r) *saw = "the record " + FormatRecord(kind, r->data());
+        return !r;
+    }
+    if (!r) {
+        *saw = "no record " + Quote(s.args[1]) + " among " + std::to_string(records.size());
+        return false;
+    }
+    std::string differences;
+    for (size_t i = 2; i < s.args.size(); ++i) {
+        size_t eq = s.args[i].find('=');
+        std::string field = s.args[i].substr(0, eq), expected = s.args[i].substr(eq + 1), actual;
+        switch (CompareField(kind, r->data(), field, expected, &actual)) {
+            case FieldMatch::kEqual: break;
+            case FieldMatch::kDifferent: differences += (differences.empty() ? "" : ", ") + field + "=" + Quote(actual); break;
+            case FieldMatch::kUnknownField: differences += (differences.empty() ? "" : ", ") + std::string("no field ") + field; break;
+            case FieldMatch::kBadExpected:
+                differences += (differences.empty() ? "" : ", ") + field + " cannot be " + Quote(expected);
+                break;
+        }
+    }
+    if (!differences.empty()) *saw = differences;
+    return differences.empty();
+}
+
+bool Load(Context& c, const Step& s, std::string* saw) {
+    std::optional<RecordKind> kind = RecordKindFromName(s.args[1]);
+    std::string text, error;
+    if (!ReadFile(c.scriptDir / s.args[2], &text)) {
+        *saw = s.args[2] + " cannot be read";
+        return false;
+    }
+    std::vector<std::vector<char>> records;
+    if (!ParseRecordText(*kind, text, &records, &error)) {
+        *saw = s.args[2] + ": " + error;
+        return false;
+    }
+    std::string name = HostPath(s.args[0]);
+    char message[81];
+    int16_t status = CreateISAM(name.c_str(), &RecordDescriptor(*kind));
+    IsamFile file{};
+    if (status == 0) status = OpenISAM(&file, name.c_str());
+    for (size_t i = 0; status == 0 && i < records.size(); ++i) status = StoreISAM(&file, records[i].data());
+    if (file.dataSet) CloseISAM(&file);
+    if (status != 0) {
+        ErrorISAM(status, message);
+        *saw = message;
+        return false;
+    }
+    return true;
+}
+
+// ---- Output -------------------------------------------------------------------------
+
+void PrintMenu(const std::vector<PmMenuItemInfo>& items, int depth) {
+    for (const PmMenuItemInfo& m : items) {
+        if (m.separator) {
+            std::printf("%*s  menu separator\n", depth * 2, "");
+            continue;
+        }
+        std::printf("%*s  menu %u %s%s%s%s\n", depth * 2, "", m.id, Quote(m.text).c_str(),
+                    m.enabled ? "" : " disabled", m.checked ? " checked" : "", m.button ? " button" : "");
+        PrintMenu(m.submenu, depth + 1);
+    }
+}
+
+void Dump() {
+    std::vector<HWND> tops = PmTopLevelWindows();
+    int z = 0;
+    for (HWND h : tops) {
+        PmWindowInfo w;
+        if (!PmDescribeWindow(h, &w)) continue;
+        std::printf("window %s %s", w.kind.c_str(), Quote(w.title).c_str());
+        if (w.templateId) std::printf(" #%lu", w.templateId);
+        if (h == PmMainFrame()) std::printf(" main");
+        std::printf(" at %ld,%ld size %ldx%ld z %d%s%s%s\n", w.x, w.y, w.cx, w.cy, z++, w.active ? " active" : "",
+                    w.visible ? "" : " hidden", w.modal ? " modal" : "");
+        for (const PmControlInfo& ci : w.controls) {
+            std::printf("  control %lu %s %s%s%s%s%s\n", ci.id, ci.kind.c_str(), Quote(ci.text).c_str(),
+                        ci.enabled ? "" : " disabled", ci.visible ? "" : " hidden", ci.checked ? " checked" : "",
+                        ci.focus ? " focus" : "");
+            for (size_t i = 0; i < ci.entries.size(); ++i)
+                std::printf("    entry %zu %s%s\n", i, Quote(ci.entries[i]).c_str(),
+                            static_cast<int>(i) == ci.selected ? " selected" : "");
+        }
+        PrintMenu(w.menu, 0);
+        for (const PmTextRun& t : w.texts)
+            std::printf("  text %ld,%ld colour %ld %s\n", t.x, t.y, t.color, Quote(t.text).c_str());
+    }
+    PmMessageBoxInfo box = PmMessageBox();
+    if (box.showing) {
+        std::printf("messagebox %s %s", Quote(box.title).c_str(), Quote(box.text).c_str());
+        for (const std::string& b : box.buttons) std::printf(" [%s]", b.c_str());
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
+
+// ---- Expectations on windows --------------------------------------------------------
+
+std::string TextsSeen(const std::vector<PmTextRun>& runs) {
+    std::string out;
+    for (const PmTextRun& r : runs) {
+        if (out.size() > 400) {
+            out += ", ...";
+            break;
+        }
+        out += (out.empty() ? "" : ", ") + Quote(RightTrimmed(r.text));
+    }
+    return out.empty() ? "no texts" : out;
+}
+
+bool HasText(const std::vector<PmTextRun>& runs, HWND drawing, const std::string& text) {
+    std::string wanted = RightTrimmed(text);
+    for (const PmTextRun& r : runs)
+        if ((!drawing || r.hwnd == drawing) && RightTrimmed(r.text) == wanted) return true;
+    return false;
+}
+
+HWND DrawingWindow(HWND window) {
+    PmWindowInfo info;
+    if (!PmDescribeWindow(window, &info)) return 0;
+    return info.client ? info.client : window;
+}
+
+bool WindowStep(Context& c, const Step& s, std::string* saw) {
+    const std::string& v = s.verb;
+    const auto& a = s.args;
+    if (v == "window") {
+        if (!c.started || c.ended) {
+            *saw = c.started ? "the program has ended" : "the program has not started";
+            return false;
+        }
+        if (!ResolveWindow(a[0])) {
+            *saw = WindowList();
+            return false;
+        }
+        c.window = a[0];
+        return true;
+    }
+    if (v == "expect-window" || v == "expect-no-window" || v == "expect-active") {
+        if (!c.started || c.ended) {
+            bool ok = v == "expect-no-window";
+            if (!ok) *saw = c.started ? "the program has ended" : "the program has not started";
+            return ok;
+        }
+        HWND h = ResolveWindow(a[0]);
+        if (v == "expect-window") {
+            if (!h) *saw = WindowList();
+            return h != 0;
+        }
+        if (v == "expect-no-window") {
+            if (h) *saw = "it is open";
+            return h == 0;
+        }
+        if (h && PmActiveWindow() == h) return true;
+        PmWindowInfo info;
+        if (!PmDescribeWindow(PmActiveWindow(), &info)) *saw = "no active window";
+        else *saw = "the active window is " + Quote(info.title) + (info.templateId ? " #" + std::to_string(info.templateId) : "");
+        return false;
+    }
+    if (v == "dump") {
+        Dump();
+        return true;
+    }
+    if (v == "shot") {
+        fs::path file = fs::path(a[0]).is_absolute() ? fs::path(a[0]) : c.startDir / a[0];
+        if (!PmGrabScreen().save(QString::fromStdString(file.string()), "PNG")) {
+            *saw = "cannot write " + file.string();
+            return false;
+        }
+        return true;
+    }
+
+    HWND window = 0;
+    if (!CurrentWindow(c, &window, saw)) return false;
+    static const std::set<std::string> input = {"menu", "click", "type", "key", "select", "dblclick",
+                                                "close", "resize", "scroll"};
+    if (input.count(v) && !Reachable(window, saw)) return false;
+    if (v == "menu") return ChooseMenu(window, a[0], saw);
+    if (v == "click") {
+        PmControlInfo info;
+        QWidget* widget = nullptr;
+        if (!UsableControl(window, a[0], &info, &widget, saw)) return false;
+        ClickAt(widget, widget->rect().center());
+        return true;
+    }
+    if (v == "type") return TypeInto(window, s, saw);
+    if (v == "key") {
+        WinSetActiveWindow(HWND_DESKTOP, window);
+        c.keys = a;
+        c.nextKey = 0;
+        c.pendingKeys = false;
+        return ContinueKeys(c, saw);
+    }
+    if (v == "select" || v == "dblclick") return ClickEntry(window, s, v == "dblclick", saw);
+    if (v == "close") {
+        PmWidget(window)->close();
+        return true;
+    }
+    if (v == "resize") {
+        PmResizeWindow(window, std::stoi(a[0]), std::stoi(a[1]));
+        return true;
+    }
+    if (v == "scroll") return Scroll(window, s, saw);
+
+    // Expectations on the window.
+    if (v == "expect-title") {
+        PmWindowInfo info;
+        PmDescribeWindow(window, &info);
+        if (info.title != a[0]) *saw = Quote(info.title);
+        return info.title == a[0];
+    }
+    if (v == "expect-text" || v == "expect-no-text") {
+        std::vector<PmTextRun> runs = PmShownTexts(window);
+        bool has = HasText(runs, 0, a[0]);
+        if (has != (v == "expect-text")) *saw = TextsSeen(runs);
+        return has == (v == "expect-text");
+    }
+    if (v == "expect-drawn") {
+        std::vector<PmTextRun> drawn = PmDrawnSinceMark();
+        HWND drawing = DrawingWindow(window);
+        if (HasText(drawn, drawing, a[0])) return true;
+        std::vector<PmTextRun> mine;
+        for (const PmTextRun& r : drawn)
+            if (r.hwnd == drawing) mine.push_back(r);
+        *saw = TextsSeen(mine);
+        return false;
+    }
+    if (v == "expect-menu" || v == "expect-menu-text") {
+        PmWindowInfo info;
+        PmDescribeWindow(window, &info);
+        PmMenuPath path;
+        bool present = PmFindMenuItem(window, static_cast<USHORT>(std::stoul(a[0])), &path);
+        if (v == "expect-menu" && a[1] == "absent") {
+            if (present) *saw = "it is there";
+            return !present;
+        }
+        if (!present) {
+            *saw = "no menu item " + a[0];
+            return false;
+        }
+        std::function<const PmMenuItemInfo*(const std::vector<PmMenuItemInfo>&)> find =
+            [&](const std::vector<PmMenuItemInfo>& items) -> const PmMenuItemInfo* {
+            for (const PmMenuItemInfo& m : items) {
+                if (!m.separator && m.id == std::stoul(a[0])) return &m;
+                if (const PmMenuItemInfo* in = find(m.submenu)) return in;
+            }
+            return nullptr;
+        };
+        const PmMenuItemInfo* item = find(info.menu);
+        if (v == "expect-menu-text") {
+            if (item->text != a[1]) *saw = Quote(item->text);
+            return item->text == a[1];
+        }
+        bool enabled = item->enabled;
+        if (enabled != (a[1] == "enabled")) *saw = enabled ? "enabled" : "disabled";
+        return enabled == (a[1] == "enabled");
+    }
+
+    // Expectations on a control.
+    PmControlInfo info;
+    if (!FindControl(window, a[0], &info, nullptr, saw)) return false;
+    if (v == "expect") {
+        if (info.text != a[1]) *saw = Quote(info.text);
+        return info.text == a[1];
+    }
+    if (v == "expect-enabled" || v == "expect-disabled") {
+        bool want = v == "expect-enabled";
+        if (info.enabled != want) *saw = info.enabled ? "enabled" : "disabled";
+        return info.enabled == want;
+    }
+    if (v == "expect-checked" || v == "expect-unchecked") {
+        if (info.kind != "checkbox" && info.kind != "radiobutton") {
+            *saw = "control " + a[0] + " is a " + info.kind;
+            return false;
+        }
+        bool want = v == "expect-checked";
+        if (info.checked != want) *saw = info.checked ? "checked" : "unchecked";
+        return info.checked == want;
+    }
+    if (v == "expect-focus") {
+        if (info.focus) return true;
+        PmWindowInfo w;
+        PmDescribeWindow(window, &w);
+        *saw = "no control of the window has the focus";
+        for (const PmControlInfo& ci : w.controls)
+            if (ci.focus) *saw = "the focus is on control " + std::to_string(ci.id);
+        return false;
+    }
+    if (v == "expect-list") {
+        if (info.kind != "listbox") {
+            *saw = "control " + a[0] + " is a " + info.kind;
+            return false;
+        }
+        std::vector<std::string> wanted(a.begin() + 1, a.end());
+        if (info.entries == wanted) return true;
+        std::string all;
+        for (const std::string& e : info.entries) all += (all.empty() ? "" : " ") + Quote(e);
+        *saw = all.empty() ? "an empty list" : all;
+        return false;
+    }
+    *saw = "a step the driver does not know";
+    return false;
+}
+
+}  // namespace
+
+bool ContinueKeys(Context& c, std::string* saw) {
+    HWND window = 0;
+    if (!CurrentWindow(c, &window, saw)) return false;
+    if (c.nextKey < c.keys.size() && !PressKey(window, c.keys[c.nextKey++], saw)) return false;
+    c.pendingKeys = c.nextKey < c.keys.size();
+    return true;
+}
+
+bool EndOfScript(Context& c, std::string* saw) {
+    PmMessageBoxInfo box = PmMessageBox();
+    if (box.showing && c.seenBox != PmMessageBoxWidget()) {
+        *saw = "the script ended while a message box showed: " + Quote(box.title) + " " + Quote(box.text);
+        return false;
+    }
+    return true;
+}
+
+bool RunStep(Context& c, const Step& s, std::string* saw) {
+    const std::string& v = s.verb;
+    const auto& a = s.args;
+    static const std::set<std::string> beforeStart = {"today", "load", "copy", "mkdir", "printer"};
+    static const std::set<std::string> withBox = {"expect-msgbox", "press", "dump", "shot"};
+    static const std::set<std::string> actions = {"menu", "click", "type", "key", "select", "dblclick",
+                                                  "close", "resize", "scroll", "press"};
+    if (beforeStart.count(v) && c.started) {
+        *saw = "`" + v + "` belongs before `start`";
+        return false;
+    }
+    if (c.started && !c.ended && !withBox.count(v)) {
+        PmMessageBoxInfo box = PmMessageBox();
+        if (box.showing) {
+            *saw = "a message box " + Quote(box.title) + " " + Quote(box.text);
+            return false;
+        }
+    }
+    // expect-drawn looks at what the last action drew.
+    if (actions.count(v)) PmMarkDrawn();
+
+    if (v == "today") {
+        int yy = std::stoi(a[0].substr(6, 2));
+        PmSetToday(std::stoi(a[0].substr(0, 2)), std::stoi(a[0].substr(3, 2)), yy < 70 ? 2000 + yy : 1900 + yy);
+        return true;
+    }
+    if (v == "load") return Load(c, s, saw);
+    if (v == "copy") {
+        std::error_code ec;
+        fs::path to = InWorkDir(a.size() > 1 ? a[1] : fs::path(a[0]).filename().string());
+        if (to.has_parent_path()) fs::create_directories(to.parent_path(), ec);
+        fs::copy_file(c.scriptDir / a[0], to, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            *saw = ec.message();
+            return false;
+        }
+        fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, ec);
+        return true;
+    }
+    if (v == "mkdir") {
+        std::error_code ec;
+        fs::create_directories(InWorkDir(a[0]), ec);
+        if (ec) *saw = ec.message();
+        return !ec;
+    }
+    if (v == "printer") {
+        PmSetPrinterAvailable(false);
+        return true;
+    }
+    if (v == "expect-file" || v == "expect-no-file") {
+        std::error_code ec;
+        bool exists = fs::exists(InWorkDir(a[0]), ec);
+        if (exists != (v == "expect-file")) *saw = exists ? "it exists" : "no such file";
+        return exists == (v == "expect-file");
+    }
+    if (v == "expect-record" || v == "expect-no-record") return ExpectRecord(s, saw);
+    if (v == "expect-count") {
+        RecordKind kind;
+        std::vector<std::vector<char>> records;
+        if (!ReadDataSet(a[0], &kind, &records, saw)) return false;
+        if (std::to_string(records.size()) != std::to_string(std::stoul(a[1]))) {
+            *saw = std::to_string(records.size()) + " records";
+            return false;
+        }
+        return true;
+    }
+    if (v == "expect-printed") {
+        std::string expected;
+        if (!ReadFile(c.scriptDir / a[0], &expected)) {
+            *saw = a[0] + " cannot be read";
+            return false;
+        }
+        const std::string& printed = PmPrintedBytes();
+        if (printed == expected) return true;
+        size_t at = 0;
+        while (at < printed.size() && at < expected.size() && printed[at] == expected[at]) ++at;
+        std::string excerpt = printed.substr(at, 40);
+        for (char& ch : excerpt)
+            if (static_cast<unsigned char>(ch) < 0x20) ch = '.';
+        *saw = std::to_string(printed.size()) + " bytes, differing from byte " + std::to_string(at) + ": " +
+               Quote(excerpt);
+        return false;
+    }
+    if (v == "expect-exit") {
+        if (!c.ended) *saw = c.started ? "the program is running" : "the program has not started";
+        return c.ended;
+    }
+    if (v == "expect-msgbox") {
+        PmMessageBoxInfo box = PmMessageBox();
+        if (!box.showing) {
+            *saw = "no message box";
+            return false;
+        }
+        c.seenBox = PmMessageBoxWidget();
+        if (box.title == a[0] && box.text == a[1]) return true;
+        *saw = Quote(box.title) + " " + Quote(box.text);
+        return false;
+    }
+    if (v == "press") return PressMessageBoxButton(c, a[0], saw);
+    return WindowStep(c, s, saw);
+}
+
+}  // namespace drive
