@@ -9,6 +9,7 @@
 #include "shell/app_state.h"
 #include "shell/dialog_utils.h"
 #include "shell/help_dialog.h"
+#include "shell/open_account.h"
 
 namespace {
 
@@ -181,9 +182,12 @@ MRESULT BalancingCommand(HWND hwnd, USHORT command) {
 BalancingState& Balancing() { return balancing; }
 
 void ProcessBalancing(HWND hwnd) {
-    // Without the check data set there is nothing to add up.
+    // Without the check data set there is nothing to add up. The status
+    // line of this small window cuts a long library text, so it is also
+    // given whole in a message box.
     if (!checkSetOpen) {
         ShowStatusError(hwnd, statusText, openStatus);
+        ShowLibraryError(openStatus);
         return;
     }
     WinSetPointer(HWND_DESKTOP, app.waitPointer);
