@@ -261,6 +261,9 @@ int16_t StoreRecord(IsamDataSet& d, const unsigned char* record) {
     // Memory first: it may run short, and then nothing has been written.
     if (!d.image.Reserve(static_cast<std::size_t>(SlotOffset(slots, length)))) return ISAM_NO_MEMORY;
     if (d.live.size() == d.live.capacity()) d.live.reserve(2 * d.live.capacity() + 64);
+    // The orders change shape from here on, even if the store is undone:
+    // places that walks keep are looked up anew.
+    ++d.generation;
     int inserted = 0;
     bool hashed = false;
     try {
@@ -301,7 +304,6 @@ int16_t StoreRecord(IsamDataSet& d, const unsigned char* record) {
     if (rc != 0) return undo(rc);
     d.count = slot + 1;
     d.live.push_back(1);
-    ++d.generation;
     d.dirty = true;
     return ISAM_OK;
 }

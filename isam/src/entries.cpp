@@ -135,7 +135,7 @@ int16_t ReadNext(IsamFile* file, int16_t keyNumber, void* record) {
     KeyIndex* index = nullptr;
     if (const int16_t status = KeyOrder(*d, keyNumber, &index)) return status;
     KeyIndex::Position p;
-    if (file->walkGeneration == d->generation) {
+    if (file->walkGeneration == d->generation && index->Holds(KeyIndex::Position{file->walkHint[0], file->walkHint[1]})) {
         // Nothing was stored or deleted since the last step: the place holds.
         p = KeyIndex::Position{file->walkHint[0], file->walkHint[1]};
     } else {

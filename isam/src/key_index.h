@@ -55,6 +55,10 @@ public:
     Position LowerBoundOfSlot(uint32_t slot) const;
 
     bool AtEnd(Position p) const { return p.chunk >= chunks_.size(); }
+    // A place in the index as it is now: an entry or the end.
+    bool Holds(Position p) const {
+        return AtEnd(p) ? p.chunk == chunks_.size() && p.index == 0 : p.index < chunks_[p.chunk].size();
+    }
     const Entry& At(Position p) const { return chunks_[p.chunk][p.index]; }
     Position Next(Position p) const;
     // The first place: the end when the index is empty.

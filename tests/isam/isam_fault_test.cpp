@@ -158,6 +158,37 @@ TEST(IsamFaults, AChangeThatMeetsAFaultIsWholeOrNotAtAll) {
         }
 }
 
+TEST(IsamFaults, AStoreThatFailsDuringAWalkLeavesTheWalksPlace) {
+    // Enough records that the order is kept in pieces, and a full piece
+    // before the walk's place that the failed store splits.
+    ScratchFolder folder;
+    const std::string name = folder.Name();
+    std::vector<int> numbers;
+    for (int n = 1000; n < 4000; ++n) numbers.push_back(n);
+    MakeChecks(name, numbers);
+    IsamFile f{};
+    ASSERT_EQ(OpenISAM(&f, name.c_str()), ISAM_OK);
+    ASSERT_EQ(Walk(&f, 1).substr(0, 4), "1000");
+    for (int n = 1; n <= 512; ++n) {
+        Record r = Check(n, "P");
+        ASSERT_EQ(StoreISAM(&f, r.data()), ISAM_OK);
+    }
+    Record r{};
+    ASSERT_EQ(ReadFirstISAM(&f, 1, "3", r.data()), ISAM_OK);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(ReadNextISAM(&f, 1, r.data()), ISAM_OK);
+    ASSERT_EQ(Number(r), "3002");
+    FaultySeam seam;
+    seam.failWriteAt = 1;
+    {
+        SeamInPlace inPlace(&seam);
+        Record early = Check(513, "P");
+        ASSERT_EQ(StoreISAM(&f, early.data()), ISAM_IO_ERROR);
+    }
+    ASSERT_EQ(ReadNextISAM(&f, 1, r.data()), ISAM_OK);
+    EXPECT_EQ(Number(r), "3003");
+    CloseISAM(&f);
+}
+
 TEST(IsamFaults, AFailedSyncIsReportedAndTriedAgain) {
     ScratchFolder folder;
     const std::string name = folder.Name();
