@@ -42,9 +42,12 @@
 // file before it returns, in one write: a store writes the new slot over the
 // end slot (after adding spare end slots behind it when there are none), a
 // modify the slot, a delete the five-byte mark. So a program killed at any
-// moment loses no acknowledged change and leaves a file that opens. SyncISAM() and CloseISAM() bring the written data to the disk
-// (fdatasync); after a power failure what was synced is there, and a last slot
-// torn on the way to the disk is left out when the file is opened.
+// moment loses no acknowledged change and leaves a file that opens.
+// SyncISAM() and CloseISAM() bring the written data to the disk (fdatasync):
+// after a power failure what was synced is there. A file cut short opens with
+// the whole slots before the cut; the format has no checksum, so a slot that
+// the disk wrote only in part when the power failed (a change made after the
+// last sync) is not told from a whole one.
 // Data files are created readable and writable by their owner only (0600).
 // A data set open in one process is locked against every other process (an
 // advisory flock held while it is open). The library is used from one thread.
