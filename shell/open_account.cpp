@@ -61,8 +61,14 @@ void TakeRunningValues(const ControlRecord& control) {
 // payee, category. The new account offers check 100.
 void CreateAccountDataSets() {
     CreateCheckSet();
-    CreatePayeeSet();
-    CreateCategorySet();
+    // A folder that does not exist, or one that takes no files: the user is
+    // told, and nothing is made anywhere else.
+    if (app.isamStatus != ISAM_OK) {
+        ShowLibraryError(app.isamStatus);
+    } else {
+        CreatePayeeSet();
+        CreateCategorySet();
+    }
     app.checkRec = CheckRecord{};
     app.checkRec.amount = 0.0;
     app.checkRec.itemNumber = -1;
