@@ -278,10 +278,12 @@ DataFileCheck CheckDataFile(std::span<const unsigned char> file, std::optional<R
     if (size < kHeaderSize) {
         problems.push_back("the file holds " + Plural(size, "byte", "bytes") +
                            ", less than a data file's 34-byte header: it is no data set");
+        result.refused = true;
         return result;
     }
     if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0) {
         problems.push_back("the file does not begin with a data file's header (\"PNNTIDT1\"): it is no data set");
+        result.refused = true;
         return result;
     }
     IsamDescriptor descriptor{};
@@ -304,10 +306,14 @@ DataFileCheck CheckDataFile(std::span<const unsigned char> file, std::optional<R
     if (expected && *expected != *kind)
         problems.push_back(std::string("the header says it holds ") + RecordKindName(*kind) + " records, where a " +
                            RecordKindName(*expected) + " data set belongs");
-    if (descriptor.keyCount == 1 && (descriptor.keys[1].offset != 0 || descriptor.keys[1].length != 0))
+    if (descriptor.keyCount == 1 && (descriptor.keys[1].offset != 0 || descriptor.keys[1].length != 0)) {
         problems.push_back("the header gives a second key to a data set with one key: the library refuses to open it");
-    if (std::any_of(bytes + kHeaderSpareStart, bytes + kHeaderSize, [](unsigned char b) { return b != 0; }))
+        result.refused = true;
+    }
+    if (std::any_of(bytes + kHeaderSpareStart, bytes + kHeaderSize, [](unsigned char b) { return b != 0; })) {
         problems.push_back("header bytes 20 to 33 are not all zero: the library refuses to open the file");
+        result.refused = true;
+    }
 
     const std::size_t length = RecordSize(*kind);
     const IsamDescriptor& keys = RecordDescriptor(*kind);
@@ -344,9 +350,11 @@ DataFileCheck CheckDataFile(std::span<const unsigned char> file, std::optional<R
             FieldText(reinterpret_cast<const char*>(image) + keys.keys[0].offset, static_cast<std::size_t>(keys.keys[0].length));
         rules.Check(*kind, image, slot, key);
         const auto [first, added] = keySlots.emplace(std::string(key), slot);
-        if (!added)
+        if (!added) {
             problems.push_back("slot " + std::to_string(slot) + " (key " + Shown(key) + "): key 1 repeats slot " +
                                std::to_string(first->second) + ": the library refuses to open the data set");
+            result.refused = true;
+        }
         if (*kind == RecordKind::kCategory) letters.insert(static_cast<char>(image[0]));
         result.liveRecords.emplace_back(image, image + length);
     }

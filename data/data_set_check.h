@@ -62,6 +62,10 @@ struct DataFileCheck {
     // cleared is 2, not 0 or 1", or for the file as a whole "no end slot ...".
     // Slots are counted from 0, as the data file's layout numbers them.
     std::vector<std::string> problems;
+    // A fault for which the library refuses to open the file (ISAM_DAMAGED):
+    // no header or a header it cannot take, or a key-1 value that repeats.
+    // Otherwise, for a kind the header names, the library opens the file.
+    bool refused = false;
     // The live records that the library would read, in slot order: those of
     // the whole slots before the first end slot, deleted ones left out.
     std::vector<std::vector<char>> liveRecords;
