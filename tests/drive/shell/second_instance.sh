@@ -6,8 +6,8 @@ set -euo pipefail
 DRIVE="$1"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 DIR="$(mktemp -d)"
-trap 'kill "$HOLDER" 2>/dev/null || true; rm -rf "$DIR"' EXIT
-flock "$DIR/.pennant.lock" sleep 60 &
+trap 'pkill -P "$HOLDER" 2>/dev/null || true; kill "$HOLDER" 2>/dev/null || true; rm -rf "$DIR"' EXIT
+flock "$DIR/.pennant.lock" sleep 60 </dev/null >/dev/null 2>&1 &
 HOLDER=$!
 for _ in $(seq 50); do
   if ! flock -n "$DIR/.pennant.lock" true 2>/dev/null; then break; fi
