@@ -66,7 +66,7 @@ struct CheckNumbers {
     bool hasControl = false;
     int64_t controlSlot = 0;
     std::string controlKey;
-    int counter = 0;                   // minus the control record's itemNumber
+    int counter = 0;  // minus the control record's itemNumber
 };
 
 // The rules of one live record, each broken one reported as "slot N (key K): ...".
@@ -79,11 +79,11 @@ public:
         slot_ = slot;
         key_ = std::string(key);
         switch (kind) {
-        case RecordKind::kAccount: CheckAccount(Load<AccountRecord>(image)); break;
-        case RecordKind::kCheck: CheckItem(Load<CheckRecord>(image)); break;
-        case RecordKind::kPayee: CheckPayee(Load<PayeeRecord>(image)); break;
-        case RecordKind::kCategory: CheckCategory(Load<CategoryRecord>(image)); break;
-        case RecordKind::kHelp: CheckHelp(Load<HelpRecord>(image)); break;
+            case RecordKind::kAccount: CheckAccount(Load<AccountRecord>(image)); break;
+            case RecordKind::kCheck: CheckItem(Load<CheckRecord>(image)); break;
+            case RecordKind::kPayee: CheckPayee(Load<PayeeRecord>(image)); break;
+            case RecordKind::kCategory: CheckCategory(Load<CategoryRecord>(image)); break;
+            case RecordKind::kHelp: CheckHelp(Load<HelpRecord>(image)); break;
         }
     }
 
@@ -144,11 +144,11 @@ private:
         Flag(r.cleared, "cleared");
         Flag(r.voided, "voided");
         ItemLetter(r.category);
-        if (r.spare != '\0') Report("the spare byte (offset 35) is " + std::to_string(static_cast<unsigned char>(r.spare)) + ", not 0");
+        if (r.spare != '\0')
+            Report("the spare byte (offset 35) is " + std::to_string(static_cast<unsigned char>(r.spare)) + ", not 0");
 
-        const bool fourDigits = r.number[4] == '\0' && std::all_of(r.number, r.number + 4, [](char c) {
-                                    return c >= '0' && c <= '9';
-                                });
+        const bool fourDigits =
+            r.number[4] == '\0' && std::all_of(r.number, r.number + 4, [](char c) { return c >= '0' && c <= '9'; });
         if (!fourDigits) {
             Report("number " + Quoted(std::string_view(r.number, sizeof r.number)) + " is not four digits");
             return;
@@ -158,7 +158,8 @@ private:
             CheckControl(r, payeeOk);
             return;
         }
-        if (r.itemNumber != number) Report("itemNumber " + std::to_string(r.itemNumber) + " does not match number " + r.number);
+        if (r.itemNumber != number)
+            Report("itemNumber " + std::to_string(r.itemNumber) + " does not match number " + r.number);
         Flag(r.isCredit, "isCredit");
         if (Finite(r.amount, "amount") && !(r.amount > 0)) Report("amount is " + Number(r.amount) + ", not above 0");
         if (payeeOk) PairKey(r, number);
@@ -187,7 +188,8 @@ private:
             PairKey(r, 0);
         if (r.cleared == 0) Report("the control record is not cleared, so it would show among the open items");
         Finite(r.amount, "the balance (amount)");
-        if (r.isCredit < 0) Report("the next suggested check (isCredit) is " + std::to_string(r.isCredit) + ", below 0");
+        if (r.isCredit < 0)
+            Report("the next suggested check (isCredit) is " + std::to_string(r.isCredit) + ", below 0");
     }
 
     void CheckPayee(const PayeeRecord& r) {
@@ -208,7 +210,8 @@ private:
         if (r.categoryLetter < 'A' || r.categoryLetter > 'Z')
             Report("categoryLetter " + Quoted(std::string_view(&r.categoryLetter, 1)) + " is not a letter A to Z");
         if (r.letterEnd != '\0')
-            Report("the byte after the letter is " + std::to_string(static_cast<unsigned char>(r.letterEnd)) + ", not 0");
+            Report("the byte after the letter is " + std::to_string(static_cast<unsigned char>(r.letterEnd)) +
+                   ", not 0");
         Text(r.categoryName, "categoryName");
     }
 
@@ -232,16 +235,17 @@ private:
 // explained in the header).
 void CheckCounter(const CheckNumbers& numbers, std::vector<std::string>& problems) {
     if (!numbers.hasControl) {
-        problems.push_back("no control record (number 0000), which keeps the balance, the non-check counter and the "
-                           "next suggested check");
+        problems.push_back(
+            "no control record (number 0000), which keeps the balance, the non-check counter and the "
+            "next suggested check");
         return;
     }
-    const int used = static_cast<int>(std::count_if(numbers.itemSlots.begin(), numbers.itemSlots.end(), [](const auto& item) {
-        return item.first > kNonCheckBase;
-    }));
+    const int used = static_cast<int>(std::count_if(numbers.itemSlots.begin(), numbers.itemSlots.end(),
+                                                    [](const auto& item) { return item.first > kNonCheckBase; }));
     const bool allUsed = used == kNonCheckNumbers;
     const int counter = numbers.counter;
-    const std::string prefix = "slot " + std::to_string(numbers.controlSlot) + " (key " + Shown(numbers.controlKey) + "): ";
+    const std::string prefix =
+        "slot " + std::to_string(numbers.controlSlot) + " (key " + Shown(numbers.controlKey) + "): ";
     if (allUsed && counter >= 1 && counter <= kNonCheckNumbers + 1) return;
     if (counter < 1 || counter > kNonCheckNumbers) {
         problems.push_back(prefix + "the non-check counter is " + std::to_string(counter) + " (itemNumber " +
@@ -250,9 +254,10 @@ void CheckCounter(const CheckNumbers& numbers, std::vector<std::string>& problem
     }
     const auto taken = numbers.itemSlots.find(kNonCheckBase + counter);
     if (taken != numbers.itemSlots.end())
-        problems.push_back(prefix + "the non-check counter " + std::to_string(counter) + " gives the next item number " +
-                           std::to_string(kNonCheckBase + counter) + ", which the item in slot " +
-                           std::to_string(taken->second) + " already carries (the control record missed an update)");
+        problems.push_back(prefix + "the non-check counter " + std::to_string(counter) +
+                           " gives the next item number " + std::to_string(kNonCheckBase + counter) +
+                           ", which the item in slot " + std::to_string(taken->second) +
+                           " already carries (the control record missed an update)");
 }
 
 // The end slot at OFFSET (slot SLOT) and what lies behind it: only spare end
@@ -261,7 +266,8 @@ void CheckEnd(const unsigned char* bytes, std::size_t size, std::size_t offset, 
               std::vector<std::string>& problems) {
     for (; size - offset >= length && BeginsWith(bytes + offset, length, kEndMark); offset += length, ++slot)
         if (std::any_of(bytes + offset + kMarkSize, bytes + offset + length, [](unsigned char b) { return b != 0; }))
-            problems.push_back("the end slot (slot " + std::to_string(slot) + ") holds bytes other than 0 after \"/*EOF\"");
+            problems.push_back("the end slot (slot " + std::to_string(slot) +
+                               ") holds bytes other than 0 after \"/*EOF\"");
     if (offset < size)
         problems.push_back(Plural(size - offset, "byte lies", "bytes lie") + " behind the end slot, from slot " +
                            std::to_string(slot) + " on; the library leaves them out");
@@ -295,11 +301,11 @@ DataFileCheck CheckDataFile(std::span<const unsigned char> file, std::optional<R
     descriptor.keys[1].length = HeaderInt16(bytes + 18);
     const std::optional<RecordKind> kind = RecordKindForDescriptor(descriptor);
     if (!kind) {
-        problems.push_back("the header gives records of length " + std::to_string(descriptor.recordLength) + " with " +
-                           std::to_string(descriptor.keyCount) + " key(s) at (" +
-                           std::to_string(descriptor.keys[0].offset) + ", " + std::to_string(descriptor.keys[0].length) +
-                           ") and (" + std::to_string(descriptor.keys[1].offset) + ", " +
-                           std::to_string(descriptor.keys[1].length) + "): no kind of record Pennant keeps");
+        problems.push_back(
+            "the header gives records of length " + std::to_string(descriptor.recordLength) + " with " +
+            std::to_string(descriptor.keyCount) + " key(s) at (" + std::to_string(descriptor.keys[0].offset) + ", " +
+            std::to_string(descriptor.keys[0].length) + ") and (" + std::to_string(descriptor.keys[1].offset) + ", " +
+            std::to_string(descriptor.keys[1].length) + "): no kind of record Pennant keeps");
         return result;
     }
     result.kind = kind;
@@ -328,15 +334,17 @@ DataFileCheck CheckDataFile(std::span<const unsigned char> file, std::optional<R
         const std::size_t left = size - offset;
         if (left < length) {
             if (left == 0)
-                problems.push_back("no end slot (\"/*EOF\") after the last slot; the library writes one when it opens "
-                                   "the file");
+                problems.push_back(
+                    "no end slot (\"/*EOF\") after the last slot; the library writes one when it opens "
+                    "the file");
             else if (BeginsWith(bytes + offset, left, kEndMark))
                 problems.push_back("the end slot is cut short: " + Plural(left, "byte", "bytes") + " of its " +
                                    std::to_string(length));
             else
-                problems.push_back("slot " + std::to_string(slot) + " is torn: only " + Plural(left, "byte", "bytes") +
-                                   " of its " + std::to_string(length) +
-                                   " are in the file, and no end slot follows; the library drops it when it opens the file");
+                problems.push_back(
+                    "slot " + std::to_string(slot) + " is torn: only " + Plural(left, "byte", "bytes") + " of its " +
+                    std::to_string(length) +
+                    " are in the file, and no end slot follows; the library drops it when it opens the file");
             break;
         }
         const unsigned char* image = bytes + offset;
@@ -346,8 +354,8 @@ DataFileCheck CheckDataFile(std::span<const unsigned char> file, std::optional<R
         }
         if (BeginsWith(image, length, kDeletedMark)) continue;
 
-        const std::string_view key =
-            FieldText(reinterpret_cast<const char*>(image) + keys.keys[0].offset, static_cast<std::size_t>(keys.keys[0].length));
+        const std::string_view key = FieldText(reinterpret_cast<const char*>(image) + keys.keys[0].offset,
+                                               static_cast<std::size_t>(keys.keys[0].length));
         rules.Check(*kind, image, slot, key);
         const auto [first, added] = keySlots.emplace(std::string(key), slot);
         if (!added) {
@@ -451,11 +459,13 @@ bool CheckAccountDataSets(std::vector<CheckedDataSet>* results, std::string* err
         for (const auto& [file, kind] : files) {
             const std::string fileName(FieldText(file, sizeof account.checkFile));
             if (fileName.empty()) {
-                results->push_back({"account " + id, {std::string("names no ") + RecordKindName(kind) + " data set"}, ""});
+                results->push_back(
+                    {"account " + id, {std::string("names no ") + RecordKindName(kind) + " data set"}, ""});
                 continue;
             }
             check(path + fileName, kind,
-                  anyFound ? "" : "not created yet (account " + id + " was never opened; opening it creates its data sets)");
+                  anyFound ? ""
+                           : "not created yet (account " + id + " was never opened; opening it creates its data sets)");
         }
         if (FileExists(path + kHelpFileName)) check(path + kHelpFileName, RecordKind::kHelp, "");
     }

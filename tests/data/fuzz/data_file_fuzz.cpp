@@ -56,8 +56,9 @@ std::string& Folder() {
 const std::string& DataSetName() {
     static const std::string name = [] {
         const char* tmp = std::getenv("TMPDIR");
-        const std::string base =
-            tmp != nullptr && *tmp != '\0' ? tmp : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        const std::string base = tmp != nullptr && *tmp != '\0'  ? tmp
+                                 : access("/dev/shm", W_OK) == 0 ? "/dev/shm"
+                                                                 : "/tmp";
         std::vector<char> pattern(base.begin(), base.end());
         for (char c : std::string("/pennant-fuzz-XXXXXX")) pattern.push_back(c);
         pattern.push_back('\0');
@@ -90,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteFile(name + ".IDT", file);
     IsamFile set{};
     const int16_t status = OpenISAM(&set, name.c_str());
-    if (check.problems.empty() && status != ISAM_OK) Fail("a file without problems does not open", std::to_string(status));
+    if (check.problems.empty() && status != ISAM_OK)
+        Fail("a file without problems does not open", std::to_string(status));
     if (status == ISAM_DAMAGED && check.problems.empty()) Fail("a damaged file passed", "");
     if (check.refused && status != ISAM_DAMAGED) Fail("a file said to be refused opens", std::to_string(status));
     if (check.kind && !check.refused && status == ISAM_DAMAGED) Fail("a file said to open is refused", "");

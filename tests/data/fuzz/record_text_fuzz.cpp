@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         }
         std::vector<char> again(RecordSize(kind), 'X');
-        if (!ParseRecordLine(kind, line, again.data(), &error)) Fail("dump's line refused by load", line + ": " + error);
+        if (!ParseRecordLine(kind, line, again.data(), &error))
+            Fail("dump's line refused by load", line + ": " + error);
         if (again != record) Fail("dump's line reads back to other bytes", line);
     }
 
@@ -106,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "slot " + std::to_string(slot) + " (key " + Shown(RecordKey(kind, records[slot].data())) + "): ";
             recordRule = problem.rfind(prefix, 0) == 0 && problem.compare(prefix.size(), 13, "key 1 repeats") != 0;
         }
-        const bool setRule = problem.rfind("no control record", 0) == 0 || problem.rfind("no record for category", 0) == 0;
+        const bool setRule =
+            problem.rfind("no control record", 0) == 0 || problem.rfind("no record for category", 0) == 0;
         if (!recordRule && !setRule) Fail("file fault in a file load would write", problem);
     }
     return 0;
