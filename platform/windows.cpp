@@ -481,9 +481,9 @@ HWND CreateFrame(PCSZ title, ULONG style, LONG x, LONG y, LONG cx, LONG cy, HWND
                 case QAbstractSlider::SliderMove: cmd = SB_SLIDERTRACK; break;
                 default: return;
             }
-            int position = bar->sliderPosition();
             // The window moves the slider itself (SBM_SETPOS); a step or a page
-            // only reports what the user asked for.
+            // only reports what the user asked for, at the slider's place.
+            int position = cmd == SB_SLIDERTRACK ? bar->sliderPosition() : bar->value();
             if (cmd != SB_SLIDERTRACK) bar->setSliderPosition(bar->value());
             Window* fw = Find(frame);
             if (!fw) return;

@@ -165,19 +165,32 @@ TEST_F(Dialogs, AMenuAtTheTopAndGrowingKeepsTheControlsInPlace) {
     EXPECT_EQ(Logged("WM_COMMAND"), (std::vector<std::string>{"WM_COMMAND 400 src 2"}));
 }
 
+namespace {
+
+ULONG modalResult = 0;
+
+// Runs the small dialog modally when told to, as a window procedure would.
+MRESULT EXPENTRY ModalRunnerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_USER)
+        modalResult = WinDlgBox(HWND_DESKTOP, hwnd, harness::LoggingDialogProc, NULLHANDLE, kDialogSmall, nullptr);
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+}  // namespace
+
 TEST(ModalDialogs, DismissalGivesTheResultAndEscCancels) {
-    WinSetResources(TestResources());
-    ULONG result = 0;
-    RunSteps({[&] {
-                  result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, harness::LoggingDialogProc, NULLHANDLE, kDialogSmall,
-                                     nullptr);
-              },
+    harness::Frame f = harness::MakeFrame(ModalRunnerProc);
+    HWND seenModal = 0;
+    RunSteps({[&] { WinPostMsg(f.client, WM_USER, MPVOID, MPVOID); },
               [&] {
-                  HWND modal = PmModalDialog();
-                  ASSERT_NE(modal, NULLHANDLE);
-                  Key(Control(modal, kButtonOk), Qt::Key_Escape);
-              }});
-    EXPECT_EQ(result, static_cast<ULONG>(DID_CANCEL));
+                  seenModal = PmModalDialog();
+                  ASSERT_NE(seenModal, NULLHANDLE);
+                  Key(Control(seenModal, kButtonOk), Qt::Key_Escape);
+              },
+              [&] { WinPostMsg(f.client, WM_USER, MPVOID, MPVOID); },
+              [&] { Key(Control(PmModalDialog(), kButtonOk), Qt::Key_Return); }});
+    EXPECT_EQ(modalResult, static_cast<ULONG>(DID_OK)) << "Enter presses OK, the default dialog procedure ends with 1";
     EXPECT_EQ(PmModalDialog(), NULLHANDLE);
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), f.frame) << "the owner is active again";
     harness::DestroyAll();
 }

@@ -178,7 +178,14 @@ bool ChooseMenu(HWND window, const std::string& idText, std::string* saw) {
             return false;
         }
         QRect r = menu->actionGeometry(path.actions[i]);
-        ClickAt(menu, r.center());
+        if (path.actions[i]->menu()) {
+            // A submenu opens at once from the keyboard; the mouse would wait for a timer.
+            QTest::mouseMove(menu, r.center());
+            menu->setActiveAction(path.actions[i]);
+            QTest::keyClick(menu, Qt::Key_Right);
+        } else {
+            ClickAt(menu, r.center());
+        }
     }
     CloseMenus();
     return true;
