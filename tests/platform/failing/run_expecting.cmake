@@ -1,0 +1,17 @@
+# cmake -DDRIVER=... -DSCRIPT=... -DSTATUS=N -DPATTERN=regex [-DENV=NAME=VALUE] -P run_expecting.cmake
+# Runs the driver on a script and checks its exit status and its output.
+if(ENV)
+  string(REPLACE "=" ";" pair "${ENV}")
+  list(GET pair 0 name)
+  list(GET pair 1 value)
+  set(ENV{${name}} "${value}")
+endif()
+set(ENV{QT_QPA_PLATFORM} offscreen)
+execute_process(COMMAND ${DRIVER} ${SCRIPT} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+set(all "${out}${err}")
+if(NOT status STREQUAL STATUS)
+  message(FATAL_ERROR "exit status ${status}, expected ${STATUS}:\n${all}")
+endif()
+if(NOT all MATCHES "${PATTERN}")
+  message(FATAL_ERROR "output does not match ${PATTERN}:\n${all}")
+endif()
