@@ -1,0 +1,161 @@
+// Drawing: the retained fills and text runs, opaque clipped strings, paint
+// cycles, scrolling a window's contents, and the fixed-pitch fonts.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstring>
+
+#include "tests/platform/harness.h"
+
+using harness::RunSteps;
+
+namespace {
+
+class Drawing : public testing::Test {
+protected:
+    void SetUp() override {
+        f = harness::MakeFrame();
+        RunSteps({});  // the first paint
+        ps = WinGetPS(f.client);
+    }
+    void TearDown() override {
+        WinReleasePS(ps);
+        harness::DestroyAll();
+    }
+
+    void Text(LONG x, LONG y, const char* text) {
+        POINTL at{x, y};
+        GpiCharStringAt(ps, &at, static_cast<LONG>(std::strlen(text)), text);
+    }
+    void Opaque(LONG x, LONG y, RECTL band, const char* text) {
+        POINTL at{x, y};
+        GpiCharStringPosAt(ps, &at, &band, CHS_OPAQUE | CHS_CLIP, static_cast<LONG>(std::strlen(text)), text, nullptr);
+    }
+    // The texts the client shows, top to bottom as drawn.
+    std::vector<std::string> Shown() {
+        std::vector<std::string> out;
+        for (const PmTextRun& r : PmShownTexts(f.frame)) out.push_back(r.text);
+        return out;
+    }
+    // Columns of the client that hold dark pixels in the row band [top, bottom) (widget rows).
+    std::pair<int, int> InkColumns(int top, int bottom) {
+        QImage image = PmWidget(f.client)->grab().toImage();
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = top; y < bottom; ++y)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+        return {first, last};
+    }
+
+    harness::Frame f;
+    HPS ps = 0;
+};
+
+}  // namespace
+
+TEST_F(Drawing, LaterFillsCoverRunsAndOpaqueStringsReplaceTheirBand) {
+    Text(10, 200, "first");
+    Text(10, 185, "second");
+    RECTL over{0, 180, 300, 195};
+    WinFillRect(ps, &over, CLR_BACKGROUND);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"first"}));
+    // Rows 12 apart whose opaque bands overlap by two pixels both stay.
+    Opaque(5, 100, RECTL{0, 96, 300, 110}, "row one");
+    Opaque(5, 88, RECTL{0, 84, 300, 98}, "row two");
+    Opaque(5, 100, RECTL{0, 96, 300, 110}, "row ONE");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"first", "row two", "row ONE"}));
+    // The progress overwrite: the band from 3 below to 9 above the baseline.
+    Text(1, 60, "Loading payee 1");
+    Opaque(1, 60, RECTL{1, 57, 300, 69}, "Loading payee 2");
+    EXPECT_EQ(Shown().back(), "Loading payee 2");
+    EXPECT_EQ(Shown().size(), 4u);
+}
+
+TEST_F(Drawing, APaintWipesTheInvalidAreaAndBeginPaintOutsideItDrawsNothing) {
+    Text(10, 50, "stays");
+    Text(10, 150, "goes");
+    RECTL top{0, 100, 640, 480};
+    WinInvalidateRect(f.client, &top, FALSE);
+    RunSteps({});
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"stays"}));
+    RECTL area{1, 1, 1, 1};
+    HPS paint = WinBeginPaint(f.client, NULLHANDLE, &area);
+    EXPECT_EQ(area.xRight - area.xLeft, 0) << "nothing is invalid";
+    POINTL at{10, 20};
+    GpiCharStringAt(paint, &at, 5, "never");
+    WinEndPaint(paint);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"stays"}));
+}
+
+TEST_F(Drawing, ScrollingMovesTheRowsInsideTheClipAndLeavesTheRest) {
+    // A header at 300 and rows at 280, 268, 256 (a one-line scroll of 12).
+    Text(5, 300, "header");
+    for (auto [y, text] : {std::pair{280, "r1"}, {268, "r2"}, {256, "r3"}}) Opaque(5, y, RECTL{0, y - 4, 400, y + 10}, text);
+    RECTL scroll{0, 256, 404, 294}, clip{0, 247, 402, 293};
+    RECTL exposed;
+    WinScrollWindow(f.client, 0, 12, &scroll, &clip, NULLHANDLE, &exposed, 0);
+    std::vector<PmTextRun> runs = PmShownTexts(f.frame);
+    std::vector<std::pair<LONG, std::string>> at;
+    for (const PmTextRun& r : runs) at.emplace_back(r.y, r.text);
+    EXPECT_EQ(at, (std::vector<std::pair<LONG, std::string>>{{300, "header"}, {280, "r2"}, {268, "r3"}}));
+    EXPECT_EQ(exposed.yBottom, 256);
+    EXPECT_EQ(exposed.yTop, 268);
+}
+
+TEST_F(Drawing, TheCourierFontTheProgramLooksForDrawsEightPixelsACharacter) {
+    LONG count = 0;
+    LONG total = GpiQueryFonts(ps, QF_PUBLIC | QF_PRIVATE, "Courier", &count, 0, nullptr);
+    ASSERT_GT(total, 1);
+    count = std::min<LONG>(total, 19);
+    std::vector<FONTMETRICS> fonts(static_cast<size_t>(count));
+    EXPECT_EQ(GpiQueryFonts(ps, QF_PUBLIC | QF_PRIVATE, "Courier", &count, sizeof(FONTMETRICS), fonts.data()), 0);
+    const FONTMETRICS* pick = nullptr;
+    for (const FONTMETRICS& m : fonts)
+        if (!pick && m.lAveCharWidth == 8 && m.lMaxBaselineExt == 10) pick = &m;
+    ASSERT_NE(pick, nullptr);
+    EXPECT_NE(&fonts[0], pick) << "the program has to look for it";
+    EXPECT_TRUE(GpiLoadFonts(1, "C:\\OS2\\DLL\\COURIER.FON"));
+    EXPECT_FALSE(GpiLoadFonts(1, "HELV.FON"));
+    FATTRS attrs{};
+    attrs.usRecordLength = sizeof attrs;
+    attrs.lMatch = pick->lMatch;
+    std::strcpy(attrs.szFacename, pick->szFacename);
+    attrs.lMaxBaselineExt = 10;
+    attrs.lAveCharWidth = 8;
+    attrs.fsFontUse = FATTR_FONTUSE_NOMIX;
+    STR8 name{{'I', 'N', 'Q', 'U', 'I', 'R', 'Y', ' '}};
+    EXPECT_EQ(GpiCreateLogFont(ps, &name, 1, &attrs), FONT_MATCH);
+    EXPECT_TRUE(GpiSetCharSet(ps, 1));
+    FONTMETRICS now;
+    GpiQueryFontMetrics(ps, sizeof now, &now);
+    EXPECT_EQ(now.lAveCharWidth, 8);
+    EXPECT_EQ(now.lMaxBaselineExt, 10);
+    int height = PmWidget(f.client)->height();
+    Text(0, height - 40, "MMMMMMMMMMMMMMMMMMMM");
+    auto [first, last] = InkColumns(20, 45);
+    EXPECT_GE(first, 0);
+    EXPECT_LE(last, 20 * 8);
+    EXPECT_GE(last, 19 * 8);
+    EXPECT_TRUE(GpiSetCharSet(ps, LCID_DEFAULT));
+    EXPECT_TRUE(GpiDeleteSetId(ps, 1));
+    EXPECT_TRUE(GpiUnloadFonts(1, "C:\\OS2\\DLL\\COURIER.FON"));
+    EXPECT_FALSE(GpiUnloadFonts(1, "COURIER.FON"));
+}
+
+TEST_F(Drawing, TheDefaultFontIsFixedPitchEightPixelsWide) {
+    FONTMETRICS m;
+    ASSERT_TRUE(GpiQueryFontMetrics(ps, sizeof m, &m));
+    EXPECT_EQ(m.lAveCharWidth, 8);
+    int height = PmWidget(f.client)->height();
+    Text(8, height - 60, "iiiiiiiiii");
+    Text(8, height - 80, "WWWWWWWWWW");
+    EXPECT_LE(InkColumns(40, 65).second, 8 + 10 * 8);
+    auto [first, last] = InkColumns(60, 85);
+    EXPECT_GE(last, 8 + 9 * 8);
+    EXPECT_LE(last, 8 + 10 * 8);
+}
