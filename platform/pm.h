@@ -111,6 +111,21 @@ struct SWP {
 typedef SWP* PSWP;
 
 // ---- Messages ----------------------------------------------------------------
+//
+// Sent messages (WinSendMsg) call the window procedure at once; posted ones
+// (WinPostMsg) wait in one queue, in order. Everything the user does arrives
+// posted: a push button's click is WM_COMMAND (CMDSRC_PUSHBUTTON) to its
+// owner, a check box's or radio button's click WM_CONTROL BN_CLICKED, a menu
+// choice WM_COMMAND (CMDSRC_MENU) to the menu's frame or dialog (a frame
+// hands commands, WM_CLOSE, WM_VSCROLL and WM_CHAR to its client), the
+// accelerator F1 of a frame made with FCF_ACCELTABLE WM_COMMAND 400
+// (CMDSRC_ACCELERATOR), keys in a frame's client WM_CHAR (down and up), the
+// close button and Alt+F4 WM_CLOSE, a new size WM_SIZE and then WM_PAINT.
+// An entry field that gets the focus sends WM_CONTROL EN_SETFOCUS, a list
+// box LN_SETFOCUS; a selection LN_SELECT, a double-click or Enter LN_ENTER.
+// Buttons send nothing when they get the focus (their code 1 is a click).
+// WM_PAINT is made by WinGetMsg when no message waits and a window has been
+// invalidated, once for all invalidations since the last paint.
 
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
@@ -411,6 +426,10 @@ struct FRAMECDATA {
 // ---- Resources -------------------------------------------------------------------
 // The program hands its resources to the window layer as data (resources/).
 
+// A control of a template is created visible only with WS_VISIBLE, disabled
+// with WS_DISABLED; WS_GROUP starts a group (the arrow keys stay inside it,
+// auto radio buttons of a group clear each other), WS_TABSTOP makes it a stop
+// of Tab and Backtab.
 struct DLGITEMDEF {
     PCSZ windowClass;  // WC_BUTTON, WC_STATIC, WC_ENTRYFIELD, WC_LISTBOX
     PCSZ text;
@@ -584,6 +603,11 @@ MRESULT WinSendDlgItemMsg(HWND dialog, ULONG id, ULONG msg, MPARAM mp1, MPARAM m
 #define CHS_LEAVEPOS 0x0008
 #define CHS_CLIP 0x0010
 
+// Drawing goes to a retained list of fills and texts that the window shows;
+// a fill covers the texts under it, an opaque string (CHS_OPAQUE) fills its
+// rectangle first. Drawing outside WM_PAINT shows at once. When a window is
+// painted, what its invalid area showed is gone. WinBeginPaint outside
+// WM_PAINT with nothing invalid gives an empty rectangle and draws nothing.
 HPS WinBeginPaint(HWND hwnd, HPS ps, PRECTL update);
 BOOL WinEndPaint(HPS ps);
 HPS WinGetPS(HWND hwnd);
@@ -731,7 +755,11 @@ APIRET DosGetDateTime(PDATETIME dateTime);
 #define OPEN_SHARE_DENYWRITE 0x0020
 #define OPEN_SHARE_DENYNONE 0x0040
 
-// "PRN" names the printer: each open-write-close is one print job.
+// "PRN" names the printer: each open-write-close is one print job. Its
+// bytes ("\n\r" line ends, form feeds between pages) become pages of 57
+// lines of 80 columns, kept as a PDF in Printouts/ and sent to the system's
+// default printer when there is one. Any other name is a file (path mapped
+// as PmHostPath says, created readable by its owner only).
 APIRET DosOpen(PCSZ fileName, PHFILE file, PULONG action, ULONG size, ULONG attributes, ULONG openFlags,
                ULONG openMode, PVOID extendedAttributes);
 APIRET DosWrite(HFILE file, const void* buffer, ULONG length, PULONG written);

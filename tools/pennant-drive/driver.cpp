@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "isam/isam.h"
@@ -136,6 +138,11 @@ int DriveMain(int argc, char** argv, ProgramEntry program) {
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        // Qt wants a private runtime folder and complains without one.
+        std::string runtime = (std::filesystem::temp_directory_path() / ("pennant-drive-runtime-" + std::to_string(getuid()))).string();
+        if (mkdir(runtime.c_str(), 0700) == 0 || errno == EEXIST) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
+    }
 
     std::error_code ec;
     run.context.startDir = fs::current_path();
