@@ -34,7 +34,14 @@ const FaceInfo kCourier[] = {
     {"Courier", {12, 20, 18}},
 };
 
-LONG Ascent(const FontSpec& f) { return QFontMetrics(QtFontFor(f)).ascent(); }
+LONG Ascent(const FontSpec& f) {
+    static std::vector<std::pair<FontSpec, LONG>> cache;
+    for (auto& [spec, ascent] : cache)
+        if (spec == f) return ascent;
+    LONG ascent = QFontMetrics(QtFontFor(f)).ascent();
+    cache.emplace_back(f, ascent);
+    return ascent;
+}
 
 LONG CorePoint(const DrawOp& t) { return t.pos.y + std::max<LONG>(1, Ascent(t.font) / 3); }
 
