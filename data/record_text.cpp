@@ -197,6 +197,8 @@ bool ParseField(const FieldSpec& field, std::string_view text, char* record, std
         return false;
     };
     if (text.find('\0') != std::string_view::npos) return refuse("holds a NUL byte");
+    // A carriage return inside a field could not be written back as a line.
+    if (text.find('\r') != std::string_view::npos) return refuse("holds a carriage return");
     switch (field.type) {
     case FieldType::kText:
     case FieldType::kHelpText: {

@@ -136,6 +136,7 @@ TEST(RecordText, RefusedLinesNameTheFieldAndLeaveTheBufferAlone) {
         {RecordKind::kHelp, "00-01-01\ttext", "key:"},
         {RecordKind::kHelp, "00 01 01\t" + payee401, "text: "},
         {RecordKind::kCategory, std::string("A\tNa\0me", 7), "categoryName: holds a NUL byte"},
+        {RecordKind::kPayee, "Gas\rCo\t\t\t\t\t\t\t1\t0\t0", "payeeName: holds a carriage return"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -2,9 +2,7 @@
 // first byte picks it). Besides crashing nowhere:
 //   - a refused text names its line and yields no records;
 //   - every accepted record is written by dump as a line that load reads back
-//     to the same bytes (load lets a carriage return inside a field through,
-//     which no line can carry back: such a record is the only one dump may
-//     refuse);
+//     to the same bytes;
 //   - the data file load would write from them reads back, to the checker,
 //     as exactly those records, with no fault of the file or of its keys.
 #include <cstddef>
@@ -62,10 +60,6 @@ std::string Shown(const std::string& key) {
     return shown;
 }
 
-bool HoldsCarriageReturn(const std::vector<char>& record) {
-    return std::memchr(record.data(), '\r', record.size()) != nullptr;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -83,10 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::vector<char>& record : records) {
         if (record.size() != RecordSize(kind)) Fail("record size", std::to_string(record.size()));
         std::string line;
-        if (!FormatRecordLine(kind, record.data(), &line, &error)) {
-            if (!HoldsCarriageReturn(record)) Fail("dump refused a record load made", error);
-            continue;
-        }
+        if (!FormatRecordLine(kind, record.data(), &line, &error)) Fail("dump refused a record load made", error);
         std::vector<char> again(RecordSize(kind), 'X');
         if (!ParseRecordLine(kind, line, again.data(), &error))
             Fail("dump's line refused by load", line + ": " + error);
