@@ -302,9 +302,10 @@ HPS WinBeginPaint(HWND hwnd, HPS ps, PRECTL update) {
     if (w->painting) {
         area = w->paintRect;
     } else if (w->invalid) {
-        BeginPaintCycle(w);
-        area = w->paintRect;
-        w->painting = false;
+        // Painting outside WM_PAINT (on WM_SIZE, say) takes the invalid area
+        // and validates it; what the window drew there meanwhile stays.
+        area = w->invalidRect;
+        w->invalid = false;
     }
     HPS h = ps;
     PresSpace* s = ps ? Space(ps) : nullptr;

@@ -605,9 +605,11 @@ MRESULT WinSendDlgItemMsg(HWND dialog, ULONG id, ULONG msg, MPARAM mp1, MPARAM m
 
 // Drawing goes to a retained list of fills and texts that the window shows;
 // a fill covers the texts under it, an opaque string (CHS_OPAQUE) fills its
-// rectangle first. Drawing outside WM_PAINT shows at once. When a window is
-// painted, what its invalid area showed is gone. WinBeginPaint outside
-// WM_PAINT with nothing invalid gives an empty rectangle and draws nothing.
+// rectangle first. Drawing outside WM_PAINT shows at once. When WM_PAINT is
+// sent, what the invalid area showed is gone. WinBeginPaint outside WM_PAINT
+// takes the invalid area (and validates it, so that no WM_PAINT follows)
+// without wiping it; with nothing invalid it gives an empty rectangle and
+// draws nothing.
 HPS WinBeginPaint(HWND hwnd, HPS ps, PRECTL update);
 BOOL WinEndPaint(HPS ps);
 HPS WinGetPS(HWND hwnd);

@@ -90,6 +90,17 @@ TEST_F(Drawing, APaintWipesTheInvalidAreaAndBeginPaintOutsideItDrawsNothing) {
     GpiCharStringAt(paint, &at, 5, "never");
     WinEndPaint(paint);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"stays"}));
+    // On WM_SIZE a window draws first and validates after: its drawing stays,
+    // and no WM_PAINT follows.
+    WinInvalidateRect(f.client, nullptr, FALSE);
+    Text(10, 80, "drawn on WM_SIZE");
+    paint = WinBeginPaint(f.client, NULLHANDLE, &area);
+    EXPECT_EQ(area.yTop - area.yBottom, PmWidget(f.client)->height());
+    WinEndPaint(paint);
+    harness::seen.clear();
+    RunSteps({});
+    EXPECT_TRUE(harness::Logged("WM_PAINT").empty());
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"stays", "drawn on WM_SIZE"}));
 }
 
 TEST_F(Drawing, ScrollingMovesTheRowsInsideTheClipAndLeavesTheRest) {
