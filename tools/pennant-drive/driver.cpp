@@ -90,14 +90,13 @@ void RunOne(size_t index) {
 
 // Called whenever the program waits for input with nothing pending.
 void OnIdle() {
-    StopTiming();
     if (run.context.pendingKeys) {
-        // The rest of a `key` step: one key each time the program is idle.
+        // The rest of a `key` step (its time runs on): one key each time the program is idle.
         std::string saw;
-        StartTiming(run.next - 1);
         if (!ContinueKeys(run.context, &saw)) Fail(run.steps[run.next - 1], saw);
         return;
     }
+    StopTiming();
     if (run.next >= run.steps.size()) {
         std::string saw;
         if (!EndOfScript(run.context, &saw)) Fail(run.steps.back(), saw);

@@ -216,8 +216,10 @@ bool PressKey(HWND window, const std::string& word, std::string* saw) {
         *saw = "the window has no widget";
         return false;
     }
-    QWidget* target = QApplication::focusWidget();
-    if (!target || target->window() != top) target = top->focusWidget();
+    // An open pull-down (Alt and a mnemonic) takes the keys, as it grabs the keyboard.
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target) target = QApplication::focusWidget();
+    if (!target || (target->window() != top && !QApplication::activePopupWidget())) target = top->focusWidget();
     if (!target) {
         PmWindowInfo info;
         PmDescribeWindow(window, &info);
