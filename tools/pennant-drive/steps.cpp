@@ -181,7 +181,6 @@ bool ChooseMenu(HWND window, const std::string& idText, std::string* saw) {
         if (path.actions[i]->menu()) {
             // A submenu opens at once from the keyboard; the mouse would wait for a timer.
             QTest::mouseMove(menu, r.center());
-            menu->setActiveAction(path.actions[i]);
             QTest::keyClick(menu, Qt::Key_Right);
         } else {
             ClickAt(menu, r.center());
