@@ -7,13 +7,13 @@ namespace pennant_resources {
 const DLGTEMPLATEDEF& PayeesTemplate()
 {
     static const DLGITEMDEF items[] = {
-        Label("Payee Name:", 5, 117, 58, 8),
-        Label("Description:", 9, 104, 54, 8),
-        Label("Address:", 22, 92, 40, 8),
-        Label("City/State:", 19, 78, 43, 9),
-        Label("Zip Code:", 20, 65, 42, 8),
-        Label("Phone:", 120, 65, 29, 8),
-        Label("Paid to Date:", 6, 40, 58, 9),
+        RightLabel("Payee Name:", 5, 117, 58, 8),
+        RightLabel("Description:", 9, 104, 54, 8),
+        RightLabel("Address:", 22, 92, 40, 8),
+        RightLabel("City/State:", 19, 78, 43, 9),
+        RightLabel("Zip Code:", 20, 65, 42, 8),
+        RightLabel("Phone:", 120, 65, 29, 8),
+        RightLabel("Paid to Date:", 6, 40, 58, 9),
         Label("Due Day", 113, 52, 38, 8),
         Entry(IDC_PAYEE, 67, 117, 106, 8),
         Entry(IDC_DESCRIPTION, 67, 104, 106, 8),

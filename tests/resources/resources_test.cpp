@@ -79,8 +79,8 @@ TEST(Resources, EveryTemplateHasItsControlsInOrder)
         std::string controls;
     };
     const Case cases[] = {
-        {2000, "\"Payee Name:\" \"Description:\" \"Address:\" \"City/State:\" \"Zip Code:\" \"Phone:\" "
-               "\"Paid to Date:\" \"Due Day\" 810 827 830 835 840 845 850 860 855 110=Delete? 865=Print? "
+        {2000, "\"Payee Name:\"> \"Description:\"> \"Address:\"> \"City/State:\"> \"Zip Code:\"> \"Phone:\"> "
+               "\"Paid to Date:\"> \"Due Day\" 810 827 830 835 840 845 850 860 855 110=Delete? 865=Print? "
                "105=Retrieve 2=Cancel 4=Exit 999"},
         {2015, "\"#1000\" \"Pennant Program\" \"OS/2 PM Application\" \"Version\"> 101 1=OK"},
         {2020, "\"Help Information:\" 940 930=Next Page 935=Prev Page 4=Exit \"Page:\"> 925"},
