@@ -149,6 +149,12 @@ int16_t ReadNext(IsamFile* file, int16_t keyNumber, void* record) {
     const uint32_t slot = index->At(p).slot;
     CopyOut(*d, slot, record);
     const KeyIndex::Position next = index->Next(p);
+    // The steps to come copy the records after this one: in key order they
+    // lie anywhere in the file, so ask for one a few steps ahead now.
+    if (const uint32_t* ahead = index->SlotAhead(p, 6)) {
+        const unsigned char* bytes = d->image.Slot(*ahead);
+        for (int at = 0; at < d->layout.recordLength; at += 64) __builtin_prefetch(bytes + at);
+    }
     file->currentSlot = static_cast<int32_t>(slot);
     file->walkPosition = static_cast<int32_t>(slot);
     file->walkPassed = 1;

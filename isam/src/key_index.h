@@ -61,6 +61,11 @@ public:
     }
     const Entry& At(Position p) const { return chunks_[p.chunk][p.index]; }
     Position Next(Position p) const;
+    // The slot N entries after P within P's chunk, or nullptr.
+    const uint32_t* SlotAhead(Position p, uint32_t n) const {
+        if (AtEnd(p) || p.index + n >= chunks_[p.chunk].size()) return nullptr;
+        return &chunks_[p.chunk][p.index + n].slot;
+    }
     // The first place: the end when the index is empty.
     Position Begin() const { return Position{}; }
 
