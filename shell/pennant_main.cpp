@@ -79,8 +79,10 @@ void StartUp() {
 
 }  // namespace
 
-int PennantMain(int, char**) {
+int PennantMain(int argc, char** argv) {
     app = AppState{};
+    // Qt's own options (-platform and the like) work; Pennant has none.
+    WinSetArguments(argc, argv);
     app.anchorBlock = WinInitialize(0);
     app.messageQueue = WinCreateMsgQueue(app.anchorBlock, 0);
     WinSetResources(PennantResources());
