@@ -14,6 +14,7 @@
 #include "shell/main_window.h"
 #include "shell/running_values.h"
 #include "transactions/entry_rules.h"
+#include "transactions/item_fields.h"
 
 namespace {
 
@@ -26,8 +27,6 @@ char statusText[81];
 HWND windowMenu = NULLHANDLE;  // this window's own copy of its menu
 int16_t openStatus = ISAM_OK;  // a data set that could not be opened
 
-void Enable(HWND hwnd, ULONG id, bool on) { WinEnableWindow(WinWindowFromID(hwnd, id), on ? TRUE : FALSE); }
-void Focus(HWND hwnd, ULONG id) { WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, id)); }
 
 void Retrieve(HWND hwnd) {
     char text[5];
@@ -49,7 +48,7 @@ void Retrieve(HWND hwnd) {
     }
     ShowCorrectionItem(hwnd);
     WinSetDlgItemText(hwnd, IDC_RETRIEVE, "Modify");
-    Enable(hwnd, IDC_RETRIEVE, true);
+    EnableControl(hwnd, IDC_RETRIEVE, true);
     ShowStatus(hwnd, statusText, " ");
     mode = Mode::kItemShown;
 }
@@ -59,22 +58,14 @@ void Retrieve(HWND hwnd) {
 USHORT ReadCorrection(HWND hwnd, double* oldAmount) {
     CheckRecord item = app.checkRec;
 
-    char date[sizeof item.date];
-    WinQueryDlgItemText(hwnd, IDC_DATE, sizeof date, date);
-    CopyText(item.date, date);
-    if (DateIsInvalid(date)) {
+    if (!ReadItemDate(hwnd, item)) {
         ShowStatus(hwnd, statusText, "An invalid date was entered");
         return IDC_DATE;
     }
 
-    char memo[26];
-    WinQueryDlgItemText(hwnd, IDC_MEMO, sizeof memo, memo);
-    CopyText(item.memo, memo);
-
-    char category[2];
-    WinQueryDlgItemText(hwnd, IDC_CATEGORY, sizeof category, category);
-    item.category = static_cast<char>(std::toupper(static_cast<unsigned char>(category[0])));
-    if (!CategoryIsValid(item.category)) {
+    ReadItemMemo(hwnd, item);
+    // The field keeps the letter as typed.
+    if (!ReadItemCategory(hwnd, item, false)) {
         ShowStatus(hwnd, statusText, "Category not in table");
         return IDC_CATEGORY;
     }
@@ -109,7 +100,7 @@ void Modify(HWND hwnd) {
     }
     double oldAmount = 0.0;
     if (const USHORT wrong = ReadCorrection(hwnd, &oldAmount)) {
-        Focus(hwnd, wrong);
+        FocusControl(hwnd, wrong);
         return;
     }
     const CheckRecord item = app.checkRec;
@@ -227,13 +218,13 @@ void ResetCorrectionForm(HWND hwnd) {
     SetButtonCheck(hwnd, IDC_UNCLEAR, 0);
     SetButtonCheck(hwnd, IDC_TAX_ITEM, 0);
     for (ULONG id : {IDC_CANCEL, IDC_PAYEE, IDC_DATE, IDC_AMOUNT, IDC_MEMO, IDC_CATEGORY, IDC_UNCLEAR, IDC_TAX_ITEM}) {
-        Enable(hwnd, id, false);
+        EnableControl(hwnd, id, false);
     }
     SetMenuItemEnabled(windowMenu, CMD_SELECT_CATEGORY_FOR_CORRECTION, 0);
     WinSetDlgItemText(hwnd, IDC_RETRIEVE, "Retrieve");
-    Enable(hwnd, IDC_RETRIEVE, true);
-    Enable(hwnd, IDC_NUMBER, true);
-    Focus(hwnd, IDC_NUMBER);
+    EnableControl(hwnd, IDC_RETRIEVE, true);
+    EnableControl(hwnd, IDC_NUMBER, true);
+    FocusControl(hwnd, IDC_NUMBER);
 }
 
 void ShowCorrectionItem(HWND hwnd) {
@@ -247,18 +238,18 @@ void ShowCorrectionItem(HWND hwnd) {
     WinSetDlgItemText(hwnd, IDC_MEMO, std::string(FieldText(item.memo)).c_str());
     const char category[2] = {item.category, '\0'};
     WinSetDlgItemText(hwnd, IDC_CATEGORY, category);
-    Enable(hwnd, IDC_MEMO, true);
-    Enable(hwnd, IDC_CATEGORY, true);
-    Enable(hwnd, IDC_AMOUNT, true);
-    Enable(hwnd, IDC_PAYEE, false);
-    Enable(hwnd, IDC_UNCLEAR, item.cleared != 0);
+    EnableControl(hwnd, IDC_MEMO, true);
+    EnableControl(hwnd, IDC_CATEGORY, true);
+    EnableControl(hwnd, IDC_AMOUNT, true);
+    EnableControl(hwnd, IDC_PAYEE, false);
+    EnableControl(hwnd, IDC_UNCLEAR, item.cleared != 0);
     SetButtonCheck(hwnd, IDC_TAX_ITEM, item.taxItem == 1);
-    Enable(hwnd, IDC_TAX_ITEM, item.itemNumber < kNonCheckBase);
+    EnableControl(hwnd, IDC_TAX_ITEM, item.itemNumber < kNonCheckBase);
     SetMenuItemEnabled(windowMenu, CMD_SELECT_CATEGORY_FOR_CORRECTION, 1);
-    Enable(hwnd, IDC_CANCEL, true);
-    Enable(hwnd, IDC_NUMBER, false);
-    Enable(hwnd, IDC_DATE, true);
-    Focus(hwnd, IDC_DATE);
+    EnableControl(hwnd, IDC_CANCEL, true);
+    EnableControl(hwnd, IDC_NUMBER, false);
+    EnableControl(hwnd, IDC_DATE, true);
+    FocusControl(hwnd, IDC_DATE);
 }
 
 MRESULT EXPENTRY CORRECTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

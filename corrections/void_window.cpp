@@ -25,21 +25,19 @@ int16_t openStatus = ISAM_OK;  // a data set that could not be opened
 
 const ULONG kItemFields[] = {IDC_NUMBER, IDC_DATE, IDC_PAYEE, IDC_AMOUNT, IDC_MEMO, IDC_CATEGORY};
 
-void Enable(HWND hwnd, ULONG id, bool on) { WinEnableWindow(WinWindowFromID(hwnd, id), on ? TRUE : FALSE); }
-void Focus(HWND hwnd, ULONG id) { WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, id)); }
 
 void ResetForm(HWND hwnd) {
     for (ULONG id : kItemFields) WinSetDlgItemText(hwnd, id, "");
     WinSetDlgItemText(hwnd, IDC_TAX_ITEM, "");
     for (ULONG id : {IDC_CANCEL, IDC_PAYEE, IDC_DATE, IDC_AMOUNT, IDC_MEMO, IDC_CATEGORY, IDC_UNVOID, IDC_DELETE_ITEM}) {
-        Enable(hwnd, id, false);
+        EnableControl(hwnd, id, false);
     }
     SetButtonCheck(hwnd, IDC_UNVOID, 0);
     SetButtonCheck(hwnd, IDC_DELETE_ITEM, 0);
     WinSetDlgItemText(hwnd, IDC_RETRIEVE, "Retrieve");
-    Enable(hwnd, IDC_RETRIEVE, true);
-    Enable(hwnd, IDC_NUMBER, true);
-    Focus(hwnd, IDC_NUMBER);
+    EnableControl(hwnd, IDC_RETRIEVE, true);
+    EnableControl(hwnd, IDC_NUMBER, true);
+    FocusControl(hwnd, IDC_NUMBER);
     mode = Mode::kAwaitingNumber;
 }
 
@@ -58,10 +56,10 @@ void ShowItem(HWND hwnd) {
     const char category[2] = {item.category, '\0'};
     WinSetDlgItemText(hwnd, IDC_CATEGORY, category);
     WinSetDlgItemText(hwnd, IDC_TAX_ITEM, item.taxItem == 1 ? "Tax Item" : "");
-    for (ULONG id : kItemFields) Enable(hwnd, id, false);
+    for (ULONG id : kItemFields) EnableControl(hwnd, id, false);
     SetButtonCheck(hwnd, IDC_DELETE_ITEM, 0);
-    Enable(hwnd, IDC_DELETE_ITEM, true);
-    Enable(hwnd, IDC_CANCEL, true);
+    EnableControl(hwnd, IDC_DELETE_ITEM, true);
+    EnableControl(hwnd, IDC_CANCEL, true);
 }
 
 void Retrieve(HWND hwnd) {
@@ -79,10 +77,10 @@ void Retrieve(HWND hwnd) {
     ShowItem(hwnd);
     itemWasVoid = app.checkRec.voided != 0;
     SetButtonCheck(hwnd, IDC_UNVOID, 0);
-    Enable(hwnd, IDC_UNVOID, itemWasVoid);
+    EnableControl(hwnd, IDC_UNVOID, itemWasVoid);
     WinSetDlgItemText(hwnd, IDC_RETRIEVE, ActionText());
-    Enable(hwnd, IDC_RETRIEVE, true);
-    Focus(hwnd, IDC_RETRIEVE);
+    EnableControl(hwnd, IDC_RETRIEVE, true);
+    FocusControl(hwnd, IDC_RETRIEVE);
     mode = Mode::kItemShown;
 }
 
@@ -96,15 +94,6 @@ int16_t ApplyEffect(const CheckRecord& item, int sign) {
     return SaveRunningValues(false);
 }
 
-// Shows TEXT, or the library's text when the control record was not written.
-void ShowOutcome(HWND hwnd, const char* text, int16_t saved) {
-    if (saved == ISAM_OK) {
-        ShowStatus(hwnd, statusText, text);
-    } else {
-        ShowStatusError(hwnd, statusText, saved);
-    }
-}
-
 void DeleteItem(HWND hwnd) {
     const CheckRecord item = app.checkRec;
     app.isamStatus = DeleteISAM(&app.checkSet, &item);
@@ -113,7 +102,7 @@ void DeleteItem(HWND hwnd) {
     } else {
         // A void item's effect is out already.
         const int16_t saved = item.voided == 0 ? ApplyEffect(item, -1) : int16_t{ISAM_OK};
-        ShowOutcome(hwnd, "Item was deleted", saved);
+        ShowOutcome(hwnd, statusText, saved, "Item was deleted");
     }
     SetButtonCheck(hwnd, IDC_DELETE_ITEM, 0);
     RepaintMainWindow();
@@ -137,11 +126,11 @@ void VoidOrUnvoid(HWND hwnd) {
         return;
     }
     if (unvoid) {
-        ShowOutcome(hwnd, "Check was un-voided", ApplyEffect(item, +1));
+        ShowOutcome(hwnd, statusText, ApplyEffect(item, +1), "Check was un-voided");
     } else if (itemWasVoid) {
         ShowStatus(hwnd, statusText, "Check un-void NOT verified");
     } else {
-        ShowOutcome(hwnd, "Check was voided", ApplyEffect(item, -1));
+        ShowOutcome(hwnd, statusText, ApplyEffect(item, -1), "Check was voided");
     }
     SetButtonCheck(hwnd, IDC_UNVOID, 0);
     RepaintMainWindow();

@@ -13,9 +13,7 @@ namespace {
 
 const SHORT kAccountHelpTopic = 50;
 
-enum class Mode { kAwaitingId, kAdding, kChanging };
-
-Mode mode = Mode::kAwaitingId;
+MaintenanceMode mode = MaintenanceMode::kAwaitingKey;
 char statusText[81];
 
 // The fields of an account after its ID, in the order they are read.
@@ -50,7 +48,6 @@ char* FieldOf(AccountRecord& record, ULONG control) {
     }
 }
 
-void Enable(HWND hwnd, ULONG id, bool on) { WinEnableWindow(WinWindowFromID(hwnd, id), on ? TRUE : FALSE); }
 
 // Moves the focus after the current message, as a focus notification.
 void PostFocus(HWND hwnd, ULONG id) { WinPostMsg(hwnd, WM_CONTROL, MPFROM2SHORT(id, 1), MPVOID); }
@@ -60,27 +57,27 @@ void ResetForm(HWND hwnd) {
     const AccountField* fields = DetailFields(&count);
     for (int i = 0; i < count; ++i) {
         WinSetDlgItemText(hwnd, fields[i].control, "");
-        Enable(hwnd, fields[i].control, false);
+        EnableControl(hwnd, fields[i].control, false);
     }
     SetButtonCheck(hwnd, IDC_DELETE, 0);
-    Enable(hwnd, IDC_DELETE, false);
+    EnableControl(hwnd, IDC_DELETE, false);
     WinSetDlgItemText(hwnd, IDC_RETRIEVE, "Retrieve");
-    Enable(hwnd, IDC_ACCOUNT_ID, true);
+    EnableControl(hwnd, IDC_ACCOUNT_ID, true);
     WinSetDlgItemText(hwnd, IDC_ACCOUNT_ID, "");
     PostFocus(hwnd, IDC_ACCOUNT_ID);
-    mode = Mode::kAwaitingId;
+    mode = MaintenanceMode::kAwaitingKey;
 }
 
 void ShowRecord(HWND hwnd) {
-    Enable(hwnd, IDC_ACCOUNT_ID, false);
+    EnableControl(hwnd, IDC_ACCOUNT_ID, false);
     int count = 0;
     const AccountField* fields = DetailFields(&count);
     for (int i = 0; i < count; ++i) {
-        Enable(hwnd, fields[i].control, true);
+        EnableControl(hwnd, fields[i].control, true);
         const char* value = FieldOf(app.accountRec, fields[i].control);
         WinSetDlgItemText(hwnd, fields[i].control, std::string(FieldText(value, fields[i].width)).c_str());
     }
-    Enable(hwnd, IDC_DELETE, true);
+    EnableControl(hwnd, IDC_DELETE, true);
     SetButtonCheck(hwnd, IDC_DELETE, 0);
     PostFocus(hwnd, IDC_ACCOUNT_NAME);
 }
@@ -117,7 +114,7 @@ void Retrieve(HWND hwnd) {
         ShowStatus(hwnd, statusText, "Account information was retrieved");
         ShowRecord(hwnd);
         WinSetDlgItemText(hwnd, IDC_RETRIEVE, " Modify ");
-        mode = Mode::kChanging;
+        mode = MaintenanceMode::kChanging;
         return;
     }
     if (app.isamStatus == ISAM_NOT_FOUND) {
@@ -131,7 +128,7 @@ void Retrieve(HWND hwnd) {
     WinSetDlgItemText(hwnd, IDC_ACCOUNT_ID, id);
     ShowRecord(hwnd);
     WinSetDlgItemText(hwnd, IDC_RETRIEVE, "  Add   ");
-    mode = Mode::kAdding;
+    mode = MaintenanceMode::kAdding;
 }
 
 // Reads the form into the record; false (with the reason shown) when the path
@@ -150,11 +147,7 @@ void Add(HWND hwnd) {
     ReadId(hwnd);
     if (!ReadForm(hwnd)) return;
     app.isamStatus = StoreISAM(&app.accountSet, &app.accountRec);
-    if (app.isamStatus == ISAM_OK) {
-        ShowStatus(hwnd, statusText, "Account data was added");
-    } else {
-        ShowStatusError(hwnd, statusText, app.isamStatus);
-    }
+    ShowOutcome(hwnd, statusText, app.isamStatus, "Account data was added");
     ResetForm(hwnd);
 }
 
@@ -169,11 +162,7 @@ void Modify(HWND hwnd) {
         if (!ReadForm(hwnd)) return;
         app.isamStatus = ModifyISAM(&app.accountSet, &app.accountRec);
     }
-    if (app.isamStatus == ISAM_OK) {
-        ShowStatus(hwnd, statusText, "Account data was modified");
-    } else {
-        ShowStatusError(hwnd, statusText, app.isamStatus);
-    }
+    ShowOutcome(hwnd, statusText, app.isamStatus, "Account data was modified");
     ResetForm(hwnd);
 }
 
@@ -188,30 +177,13 @@ void Delete(HWND hwnd) {
     CopyText(id, FieldText(app.accountRec.accountId));
     app.isamStatus = ReadISAM(&app.accountSet, 1, id, &app.accountRec);
     if (app.isamStatus == ISAM_OK) app.isamStatus = DeleteISAM(&app.accountSet, &app.accountRec);
-    if (app.isamStatus == ISAM_OK) {
-        ShowStatus(hwnd, statusText, "Account was deleted!!!");
-    } else {
-        ShowStatusError(hwnd, statusText, app.isamStatus);
-    }
+    ShowOutcome(hwnd, statusText, app.isamStatus, "Account was deleted!!!");
     ResetForm(hwnd);
 }
 
 void PressRetrieveButton(HWND hwnd) {
-    switch (mode) {
-    case Mode::kAwaitingId:
-        Retrieve(hwnd);
-        break;
-    case Mode::kAdding:
-        Add(hwnd);
-        break;
-    case Mode::kChanging:
-        if (IsButtonChecked(hwnd, IDC_DELETE)) {
-            Delete(hwnd);
-        } else {
-            Modify(hwnd);
-        }
-        break;
-    }
+    static const MaintenanceActions actions{Retrieve, Add, Modify, Delete};
+    PressMaintenanceButton(hwnd, mode, IDC_DELETE, actions);
 }
 
 void SelectAccount(HWND hwnd) {

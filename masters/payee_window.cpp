@@ -14,9 +14,7 @@ namespace {
 
 const SHORT kPayeeHelpTopic = 7;
 
-enum class Mode { kAwaitingName, kAdding, kChanging };
-
-Mode mode = Mode::kAwaitingName;
+MaintenanceMode mode = MaintenanceMode::kAwaitingKey;
 char statusText[81];
 
 struct TextField {
@@ -42,45 +40,43 @@ char* FieldOf(PayeeRecord& record, ULONG control) {
     }
 }
 
-void Enable(HWND hwnd, ULONG id, bool on) { WinEnableWindow(WinWindowFromID(hwnd, id), on ? TRUE : FALSE); }
-void Focus(HWND hwnd, ULONG id) { WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, id)); }
 
 void ResetForm(HWND hwnd) {
     for (const TextField& f : kDetails) {
         WinSetDlgItemText(hwnd, f.control, "");
-        Enable(hwnd, f.control, false);
+        EnableControl(hwnd, f.control, false);
     }
     WinSetDlgItemText(hwnd, IDC_PAID_TO_DATE, "0");
     WinSetDlgItemText(hwnd, IDC_DUE_DAY, "");
-    Enable(hwnd, IDC_DUE_DAY, false);
+    EnableControl(hwnd, IDC_DUE_DAY, false);
     SetButtonCheck(hwnd, IDC_DELETE, 0);
-    Enable(hwnd, IDC_DELETE, false);
+    EnableControl(hwnd, IDC_DELETE, false);
     SetButtonCheck(hwnd, IDC_PRINT, 0);
-    Enable(hwnd, IDC_PRINT, false);
+    EnableControl(hwnd, IDC_PRINT, false);
     WinSetDlgItemText(hwnd, IDC_RETRIEVE, "Retrieve");
     WinSetDlgItemText(hwnd, IDC_PAYEE, "");
-    Enable(hwnd, IDC_PAYEE, true);
-    Focus(hwnd, IDC_PAYEE);
-    mode = Mode::kAwaitingName;
+    EnableControl(hwnd, IDC_PAYEE, true);
+    FocusControl(hwnd, IDC_PAYEE);
+    mode = MaintenanceMode::kAwaitingKey;
 }
 
 void ShowRecord(HWND hwnd) {
-    Enable(hwnd, IDC_PAYEE, false);
+    EnableControl(hwnd, IDC_PAYEE, false);
     for (const TextField& f : kDetails) {
-        Enable(hwnd, f.control, true);
+        EnableControl(hwnd, f.control, true);
         WinSetDlgItemText(hwnd, f.control, std::string(FieldText(FieldOf(app.payeeRec, f.control), f.width)).c_str());
     }
     char text[32];
     std::snprintf(text, sizeof text, "%8.02f", app.payeeRec.paidToDate);
     WinSetDlgItemText(hwnd, IDC_PAID_TO_DATE, text);
-    Enable(hwnd, IDC_DUE_DAY, true);
+    EnableControl(hwnd, IDC_DUE_DAY, true);
     std::snprintf(text, sizeof text, "%3d", app.payeeRec.dueDay);
     WinSetDlgItemText(hwnd, IDC_DUE_DAY, text);
-    Enable(hwnd, IDC_DELETE, true);
+    EnableControl(hwnd, IDC_DELETE, true);
     SetButtonCheck(hwnd, IDC_DELETE, 0);
-    Enable(hwnd, IDC_PRINT, true);
+    EnableControl(hwnd, IDC_PRINT, true);
     SetButtonCheck(hwnd, IDC_PRINT, app.payeeRec.printFlag != 0);
-    Focus(hwnd, IDC_DESCRIPTION);
+    FocusControl(hwnd, IDC_DESCRIPTION);
 }
 
 // The name typed in field 810, at most 25 characters.
@@ -106,7 +102,7 @@ void Retrieve(HWND hwnd) {
     ReadName(hwnd, name);
     if (name[0] == '\0') {
         ShowStatus(hwnd, statusText, "Nothing entered to retrieve");
-        Focus(hwnd, IDC_PAYEE);
+        FocusControl(hwnd, IDC_PAYEE);
         return;
     }
     app.isamStatus = ReadISAM(&app.payeeSet, 1, name, &app.payeeRec);
@@ -115,7 +111,7 @@ void Retrieve(HWND hwnd) {
         ShowStatus(hwnd, statusText, "Payee information was retrieved");
         ShowRecord(hwnd);
         WinSetDlgItemText(hwnd, IDC_RETRIEVE, " Modify ");
-        mode = Mode::kChanging;
+        mode = MaintenanceMode::kChanging;
         return;
     }
     if (app.isamStatus == ISAM_NOT_FOUND) {
@@ -131,7 +127,7 @@ void Retrieve(HWND hwnd) {
     WinSetDlgItemText(hwnd, IDC_PAYEE, name);
     ShowRecord(hwnd);
     WinSetDlgItemText(hwnd, IDC_RETRIEVE, "  Add   ");
-    mode = Mode::kAdding;
+    mode = MaintenanceMode::kAdding;
 }
 
 void Add(HWND hwnd) {
@@ -143,11 +139,7 @@ void Add(HWND hwnd) {
     ReadDetails(hwnd);
     app.payeeRec.paidToDate = 0.0;
     app.isamStatus = StoreISAM(&app.payeeSet, &app.payeeRec);
-    if (app.isamStatus == ISAM_OK) {
-        ShowStatus(hwnd, statusText, "Payee data was added");
-    } else {
-        ShowStatusError(hwnd, statusText, app.isamStatus);
-    }
+    ShowOutcome(hwnd, statusText, app.isamStatus, "Payee data was added");
     ResetForm(hwnd);
 }
 
@@ -160,11 +152,7 @@ void Modify(HWND hwnd) {
         ReadDetails(hwnd);
         app.isamStatus = ModifyISAM(&app.payeeSet, &app.payeeRec);
     }
-    if (app.isamStatus == ISAM_OK) {
-        ShowStatus(hwnd, statusText, "Payee data was modified");
-    } else {
-        ShowStatusError(hwnd, statusText, app.isamStatus);
-    }
+    ShowOutcome(hwnd, statusText, app.isamStatus, "Payee data was modified");
     ResetForm(hwnd);
 }
 
@@ -186,30 +174,13 @@ void Delete(HWND hwnd) {
         return;
     }
     if (app.isamStatus == ISAM_OK) app.isamStatus = DeleteISAM(&app.payeeSet, &app.payeeRec);
-    if (app.isamStatus == ISAM_OK) {
-        ShowStatus(hwnd, statusText, "Payee was deleted!!!");
-    } else {
-        ShowStatusError(hwnd, statusText, app.isamStatus);
-    }
+    ShowOutcome(hwnd, statusText, app.isamStatus, "Payee was deleted!!!");
     ResetForm(hwnd);
 }
 
 void PressRetrieveButton(HWND hwnd) {
-    switch (mode) {
-    case Mode::kAwaitingName:
-        Retrieve(hwnd);
-        break;
-    case Mode::kAdding:
-        Add(hwnd);
-        break;
-    case Mode::kChanging:
-        if (IsButtonChecked(hwnd, IDC_DELETE)) {
-            Delete(hwnd);
-        } else {
-            Modify(hwnd);
-        }
-        break;
-    }
+    static const MaintenanceActions actions{Retrieve, Add, Modify, Delete};
+    PressMaintenanceButton(hwnd, mode, IDC_DELETE, actions);
 }
 
 void SelectPayee(HWND hwnd) {

@@ -80,3 +80,35 @@ void ShowStatusError(HWND hwnd, char (&buffer)[81], int16_t status) {
     ErrorISAM(status, text);
     ShowStatus(hwnd, buffer, text);
 }
+
+void EnableControl(HWND hwnd, ULONG id, bool enabled) {
+    WinEnableWindow(WinWindowFromID(hwnd, id), enabled ? TRUE : FALSE);
+}
+
+void FocusControl(HWND hwnd, ULONG id) { WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, id)); }
+
+void ShowOutcome(HWND hwnd, char (&buffer)[81], int16_t status, const char* success) {
+    if (status == ISAM_OK) {
+        ShowStatus(hwnd, buffer, success);
+    } else {
+        ShowStatusError(hwnd, buffer, status);
+    }
+}
+
+void PressMaintenanceButton(HWND hwnd, MaintenanceMode mode, ULONG deleteBox, const MaintenanceActions& actions) {
+    switch (mode) {
+    case MaintenanceMode::kAwaitingKey:
+        actions.retrieve(hwnd);
+        break;
+    case MaintenanceMode::kAdding:
+        actions.add(hwnd);
+        break;
+    case MaintenanceMode::kChanging:
+        if (SHORT1FROMMR(WinSendDlgItemMsg(hwnd, deleteBox, BM_QUERYCHECK, MPVOID, MPVOID)) == 1) {
+            actions.remove(hwnd);
+        } else {
+            actions.modify(hwnd);
+        }
+        break;
+    }
+}

@@ -40,8 +40,30 @@ void CloseActivityWindow(HWND hwnd, SHORT AppState::*open);
 // none) and clears the window's handle.
 void ActivityWindowDestroyed(HWND AppState::*handle);
 
+// Enables or disables control ID of HWND; puts the focus on it.
+void EnableControl(HWND hwnd, ULONG id, bool enabled);
+void FocusControl(HWND hwnd, ULONG id);
+
 // A window's status line: copies TEXT into the window's own 80-character
 // BUFFER and shows it in control 999.
 void ShowStatus(HWND hwnd, char (&buffer)[81], const char* text);
 // The same with the library's text for STATUS.
 void ShowStatusError(HWND hwnd, char (&buffer)[81], int16_t status);
+// SUCCESS when STATUS is 0, else the library's text for STATUS.
+void ShowOutcome(HWND hwnd, char (&buffer)[81], int16_t status, const char* success);
+
+// ---- the Retrieve / Add / Modify / Delete cycle of the maintenance windows ----
+
+// What button 105 does next: retrieve the key typed, add the record offered,
+// or change the record shown (delete it when "Delete?" is checked).
+enum class MaintenanceMode { kAwaitingKey, kAdding, kChanging };
+
+struct MaintenanceActions {
+    void (*retrieve)(HWND);
+    void (*add)(HWND);
+    void (*modify)(HWND);
+    void (*remove)(HWND);
+};
+
+// Button 105 in MODE; DELETEBOX is the "Delete?" check box.
+void PressMaintenanceButton(HWND hwnd, MaintenanceMode mode, ULONG deleteBox, const MaintenanceActions& actions);

@@ -12,6 +12,7 @@
 #include "shell/main_window.h"
 #include "shell/running_values.h"
 #include "transactions/entry_rules.h"
+#include "transactions/item_fields.h"
 
 namespace {
 
@@ -42,8 +43,6 @@ const DepositKind* FindKind(USHORT button) {
     return nullptr;
 }
 
-void Enable(HWND hwnd, ULONG id, bool on) { WinEnableWindow(WinWindowFromID(hwnd, id), on ? TRUE : FALSE); }
-void Focus(HWND hwnd, ULONG id) { WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, id)); }
 
 void ShowNextNumber(HWND hwnd) {
     WinSetDlgItemShort(hwnd, IDC_NUMBER, static_cast<USHORT>(kNonCheckBase + app.nonCheckCounter), FALSE);
@@ -54,7 +53,7 @@ void SelectKind(HWND hwnd, const DepositKind& kind) {
     WinSetDlgItemText(hwnd, IDC_PAYEE, kind.payee);
     WinSetDlgItemText(hwnd, IDC_MEMO, kind.memo);
     WinSetDlgItemText(hwnd, IDC_CATEGORY, kind.category);
-    if (kind.button == IDC_DEPOSIT_ADJUSTMENT) Enable(hwnd, IDC_CLEAR_ADJUSTMENT, true);
+    if (kind.button == IDC_DEPOSIT_ADJUSTMENT) EnableControl(hwnd, IDC_CLEAR_ADJUSTMENT, true);
 }
 
 void StoreDeposit(HWND hwnd) {
@@ -77,13 +76,13 @@ void StoreDeposit(HWND hwnd) {
     WinSetDlgItemText(hwnd, IDC_AMOUNT, "");
     SetButtonCheck(hwnd, IDC_CLEAR_ADJUSTMENT, 0);
     RepaintMainWindow();
-    Focus(hwnd, IDC_DATE);
+    FocusControl(hwnd, IDC_DATE);
 }
 
 void AcceptDeposit(HWND hwnd) {
     const USHORT wrong = ValidateDeposit(hwnd);
     if (wrong != 0) {
-        Focus(hwnd, wrong);
+        FocusControl(hwnd, wrong);
         return;
     }
     StoreDeposit(hwnd);
@@ -91,7 +90,7 @@ void AcceptDeposit(HWND hwnd) {
 
 void CancelDeposit(HWND hwnd) {
     SetButtonCheck(hwnd, IDC_CLEAR_ADJUSTMENT, 0);
-    Focus(hwnd, IDC_DATE);
+    FocusControl(hwnd, IDC_DATE);
     ShowStatus(hwnd, statusText, "Deposit Cancelled");
 }
 
@@ -160,8 +159,8 @@ MRESULT DepositControl(HWND hwnd, USHORT id) {
 }  // namespace
 
 void ResetDepositForm(HWND hwnd) {
-    Enable(hwnd, IDC_NUMBER, false);
-    Enable(hwnd, IDC_PAYEE, false);
+    EnableControl(hwnd, IDC_NUMBER, false);
+    EnableControl(hwnd, IDC_PAYEE, false);
     AdvanceNonCheckCounter();
     ShowNextNumber(hwnd);
     WinSetDlgItemText(hwnd, IDC_DATE, app.lastDate);
@@ -169,9 +168,9 @@ void ResetDepositForm(HWND hwnd) {
     WinSetDlgItemText(hwnd, IDC_MEMO, "");
     WinSetDlgItemText(hwnd, IDC_CATEGORY, "");
     SetButtonCheck(hwnd, IDC_CLEAR_ADJUSTMENT, 0);
-    Enable(hwnd, IDC_CLEAR_ADJUSTMENT, false);
+    EnableControl(hwnd, IDC_CLEAR_ADJUSTMENT, false);
     ShowStatus(hwnd, statusText, "");
-    Focus(hwnd, IDC_DATE);
+    FocusControl(hwnd, IDC_DATE);
 }
 
 USHORT ValidateDeposit(HWND hwnd) {
@@ -191,14 +190,11 @@ USHORT ValidateDeposit(HWND hwnd) {
         return IDC_DATE;
     }
 
-    char date[sizeof item.date];
-    WinQueryDlgItemText(hwnd, IDC_DATE, sizeof date, date);
-    CopyText(item.date, date);
-    if (DateIsInvalid(date)) {
+    if (!ReadItemDate(hwnd, item)) {
         ShowStatus(hwnd, statusText, "An invalid date was entered");
         return IDC_DATE;
     }
-    CopyText(app.lastDate, date);
+    CopyText(app.lastDate, FieldText(item.date));
 
     char amountText[9];
     WinQueryDlgItemText(hwnd, IDC_AMOUNT, sizeof amountText, amountText);
@@ -208,16 +204,8 @@ USHORT ValidateDeposit(HWND hwnd) {
         return IDC_AMOUNT;
     }
 
-    char memo[26];
-    WinQueryDlgItemText(hwnd, IDC_MEMO, sizeof memo, memo);
-    CopyText(item.memo, memo);
-
-    char category[2];
-    WinQueryDlgItemText(hwnd, IDC_CATEGORY, sizeof category, category);
-    category[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(category[0])));
-    item.category = category[0];
-    WinSetDlgItemText(hwnd, IDC_CATEGORY, category);
-    if (!CategoryIsValid(category[0])) {
+    ReadItemMemo(hwnd, item);
+    if (!ReadItemCategory(hwnd, item, true)) {
         ShowStatus(hwnd, statusText, "Category not in table");
         return IDC_CATEGORY;
     }

@@ -12,6 +12,7 @@
 #include "shell/main_window.h"
 #include "shell/running_values.h"
 #include "transactions/entry_rules.h"
+#include "transactions/item_fields.h"
 
 namespace {
 
@@ -44,8 +45,6 @@ const WithdrawalKind* FindKind(USHORT button) {
     return nullptr;
 }
 
-void Enable(HWND hwnd, ULONG id, bool on) { WinEnableWindow(WinWindowFromID(hwnd, id), on ? TRUE : FALSE); }
-void Focus(HWND hwnd, ULONG id) { WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, id)); }
 bool CheckSelected(HWND hwnd) { return IsButtonChecked(hwnd, IDC_WITHDRAWAL_CHECK) != 0; }
 
 void ShowNumber(HWND hwnd, int number) { WinSetDlgItemShort(hwnd, IDC_NUMBER, static_cast<USHORT>(number), FALSE); }
@@ -55,20 +54,20 @@ void SelectKind(HWND hwnd, const WithdrawalKind& kind) {
     WinSetDlgItemText(hwnd, IDC_PAYEE, kind.payee);
     WinSetDlgItemText(hwnd, IDC_MEMO, kind.memo);
     WinSetDlgItemText(hwnd, IDC_CATEGORY, kind.category);
-    if (kind.clearable) Enable(hwnd, IDC_CLEAR_ADJUSTMENT, true);
+    if (kind.clearable) EnableControl(hwnd, IDC_CLEAR_ADJUSTMENT, true);
 }
 
 void SelectCheck(HWND hwnd) {
     ResetWithdrawalForm(hwnd);
     SetMenuItemEnabled(windowMenu, CMD_SELECT_PAYEE_FOR_CHECK, 1);
-    Enable(hwnd, IDC_PAYEE, true);
+    EnableControl(hwnd, IDC_PAYEE, true);
     ShowNumber(hwnd, app.nextCheckNumber);
     WinSetDlgItemText(hwnd, IDC_PAYEE, "");
     WinSetDlgItemText(hwnd, IDC_MEMO, "");
     WinSetDlgItemText(hwnd, IDC_CATEGORY, "");
-    Enable(hwnd, IDC_TAX_ITEM, true);
-    Enable(hwnd, IDC_NUMBER, true);
-    Focus(hwnd, IDC_NUMBER);
+    EnableControl(hwnd, IDC_TAX_ITEM, true);
+    EnableControl(hwnd, IDC_NUMBER, true);
+    FocusControl(hwnd, IDC_NUMBER);
 }
 
 // The item stored: the counter, the balance and the next check follow it.
@@ -113,10 +112,10 @@ void StoreWithdrawal(HWND hwnd) {
         WinSetDlgItemText(hwnd, IDC_PAYEE, "");
         WinSetDlgItemText(hwnd, IDC_MEMO, "");
         WinSetDlgItemText(hwnd, IDC_CATEGORY, "");
-        Focus(hwnd, IDC_NUMBER);
+        FocusControl(hwnd, IDC_NUMBER);
     } else {
         ShowNumber(hwnd, kNonCheckBase + app.nonCheckCounter);
-        Focus(hwnd, IDC_DATE);
+        FocusControl(hwnd, IDC_DATE);
     }
     SetButtonCheck(hwnd, IDC_TAX_ITEM, 0);
     SetButtonCheck(hwnd, IDC_CLEAR_ADJUSTMENT, 0);
@@ -126,7 +125,7 @@ void StoreWithdrawal(HWND hwnd) {
 void AcceptWithdrawal(HWND hwnd) {
     const USHORT wrong = ValidateWithdrawal(hwnd);
     if (wrong != 0) {
-        Focus(hwnd, wrong);
+        FocusControl(hwnd, wrong);
         return;
     }
     StoreWithdrawal(hwnd);
@@ -135,10 +134,10 @@ void AcceptWithdrawal(HWND hwnd) {
 void CancelWithdrawal(HWND hwnd) {
     if (CheckSelected(hwnd)) {
         WinSetDlgItemText(hwnd, IDC_NUMBER, "");
-        Focus(hwnd, IDC_NUMBER);
+        FocusControl(hwnd, IDC_NUMBER);
     } else {
         ShowNumber(hwnd, kNonCheckBase + app.nonCheckCounter);
-        Focus(hwnd, IDC_DATE);
+        FocusControl(hwnd, IDC_DATE);
     }
     SetButtonCheck(hwnd, IDC_TAX_ITEM, 0);
     SetButtonCheck(hwnd, IDC_CLEAR_ADJUSTMENT, 0);
@@ -274,8 +273,8 @@ USHORT ValidatePayee(HWND hwnd, char (&payee)[26]) {
 
 void ResetWithdrawalForm(HWND hwnd) {
     SetMenuItemEnabled(windowMenu, CMD_SELECT_PAYEE_FOR_CHECK, 0);
-    Enable(hwnd, IDC_PAYEE, false);
-    Enable(hwnd, IDC_NUMBER, false);
+    EnableControl(hwnd, IDC_PAYEE, false);
+    EnableControl(hwnd, IDC_NUMBER, false);
     AdvanceNonCheckCounter();
     ShowNumber(hwnd, kNonCheckBase + app.nonCheckCounter);
     WinSetDlgItemText(hwnd, IDC_DATE, app.lastDate);
@@ -283,11 +282,11 @@ void ResetWithdrawalForm(HWND hwnd) {
     WinSetDlgItemText(hwnd, IDC_MEMO, "");
     WinSetDlgItemText(hwnd, IDC_CATEGORY, "");
     SetButtonCheck(hwnd, IDC_TAX_ITEM, 0);
-    Enable(hwnd, IDC_TAX_ITEM, false);
+    EnableControl(hwnd, IDC_TAX_ITEM, false);
     SetButtonCheck(hwnd, IDC_CLEAR_ADJUSTMENT, 0);
-    Enable(hwnd, IDC_CLEAR_ADJUSTMENT, false);
+    EnableControl(hwnd, IDC_CLEAR_ADJUSTMENT, false);
     ShowStatus(hwnd, statusText, "");
-    Focus(hwnd, IDC_DATE);
+    FocusControl(hwnd, IDC_DATE);
 }
 
 USHORT ValidateWithdrawal(HWND hwnd) {
@@ -310,14 +309,11 @@ USHORT ValidateWithdrawal(HWND hwnd) {
         return IDC_DATE;
     }
 
-    char date[sizeof item.date];
-    WinQueryDlgItemText(hwnd, IDC_DATE, sizeof date, date);
-    CopyText(item.date, date);
-    if (DateIsInvalid(date)) {
+    if (!ReadItemDate(hwnd, item)) {
         ShowStatus(hwnd, statusText, "An invalid date was entered");
         return IDC_DATE;
     }
-    CopyText(app.lastDate, date);
+    CopyText(app.lastDate, FieldText(item.date));
 
     char amountText[9];
     WinQueryDlgItemText(hwnd, IDC_AMOUNT, sizeof amountText, amountText);
@@ -335,16 +331,8 @@ USHORT ValidateWithdrawal(HWND hwnd) {
         return IDC_DATE;
     }
 
-    char memo[26];
-    WinQueryDlgItemText(hwnd, IDC_MEMO, sizeof memo, memo);
-    CopyText(item.memo, memo);
-
-    char category[2];
-    WinQueryDlgItemText(hwnd, IDC_CATEGORY, sizeof category, category);
-    category[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(category[0])));
-    item.category = category[0];
-    WinSetDlgItemText(hwnd, IDC_CATEGORY, category);
-    if (!CategoryIsValid(category[0])) {
+    ReadItemMemo(hwnd, item);
+    if (!ReadItemCategory(hwnd, item, true)) {
         ShowStatus(hwnd, statusText, "Category not in table");
         return IDC_CATEGORY;
     }

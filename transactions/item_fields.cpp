@@ -1,0 +1,29 @@
+#include "transactions/item_fields.h"
+
+#include <cctype>
+
+#include "masters/category_window.h"
+#include "resources/resource.h"
+#include "shell/dialog_utils.h"
+
+bool ReadItemDate(HWND hwnd, CheckRecord& item) {
+    char date[sizeof item.date];
+    WinQueryDlgItemText(hwnd, IDC_DATE, sizeof date, date);
+    CopyText(item.date, date);
+    return DateIsInvalid(date) == 0;
+}
+
+void ReadItemMemo(HWND hwnd, CheckRecord& item) {
+    char memo[26];
+    WinQueryDlgItemText(hwnd, IDC_MEMO, sizeof memo, memo);
+    CopyText(item.memo, memo);
+}
+
+bool ReadItemCategory(HWND hwnd, CheckRecord& item, bool showBack) {
+    char category[2];
+    WinQueryDlgItemText(hwnd, IDC_CATEGORY, sizeof category, category);
+    category[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(category[0])));
+    item.category = category[0];
+    if (showBack) WinSetDlgItemText(hwnd, IDC_CATEGORY, category);
+    return CategoryIsValid(category[0]);
+}

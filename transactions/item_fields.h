@@ -1,0 +1,18 @@
+// Reading an item's date, memo and category from the fields every
+// transaction and correction window shares (805, 815, 825).
+#pragma once
+
+#include "data/records.h"
+#include "platform/pm.h"
+
+// ITEM.date = the date field (at most 8 characters); false when it is no
+// valid date.
+bool ReadItemDate(HWND hwnd, CheckRecord& item);
+
+// ITEM.memo = the memo field (at most 25 characters).
+void ReadItemMemo(HWND hwnd, CheckRecord& item);
+
+// ITEM.category = the category field's letter, upper-cased (written back into
+// the field when SHOWBACK); false when the category data set does not hold it
+// with a name.
+bool ReadItemCategory(HWND hwnd, CheckRecord& item, bool showBack);
