@@ -190,19 +190,7 @@ USHORT ValidateDeposit(HWND hwnd) {
         return IDC_DATE;
     }
 
-    if (!ReadItemDate(hwnd, item)) {
-        ShowStatus(hwnd, statusText, "An invalid date was entered");
-        return IDC_DATE;
-    }
-    CopyText(app.lastDate, FieldText(item.date));
-
-    char amountText[9];
-    WinQueryDlgItemText(hwnd, IDC_AMOUNT, sizeof amountText, amountText);
-    const AmountCheck amountCheck = CheckAmount(amountText, &item.amount);
-    if (amountCheck != AmountCheck::kOk) {
-        ShowStatus(hwnd, statusText, AmountMessage(amountCheck));
-        return IDC_AMOUNT;
-    }
+    if (const USHORT wrong = ReadNewItemDateAndAmount(hwnd, item, statusText)) return wrong;
 
     ReadItemMemo(hwnd, item);
     if (!ReadItemCategory(hwnd, item, true)) {

@@ -4,7 +4,10 @@
 
 #include "masters/category_window.h"
 #include "resources/resource.h"
+#include "shell/activity_windows.h"
+#include "shell/app_state.h"
 #include "shell/dialog_utils.h"
+#include "transactions/entry_rules.h"
 
 bool ReadItemDate(HWND hwnd, CheckRecord& item) {
     char date[sizeof item.date];
@@ -26,4 +29,21 @@ bool ReadItemCategory(HWND hwnd, CheckRecord& item, bool showBack) {
     item.category = category[0];
     if (showBack) WinSetDlgItemText(hwnd, IDC_CATEGORY, category);
     return CategoryIsValid(category[0]);
+}
+
+USHORT ReadNewItemDateAndAmount(HWND hwnd, CheckRecord& item, char (&status)[81]) {
+    if (!ReadItemDate(hwnd, item)) {
+        ShowStatus(hwnd, status, "An invalid date was entered");
+        return IDC_DATE;
+    }
+    CopyText(app.lastDate, FieldText(item.date));
+
+    char amountText[9];  // only the first 8 characters are read
+    WinQueryDlgItemText(hwnd, IDC_AMOUNT, sizeof amountText, amountText);
+    const AmountCheck check = CheckAmount(amountText, &item.amount);
+    if (check != AmountCheck::kOk) {
+        ShowStatus(hwnd, status, AmountMessage(check));
+        return IDC_AMOUNT;
+    }
+    return 0;
 }

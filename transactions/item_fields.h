@@ -9,6 +9,11 @@
 // valid date.
 bool ReadItemDate(HWND hwnd, CheckRecord& item);
 
+// The date and the amount of a new item, in that order: 0, or the control to
+// correct with its message shown in the window's status line (STATUS). A
+// valid date becomes app.lastDate, the date offered for the next item.
+USHORT ReadNewItemDateAndAmount(HWND hwnd, CheckRecord& item, char (&status)[81]);
+
 // ITEM.memo = the memo field (at most 25 characters).
 void ReadItemMemo(HWND hwnd, CheckRecord& item);
 

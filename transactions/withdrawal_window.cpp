@@ -309,19 +309,7 @@ USHORT ValidateWithdrawal(HWND hwnd) {
         return IDC_DATE;
     }
 
-    if (!ReadItemDate(hwnd, item)) {
-        ShowStatus(hwnd, statusText, "An invalid date was entered");
-        return IDC_DATE;
-    }
-    CopyText(app.lastDate, FieldText(item.date));
-
-    char amountText[9];
-    WinQueryDlgItemText(hwnd, IDC_AMOUNT, sizeof amountText, amountText);
-    const AmountCheck amountCheck = CheckAmount(amountText, &item.amount);
-    if (amountCheck != AmountCheck::kOk) {
-        ShowStatus(hwnd, statusText, AmountMessage(amountCheck));
-        return IDC_AMOUNT;
-    }
+    if (const USHORT wrong = ReadNewItemDateAndAmount(hwnd, item, statusText)) return wrong;
 
     char payee[26];
     if (const USHORT wrong = ValidatePayee(hwnd, payee)) return wrong;
