@@ -15,6 +15,7 @@
 
 #include "isam/isam.h"
 #include "platform/inspect.h"
+#include "tools/pennant-drive/fault_seam.h"
 #include "tools/pennant-drive/script.h"
 #include "tools/pennant-drive/steps.h"
 
@@ -37,6 +38,10 @@ struct Run {
     long current = -1;
     Clock::time_point started;
     std::vector<std::pair<size_t, long long>> times;
+    // PENNANT_DRIVE_LENIENT: input steps that cannot be done are skipped.
+    bool lenient = false;
+    long skipped = 0;
+    bool faultPlanned = false;
 };
 
 Run run;
@@ -57,6 +62,8 @@ void StartTiming(size_t index) {
 [[noreturn]] void Finish(int status) {
     StopTiming();
     SyncISAM();
+    if (run.faultPlanned) std::printf("pennant-drive: %s\n", FaultReport().c_str());
+    if (run.lenient) std::printf("pennant-drive: %ld steps skipped\n", run.skipped);
     if (std::getenv("PENNANT_DRIVE_TIMES")) {
         for (auto& [index, us] : run.times) {
             const Step& s = run.steps[index];
@@ -84,16 +91,33 @@ void StartTiming(size_t index) {
 void RunOne(size_t index) {
     const Step& s = run.steps[index];
     StartTiming(index);
+    SetFaultLine(s.line);
+    if (s.verb == "fault") run.faultPlanned = true;
     std::string saw;
-    if (!RunStep(run.context, s, &saw)) Fail(s, saw);
+    if (run.lenient && IsInputStep(s.verb) && s.verb != "press" && s.verb != "answer" &&
+        AnswerAnyMessageBox(run.context)) {
+        // The box is answered in the step's place.
+        ++run.skipped;
+        return;
+    }
+    if (RunStep(run.context, s, &saw)) return;
+    if (run.lenient && IsInputStep(s.verb) && !run.context.ended) {
+        ++run.skipped;
+        return;
+    }
+    Fail(s, saw);
 }
 
 // Called whenever the program waits for input with nothing pending.
 void OnIdle() {
+    WatchFault(run.context);
     if (run.context.pendingKeys) {
         // The rest of a `key` step (its time runs on): one key each time the program is idle.
         std::string saw;
-        if (!ContinueKeys(run.context, &saw)) Fail(run.steps[run.next - 1], saw);
+        if (!ContinueKeys(run.context, &saw)) {
+            if (!run.lenient) Fail(run.steps[run.next - 1], saw);
+            run.context.pendingKeys = false;
+        }
         return;
     }
     StopTiming();
@@ -126,6 +150,7 @@ int DriveMain(int argc, char** argv, ProgramEntry program) {
     }
     run.scriptName = argv[1];
     run.program = program;
+    if (const char* lenient = std::getenv("PENNANT_DRIVE_LENIENT")) run.lenient = std::string(lenient) == "1";
     std::string text;
     if (!ReadFile(run.scriptName, &text)) {
         std::fprintf(stderr, "%s: cannot be read\n", run.scriptName.c_str());
@@ -173,6 +198,7 @@ int DriveMain(int argc, char** argv, ProgramEntry program) {
             if (run.context.started) Fail(s, "the program has started already");
             run.context.started = true;
             StartTiming(index);
+            SetFaultLine(s.line);
             PmSetIdleHook(OnIdle);
             static char name[] = "pennant";
             static char* args[] = {name, nullptr};

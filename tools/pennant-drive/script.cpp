@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include "tools/pennant-drive/fault_seam.h"
+
 namespace drive {
 
 namespace {
@@ -21,8 +23,47 @@ struct Shape {
     std::vector<int> numeric;  // positions that must be decimal numbers
 };
 
+// Every step and the words it takes. Beyond the steps the driver's
+// definition lists, these serve the tests that fault and fuzz the program:
+//
+//   fault write|sync|rename N ENOSPC|EIO
+//       from now on the Nth write (pwrite), sync (fdatasync, or the sync of
+//       a folder after a rename) or rename that the indexed-file library
+//       makes fails once with that error: "disk full" or "input/output
+//       error". Counting starts at the step; allowed before `start` too.
+//       At the end the driver prints "pennant-drive: fault ... fired at line
+//       L" or "... was never reached", so that a test can go on to the next
+//       N until the operation has no more such calls.
+//   fault off
+//       the library's calls go to the disk unchanged again.
+//   expect-fault-shown [TEXT...]
+//       holds when the fault has not fired, or when, since it fired, the
+//       library's text for its error (ErrorISAM of "disk full" or
+//       "input/output error") was shown, or one of the TEXTs a window gives
+//       in its place: in a control of any window, drawn in any window
+//       (progress lines) or in a message box.
+//   answer BUTTON
+//       when a message box shows, press its button BUTTON; otherwise nothing.
+//   if ID TEXT STEP...
+//       when control ID of the window shows TEXT, run STEP (the rest of the
+//       words, a step of its own); otherwise nothing.
+//   if-drawn TEXT STEP...
+//       when the last input step drew TEXT (as expect-drawn), run STEP.
+//
+// With PENNANT_DRIVE_LENIENT=1 in the environment an input step (window,
+// menu, click, type, key, select, dblclick, close, resize, scroll, press,
+// answer) that cannot be done is skipped instead of failing: its window or
+// control is missing, hidden or disabled, a modal dialog is in the way, a
+// list has no such entry. A step that meets a message box first presses the
+// box's first button. Expectations still fail. The driver prints how many
+// steps it skipped.
 const std::map<std::string, Shape>& Shapes() {
     static const std::map<std::string, Shape> shapes = {
+        {"fault", {1, 3, {}}},
+        {"expect-fault-shown", {0, 100, {}}},
+        {"answer", {1, 1, {}}},
+        {"if", {3, 100000, {0}}},
+        {"if-drawn", {2, 100000, {}}},
         {"today", {1, 1, {}}},
         {"load", {3, 3, {}}},
         {"copy", {1, 2, {}}},
@@ -78,9 +119,23 @@ bool IsDate(const std::string& s) {
     return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
+std::string CheckStep(const Step& s);
+
 // Checks what the shape table cannot say.
 std::string CheckWords(const Step& s) {
     const auto& a = s.args;
+    if (s.verb == "fault") {
+        FaultPlan plan;
+        bool off;
+        std::string error;
+        if (!ParseFault(a, &plan, &off, &error)) return error;
+    }
+    if (s.verb == "if" || s.verb == "if-drawn") {
+        Step then = ConditionalStep(s);
+        if (then.verb == "start" || then.verb == "if" || then.verb == "if-drawn")
+            return "`" + s.verb + "` cannot hold `" + then.verb + "`";
+        return CheckStep(then);
+    }
     if (s.verb == "today" && !IsDate(a[0])) return "the date must be MM/DD/YY";
     if (s.verb == "load") {
         static const std::set<std::string> kinds = {"account", "check", "payee", "category", "help"};
@@ -109,7 +164,32 @@ std::string CheckWords(const Step& s) {
     return {};
 }
 
+// The shape of S's words and what the shape table cannot say: empty when
+// the step is well formed.
+std::string CheckStep(const Step& s) {
+    auto shape = Shapes().find(s.verb);
+    if (shape == Shapes().end()) return "no such step: " + s.verb;
+    if (s.args.size() < shape->second.minArgs || s.args.size() > shape->second.maxArgs)
+        return "wrong number of words for " + s.verb;
+    for (int i : shape->second.numeric)
+        if (static_cast<size_t>(i) < s.args.size() && !IsNumber(s.args[static_cast<size_t>(i)]))
+            return "not a number: " + s.args[static_cast<size_t>(i)];
+    return CheckWords(s);
+}
+
 }  // namespace
+
+Step ConditionalStep(const Step& s) {
+    const size_t skip = s.verb == "if" ? 2 : 1;
+    Step then;
+    then.line = s.line;
+    then.text = s.text;
+    if (s.args.size() > skip) {
+        then.verb = s.args[skip];
+        then.args.assign(s.args.begin() + static_cast<long>(skip) + 1, s.args.end());
+    }
+    return then;
+}
 
 bool IsNumber(const std::string& word) {
     if (word.empty() || word.size() > 9) return false;
@@ -180,21 +260,7 @@ bool ParseScript(const std::string& text, std::vector<Step>* steps, std::string*
         }
         s.verb = words[0];
         s.args.assign(words.begin() + 1, words.end());
-        auto shape = Shapes().find(s.verb);
-        if (shape == Shapes().end()) {
-            *error = std::to_string(lineNo) + ": no such step: " + s.verb;
-            return false;
-        }
-        if (s.args.size() < shape->second.minArgs || s.args.size() > shape->second.maxArgs) {
-            *error = std::to_string(lineNo) + ": wrong number of words for " + s.verb;
-            return false;
-        }
-        for (int i : shape->second.numeric)
-            if (static_cast<size_t>(i) < s.args.size() && !IsNumber(s.args[static_cast<size_t>(i)])) {
-                *error = std::to_string(lineNo) + ": not a number: " + s.args[static_cast<size_t>(i)];
-                return false;
-            }
-        why = CheckWords(s);
+        why = CheckStep(s);
         if (!why.empty()) {
             *error = std::to_string(lineNo) + ": " + why;
             return false;

@@ -28,4 +28,8 @@ bool ParseKey(const std::string& word, int* key, int* modifiers, std::string* te
 
 bool IsNumber(const std::string& word);
 
+// The step that an `if ID TEXT STEP...` or `if-drawn TEXT STEP...` runs when
+// its condition holds (its line and text are the `if`'s).
+Step ConditionalStep(const Step& s);
+
 }  // namespace drive

@@ -27,6 +27,7 @@
 #include "data/record_text.h"
 #include "isam/isam.h"
 #include "platform/inspect.h"
+#include "tools/pennant-drive/fault_seam.h"
 
 namespace drive {
 
@@ -190,6 +191,40 @@ bool ChooseMenu(HWND window, const std::string& idText, std::string* saw) {
     return true;
 }
 
+// Types TEXT character by character, each as the key event a keyboard would
+// give: a printable character with its key and text; backspace, tab, return,
+// escape and delete as those keys; any other control character as the
+// Ctrl+letter that makes it; a character beyond ASCII as a key press that
+// carries it, as a keyboard layout or an input method would deliver it.
+void TypeText(QWidget* widget, const QString& text) {
+    for (char32_t ch : text.toUcs4()) {
+        if (ch >= 0x20 && ch < 0x7f) {
+            QTest::keyClick(widget, static_cast<char>(ch));
+            continue;
+        }
+        Qt::Key key;
+        Qt::KeyboardModifiers mods = Qt::NoModifier;
+        switch (ch) {
+            case 0x08: key = Qt::Key_Backspace; break;
+            case 0x09: key = Qt::Key_Tab; break;
+            case 0x0a:
+            case 0x0d: key = Qt::Key_Return; break;
+            case 0x1b: key = Qt::Key_Escape; break;
+            case 0x7f: key = Qt::Key_Delete; break;
+            default:
+                if (ch < 0x20) {
+                    key = static_cast<Qt::Key>('@' + ch);
+                    mods = Qt::ControlModifier;
+                } else {
+                    key = static_cast<Qt::Key>(QChar::toUpper(ch));
+                }
+        }
+        const QString one = QString::fromUcs4(&ch, 1);
+        QTest::sendKeyEvent(QTest::Press, widget, key, one, mods);
+        QTest::sendKeyEvent(QTest::Release, widget, key, one, mods);
+    }
+}
+
 bool TypeInto(HWND window, const Step& s, std::string* saw) {
     PmControlInfo info;
     QWidget* widget = nullptr;
@@ -202,7 +237,7 @@ bool TypeInto(HWND window, const Step& s, std::string* saw) {
     ClickAt(edit, edit->rect().center());
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     if (s.args[1].empty()) QTest::keyClick(edit, Qt::Key_Delete);
-    else QTest::keyClicks(edit, QString::fromUtf8(s.args[1].c_str()));
+    else TypeText(edit, QString::fromUtf8(s.args[1].data(), static_cast<qsizetype>(s.args[1].size())));
     return true;
 }
 
@@ -689,7 +724,81 @@ bool WindowStep(Context& c, const Step& s, std::string* saw) {
     return false;
 }
 
+// ---- Faults ---------------------------------------------------------------------------
+
+bool RunFault(Context& c, const Step& s, std::string* saw) {
+    FaultPlan plan;
+    bool off = false;
+    if (!ParseFault(s.args, &plan, &off, saw)) return false;
+    if (off) {
+        DisarmFault();
+        return true;
+    }
+    ArmFault(plan);
+    c.seenSinceFault.clear();
+    return true;
+}
+
+bool ExpectFaultShown(Context& c, const Step& s, std::string* saw) {
+    WatchFault(c);
+    const FaultState& f = CurrentFault();
+    if (!f.fired) return true;
+    std::vector<std::string> texts = FaultTexts(f.plan);
+    texts.insert(texts.end(), s.args.begin(), s.args.end());
+    for (const std::string& seen : c.seenSinceFault)
+        for (const std::string& t : texts)
+            if (seen.find(t) != std::string::npos) return true;
+    *saw = "fault " + f.plan.text + " fired at line " + std::to_string(f.firedAtLine) + " and no window showed " +
+           Quote(texts.front());
+    return false;
+}
+
+// ---- Conditions ---------------------------------------------------------------------
+
+bool RunConditional(Context& c, const Step& s, std::string* saw) {
+    bool holds = false;
+    if (s.verb == "if") {
+        HWND window = 0;
+        if (!CurrentWindow(c, &window, saw)) return false;
+        PmControlInfo info;
+        if (!FindControl(window, s.args[0], &info, nullptr, saw)) return false;
+        holds = info.text == s.args[1];
+    } else {
+        HWND window = 0;
+        if (!CurrentWindow(c, &window, saw)) return false;
+        holds = HasText(PmDrawnSinceMark(), DrawingWindow(window), s.args[0]);
+    }
+    return !holds || RunStep(c, ConditionalStep(s), saw);
+}
+
 }  // namespace
+
+bool IsInputStep(const std::string& verb) {
+    static const std::set<std::string> input = {"window", "menu", "click", "type", "key", "select", "dblclick",
+                                                "close", "resize", "scroll", "press", "answer"};
+    return input.count(verb) > 0;
+}
+
+bool AnswerAnyMessageBox(Context& c) {
+    PmMessageBoxInfo box = PmMessageBox();
+    if (!box.showing || box.buttons.empty()) return false;
+    std::string saw;
+    PmMarkDrawn();
+    return PressMessageBoxButton(c, box.buttons.front(), &saw);
+}
+
+void WatchFault(Context& c) {
+    if (!CurrentFault().fired || !c.started || c.ended) return;
+    for (const PmTextRun& r : PmDrawnSinceMark()) c.seenSinceFault.insert(r.text);
+    for (HWND h : PmTopLevelWindows()) {
+        PmWindowInfo w;
+        if (!PmDescribeWindow(h, &w)) continue;
+        for (const PmControlInfo& ci : w.controls)
+            if (!ci.text.empty()) c.seenSinceFault.insert(ci.text);
+    }
+    PmMessageBoxInfo box = PmMessageBox();
+    if (box.showing) c.seenSinceFault.insert(box.text);
+}
 
 bool ContinueKeys(Context& c, std::string* saw) {
     HWND window = 0;
@@ -712,7 +821,8 @@ bool RunStep(Context& c, const Step& s, std::string* saw) {
     const std::string& v = s.verb;
     const auto& a = s.args;
     static const std::set<std::string> beforeStart = {"today", "load", "copy", "mkdir", "printer"};
-    static const std::set<std::string> withBox = {"expect-msgbox", "press", "dump", "shot"};
+    static const std::set<std::string> withBox = {"expect-msgbox", "press", "dump", "shot",
+                                                  "answer", "fault", "expect-fault-shown"};
     static const std::set<std::string> actions = {"menu", "click", "type", "key", "select", "dblclick",
                                                   "close", "resize", "scroll", "press"};
     if (beforeStart.count(v) && c.started) {
@@ -807,6 +917,14 @@ bool RunStep(Context& c, const Step& s, std::string* saw) {
         return false;
     }
     if (v == "press") return PressMessageBoxButton(c, a[0], saw);
+    if (v == "answer") {
+        if (!c.started || c.ended || !PmMessageBox().showing) return true;
+        PmMarkDrawn();
+        return PressMessageBoxButton(c, a[0], saw);
+    }
+    if (v == "fault") return RunFault(c, s, saw);
+    if (v == "expect-fault-shown") return ExpectFaultShown(c, s, saw);
+    if (v == "if" || v == "if-drawn") return RunConditional(c, s, saw);
     return WindowStep(c, s, saw);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct Context {
     size_t nextKey = 0;
     // The message box an expect-msgbox or press has seen.
     const void* seenBox = nullptr;
+    // Every text shown (in a control, drawn, in a message box) since the
+    // fault armed last fired.
+    std::set<std::string> seenSinceFault;
 };
 
 // Runs S. False with what was seen instead in SAW.
@@ -29,5 +33,12 @@ bool ContinueKeys(Context& c, std::string* saw);
 // The script has no steps left while the program runs: false when a message
 // box shows that no step looked at.
 bool EndOfScript(Context& c, std::string* saw);
+// Looks, while the program waits for input, whether the fault that fired has
+// had its text shown.
+void WatchFault(Context& c);
+// The input steps, which a lenient run skips when they cannot be done.
+bool IsInputStep(const std::string& verb);
+// Presses the first button of the message box showing: false when none shows.
+bool AnswerAnyMessageBox(Context& c);
 
 }  // namespace drive
