@@ -13,6 +13,10 @@ int16_t SaveRunningValues(bool withNextCheck) {
     app.checkRec.itemNumber = static_cast<int16_t>(-app.nonCheckCounter);
     if (withNextCheck) app.checkRec.isCredit = app.nextCheckNumber;
     app.isamStatus = ModifyISAM(&app.checkSet, &app.checkRec);
+    // The control record follows the item, so this is where the item is
+    // acknowledged: a sync that fails is said with it, not lost at the end
+    // of the message.
+    if (app.isamStatus == ISAM_OK) app.isamStatus = SyncISAM();
     return app.isamStatus;
 }
 
@@ -52,5 +56,8 @@ bool AdvanceNonCheckCounter() {
             return true;
         }
     }
+    // Every number is in use: the counter stays within the series, so that it
+    // never names a five-digit number.
+    if (app.nonCheckCounter < 1 || app.nonCheckCounter > span) app.nonCheckCounter = static_cast<SHORT>(span);
     return false;
 }

@@ -73,6 +73,11 @@ TEST_F(NonCheckCounter, RefusesWhenEveryNumberIsUsed) {
     app.nonCheckCounter = 17;
     EXPECT_FALSE(AdvanceNonCheckCounter());
     EXPECT_EQ(app.nonCheckCounter, 17);
+
+    // A store that advanced the counter past the series brings it back.
+    app.nonCheckCounter = 4000;
+    EXPECT_FALSE(AdvanceNonCheckCounter());
+    EXPECT_EQ(app.nonCheckCounter, 3999);
 }
 
 TEST_F(NonCheckCounter, SavingWritesTheControlRecordOnlyWhenItCanBeRead) {
