@@ -115,7 +115,14 @@ void Modify(HWND hwnd) {
             app.balance += CorrectionBalanceChange(item.isCredit != 0, false, oldAmount, item.amount);
             char payee[sizeof item.payee];
             CopyText(payee, FieldText(item.payee));
-            if (!IsPseudoPayee(payee)) AdjustPaidToDate(payee, item.amount - oldAmount);
+            // A payee total that could not be rewritten is said rather than
+            // passed over, so that the user knows to rebuild the totals (a
+            // payee not on file is left alone, as before).
+            if (!IsPseudoPayee(payee)) {
+                AdjustPaidToDate(payee, item.amount - oldAmount);
+                if (app.isamStatus != ISAM_OK && app.isamStatus != ISAM_NOT_FOUND)
+                    ShowStatusError(hwnd, statusText, app.isamStatus);
+            }
             const int16_t saved = SaveRunningValues(false);
             if (saved != ISAM_OK) ShowStatusError(hwnd, statusText, saved);
         }

@@ -85,13 +85,20 @@ void Retrieve(HWND hwnd) {
 }
 
 // Applies SIGN times the item's effect to the balance and its payee's total,
-// and writes the balance into the control record (whose status it returns).
+// and writes the balance into the control record. Returns the status of that
+// write, or else of the payee's rewrite: a total that could not follow is
+// said rather than passed over (a payee not on file is left alone).
 int16_t ApplyEffect(const CheckRecord& item, int sign) {
     app.balance += sign * BalanceEffect(item);
     char payee[sizeof item.payee];
     CopyText(payee, FieldText(item.payee));
-    if (!IsPseudoPayee(payee)) AdjustPaidToDate(payee, sign * item.amount);
-    return SaveRunningValues(false);
+    int16_t payeeStatus = ISAM_OK;
+    if (!IsPseudoPayee(payee)) {
+        AdjustPaidToDate(payee, sign * item.amount);
+        if (app.isamStatus != ISAM_NOT_FOUND) payeeStatus = app.isamStatus;
+    }
+    const int16_t saved = SaveRunningValues(false);
+    return saved != ISAM_OK ? saved : payeeStatus;
 }
 
 void DeleteItem(HWND hwnd) {

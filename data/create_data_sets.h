@@ -1,6 +1,10 @@
 // Making a data set from nothing with its first contents. Each replaces the
 // data set it makes, reports through progress lines in the main client window
-// and leaves the last library status in app.isamStatus.
+// and leaves the last library status in app.isamStatus (0 when the new data
+// set is in place). The new data set is made whole under a name of its own
+// and only then takes the real one's place: a routine that fails (its
+// library text is the last progress line) leaves the earlier data set as it
+// was, or none where there was none.
 #pragma once
 
 // "Accnt" with the default account "0".

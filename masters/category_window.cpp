@@ -57,7 +57,7 @@ void SaveCategories(HWND hwnd) {
             return;
         }
     }
-    ShowStatus(hwnd, statusText, "Categories were updated");
+    ShowOutcome(hwnd, statusText, ISAM_OK, "Categories were updated");
 }
 
 void ExitCategoryWindow(HWND hwnd) {

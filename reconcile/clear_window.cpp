@@ -44,10 +44,14 @@ bool ShowNextOpenItem(HWND hwnd) {
 }
 
 // After Clear or Skip: on to the next open item, or the window closes when
-// the last one has been dealt with.
-void MoveOn(HWND hwnd) {
+// the last one has been dealt with. A clear of the last one that failed
+// leaves the window open with the library's text instead, since closing
+// would hide the only word of it: only Exit is left then.
+void MoveOn(HWND hwnd, bool failed = false) {
     app.isamStatus = ReadItemAfter(&app.checkSet, shownKey, &app.checkRec);
-    if (!ShowNextOpenItem(hwnd)) ExitClearChecks(hwnd);
+    if (ShowNextOpenItem(hwnd)) return;
+    if (failed) StopClearing(hwnd);
+    else ExitClearChecks(hwnd);
 }
 
 void ClearItem(HWND hwnd) {
@@ -59,13 +63,11 @@ void ClearItem(HWND hwnd) {
         app.checkRec.cleared = 1;
         status = ModifyISAM(&app.checkSet, &app.checkRec);
     }
+    // Cleared once it is on the disk.
+    if (status == ISAM_OK) status = SyncISAM();
     app.isamStatus = status;
-    if (status == ISAM_OK) {
-        ShowStatus(hwnd, statusText, "Check was Cleared");
-    } else {
-        ShowStatusError(hwnd, statusText, status);
-    }
-    MoveOn(hwnd);
+    ShowOutcome(hwnd, statusText, status, "Check was Cleared");
+    MoveOn(hwnd, status != ISAM_OK);
 }
 
 void SkipItem(HWND hwnd) {

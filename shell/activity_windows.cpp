@@ -88,6 +88,10 @@ void EnableControl(HWND hwnd, ULONG id, bool enabled) {
 void FocusControl(HWND hwnd, ULONG id) { WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, id)); }
 
 void ShowOutcome(HWND hwnd, char (&buffer)[81], int16_t status, const char* success) {
+    // A change is acknowledged once it is on the disk: a sync that fails is
+    // said here, with the change, instead of going unseen at the end of the
+    // message.
+    if (status == ISAM_OK) status = SyncISAM();
     if (status == ISAM_OK) {
         ShowStatus(hwnd, buffer, success);
     } else {

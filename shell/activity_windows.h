@@ -49,7 +49,8 @@ void FocusControl(HWND hwnd, ULONG id);
 void ShowStatus(HWND hwnd, char (&buffer)[81], const char* text);
 // The same with the library's text for STATUS.
 void ShowStatusError(HWND hwnd, char (&buffer)[81], int16_t status);
-// SUCCESS when STATUS is 0, else the library's text for STATUS.
+// SUCCESS when STATUS is 0 and what was written has reached the disk
+// (SyncISAM), else the library's text for STATUS or for the failed sync.
 void ShowOutcome(HWND hwnd, char (&buffer)[81], int16_t status, const char* success);
 
 // ---- the Retrieve / Add / Modify / Delete cycle of the maintenance windows ----

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "data/create_data_sets.h"
+#include "data/host_path.h"
 #include "data/records.h"
+#include "isam/src/file_seam.h"
 #include "shell/app_state.h"
 
 namespace {
@@ -67,7 +69,20 @@ void CreateAccountDataSets() {
         ShowLibraryError(app.isamStatus);
     } else {
         CreatePayeeSet();
+        int16_t failed = app.isamStatus;
         CreateCategorySet();
+        if (failed == ISAM_OK) failed = app.isamStatus;
+        // The control record says the account's data sets are made, so an
+        // account left without its payees or categories (a disk that failed
+        // part way) would never get them: the three fresh data sets go
+        // again, and the next opening makes all three anew.
+        if (failed != ISAM_OK) {
+            for (const char* fileName : {app.checkFileName, app.payeeFileName, app.categoryFileName}) {
+                BuildDataSetName(fileName);
+                isam::Seam().Unlink((HostPath(app.pathBuffer) + ".IDT").c_str());
+            }
+            ShowLibraryError(failed);
+        }
     }
     app.checkRec = CheckRecord{};
     app.checkRec.amount = 0.0;

@@ -9,7 +9,8 @@
 // Rewrites the control record of the open checkSet with balance and the
 // non-check counter, and with the next suggested check too when WITHNEXTCHECK.
 // Reads it into checkRec first; when that read fails nothing is rewritten.
-// Returns the status of the read or the rewrite.
+// Then brings what was written to the disk (SyncISAM). Returns the status of
+// the read, the rewrite or the sync.
 int16_t SaveRunningValues(bool withNextCheck);
 
 // The same at a window's Exit: a failure is shown in an "Error" message box

@@ -27,8 +27,12 @@ int16_t RecalculatePayeeTotals(const char* payeeSetName, const char* checkSetNam
     }
 
     int16_t first = ISAM_OK;
+    // A total that could not be read or written (not a payee that is missing)
+    // leaves the totals part rebuilt: that must not end in the success line.
+    bool incomplete = false;
     auto failed = [&](int16_t s) {
         if (first == ISAM_OK) first = s;
+        if (s != ISAM_NOT_FOUND) incomplete = true;
         ErrorLine(s, progress);
     };
 
@@ -58,6 +62,7 @@ int16_t RecalculatePayeeTotals(const char* payeeSetName, const char* checkSetNam
     // Closing brings the rewritten totals to the disk.
     if (const int16_t s = CloseISAM(checks); s != ISAM_OK) failed(s);
     if (const int16_t s = CloseISAM(payees); s != ISAM_OK) failed(s);
-    progress.Line("Payee balances sucessfully recalculated...");
+    progress.Line(incomplete ? "Payee balances were not all recalculated; rebuild them again"
+                             : "Payee balances sucessfully recalculated...");
     return first;
 }

@@ -12,7 +12,9 @@
 // at the end) and reading through the buffers PAYEEREC and CHECKREC. Writes
 // "Zeroing balances...", "Rebuilding balances...", the library's text for
 // each payee that cannot be read or rewritten (one line per item whose payee
-// is missing), and "Payee balances sucessfully recalculated...". When either
+// is missing), and "Payee balances sucessfully recalculated...", or, when a
+// total could not be read or rewritten (the totals are then part rebuilt),
+// "Payee balances were not all recalculated; rebuild them again". When either
 // data set cannot be opened, nothing changes and the last line says so.
 // Returns the status of the first failure, 0 when there was none.
 int16_t RecalculatePayeeTotals(const char* payeeSetName, const char* checkSetName, IsamFile* payees,

@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "data/host_path.h"
+#include "isam/src/file_seam.h"
 #include "utilities/check_slots.h"
 
 namespace {
@@ -24,19 +24,6 @@ int16_t StatusForRename(int error) {
     default:
         return ISAM_IO_ERROR;
     }
-}
-
-// Brings the folder holding PATH to the disk, so that a rename into it lasts.
-bool SyncFolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int rc;
-    do rc = ::fsync(fd);
-    while (rc != 0 && errno == EINTR);
-    ::close(fd);
-    return rc == 0;
 }
 
 void WriteFailure(const ReorgOutcome& outcome, ProgressSink& progress) {
@@ -122,10 +109,12 @@ ReorgOutcome RebuildCheckDataSet(const std::string& dataSetName, const std::stri
     if (const int16_t s = reader.Open(dataFile); s != ISAM_OK) return fail(ReorgFailure::kOldDataUnreadable, s);
 
     // An earlier run's leftover is an unfinished copy: CreateISAM replaces it.
+    // The file goes again even when the create fails: one whose folder could
+    // not be synced has put it there all the same.
     TemporarySet fresh(temporaryFile);
+    fresh.Made();
     if (const int16_t s = CreateISAM(temporaryName.c_str(), &kCheckDescriptor); s != ISAM_OK)
         return fail(ReorgFailure::kNewSetNotMade, s);
-    fresh.Made();
     if (const int16_t s = OpenISAM(&fresh.block, temporaryName.c_str()); s != ISAM_OK)
         return fail(ReorgFailure::kNewSetNotMade, s);
     ControlRecord control = NewControlRecord(date);
@@ -166,10 +155,13 @@ ReorgOutcome RebuildCheckDataSet(const std::string& dataSetName, const std::stri
     // Closing brings the new data set to the disk and gives up its lock.
     s = CloseISAM(&fresh.block);
     if (s != ISAM_OK) return fail(ReorgFailure::kNotOnDisk, s);
-    if (::rename(temporaryFile.c_str(), dataFile.c_str()) != 0)
-        return fail(ReorgFailure::kNotRenamed, StatusForRename(errno));
+    // The rename and the folder's sync go through the library's file seam,
+    // as all its own file calls do, so that the tests that fail the disk's
+    // calls one by one reach these two as well.
+    if (const int rc = isam::Seam().Rename(temporaryFile.c_str(), dataFile.c_str()); rc != 0)
+        return fail(ReorgFailure::kNotRenamed, StatusForRename(-rc));
     fresh.HandedOver();
-    outcome.folderSynced = SyncFolderOf(dataFile);
+    outcome.folderSynced = isam::Seam().SyncFolderOf(dataFile.c_str()) == 0;
     reader.Close();
 
     outcome.carried = carried;
