@@ -38,16 +38,85 @@
 // text (unsigned bytes). Key 1 is unique; key 2 may repeat, and records with
 // equal key-2 values keep their store order.
 //
+// Journal (one per process while it changes data sets): "ISAM0.JNL" to
+// "ISAM7.JNL", the first name no running process holds, in the folder of the
+// first data set the process opened (or, when it cannot be made there, of the
+// data set being changed); mode 0600; locked (flock) by its process; removed
+// when the process closes its last data set:
+//
+//   offset  size  content
+//   0       8     magic "PNNTJNL1"
+//   8       8     epoch (little-endian): which message the entries belong to
+//   16      16    the boot id of the system that wrote it (the 16 bytes of
+//                 /proc/sys/kernel/random/boot_id; zero where there is none)
+//   32      ...   the entries of the message in progress, one after another
+//
+//   entry:  0  4  "JENT"              4  4  size of the entry, payload included
+//           8  8  epoch, as the header's
+//           16 4  sequence: 0 for the epoch's first entry, then 1, 2, ...
+//           20 2  kind: 1 file, 2 old bytes, 3 stores, 4 seal
+//           22 2  file number (given by the file's entry)
+//           24 8  file: the data file's inode number; old bytes, stores: an
+//                 offset in the data file
+//           32 8  stores: the data file's size before the message; else 0
+//           40 4  payload length      44 4  zero
+//           48 8  checksum: 64-bit FNV-1a of the entry with these 8 bytes 0
+//           56 .. payload: file: the data file's 34-byte header, then its
+//                 name (relative to the journal's folder when it lies within,
+//                 else absolute); old bytes: the bytes at the offset as they
+//                 were before the message; stores, seal: none
+//
+// Journal invariants: it holds the message in progress and nothing else
+// (the end of a message writes the next epoch into the header; entries of
+// another epoch count no more). A change's entries are in the journal before
+// its bytes reach the data file, in one write. The old bytes of a slot are
+// kept the first time the message changes it; one stores entry, at the
+// message's first store into a data file, puts back all its stores from that
+// slot on (end slots again up to the old size, and the file cut to it). A
+// file's entry comes before its other entries. A seal comes last, and only in
+// a message of several changes, whose journal it brought to the disk before
+// any of its data files. Reading stops at the first entry that is not whole,
+// of the epoch, next in sequence and of the right checksum.
+//
 // Durability: every call that changes a data set has written its bytes to the
 // file before it returns, in one write: a store writes the new slot over the
 // end slot (after adding spare end slots behind it when there are none), a
-// modify the slot, a delete the five-byte mark. So a program killed at any
-// moment loses no acknowledged change and leaves a file that opens.
-// SyncISAM() and CloseISAM() bring the written data to the disk (fdatasync):
-// after a power failure what was synced is there. A file cut short opens with
-// the whole slots before the cut; the format has no checksum, so a slot that
-// the disk wrote only in part when the power failed (a change made after the
-// last sync) is not told from a whole one.
+// modify the slot, a delete the five-byte mark. The calls up to a SyncISAM
+// are one message (the window layer calls SyncISAM at the end of each message
+// it dispatches), and a message stands or falls whole:
+//   - A killed program keeps every message SyncISAM ended; of the one in
+//     progress the journal puts every data file back as it was before it.
+//     That happens at the next open or create of a data set in the journal's
+//     folder, by any process, before anything is read: a journal that no
+//     running process holds is recovered (its files put back and synced,
+//     the journal emptied on the disk, then removed). A recovery cut short
+//     by another kill is done again from the start and gives the same files.
+//   - SyncISAM brings the message to the disk (fdatasync): a message of one
+//     change by syncing its data file, as before; one of several by syncing
+//     the sealed journal, then each data file, then the emptied journal.
+//     After a power failure what SyncISAM finished is there, and a message it
+//     was syncing is there whole or not at all (a sealed journal of an
+//     earlier run of the system puts it back; an unsealed one is not trusted
+//     and is dropped). A message still in progress may be there in part, as
+//     the system may write any page to the disk at any time.
+//   - A change whose journal entry cannot be written is refused with the
+//     status of that write (ISAM_DISK_FULL, ISAM_IO_ERROR, ISAM_NO_ACCESS,
+//     or ISAM_TOO_MANY_OPEN when all eight journal names are held), and the
+//     data set stays as it was.
+//   - CloseISAM of the last block on a data set that the message changed ends
+//     the message (it releases the lock, and the journal may only name data
+//     sets its process holds). CreateISAM refuses an open data set, so no
+//     data file the journal names is ever replaced under it.
+//   - The journal puts back only a file that is still the one it names (same
+//     inode and header) and that no process has open: a file moved away on
+//     its own or replaced by another is left as it stands. A folder moved
+//     whole within its file system keeps its journal working. A process that
+//     opens data sets outside the journal's folder first (when a message of
+//     another one spanned both folders) does not see that journal: keep a
+//     program's data sets in or below the folder of the one it opens first.
+// A file cut short opens with the whole slots before the cut; the format has
+// no checksum, so a slot that the disk wrote only in part when the power
+// failed (a change made after the last sync) is not told from a whole one.
 // Data files are created readable and writable by their owner only (0600).
 // A data set open in one process is locked against every other process (an
 // advisory flock held while it is open). The library is used from one thread.
@@ -117,11 +186,12 @@ enum : int16_t {
 // outside the record, a third key word not 0), ISAM_BAD_NAME (also: the folder
 // does not exist), ISAM_IN_USE (the data set is open, in another program or in
 // this one; nothing changes), ISAM_NO_ACCESS, ISAM_DISK_FULL, ISAM_IO_ERROR
-// (the earlier data set is left as it was), ISAM_BAD_ARGUMENT.
+// (the earlier data set is left as it was; also: a journal left in the folder
+// could not be recovered first), ISAM_BAD_ARGUMENT.
 int16_t CreateISAM(const char* name, const IsamDescriptor* descriptor);
 
-// Opens data set NAME into FILE: reads the data file whole and builds the
-// index. 0 on success, also when FILE is already open on the same data set (the
+// Opens data set NAME into FILE: recovers journals left in its folder (see
+// "Durability"), reads the data file whole and builds the index. 0 on success, also when FILE is already open on the same data set (the
 // open is counted; the walk and current record stay). Another block open on
 // the same data set shares it. A torn last slot (a file cut short) opens with
 // the whole records before it; other bytes than spare end slots behind the end
@@ -131,7 +201,8 @@ int16_t CreateISAM(const char* name, const IsamDescriptor* descriptor);
 // exist, ISAM_IN_USE (another program has it open), ISAM_DAMAGED (not a data
 // file: wrong header, shorter than one, duplicate key-1 values),
 // ISAM_OTHER_NAME (FILE is open on another data set and is left as it was),
-// ISAM_NO_ACCESS, ISAM_IO_ERROR, ISAM_NO_MEMORY, ISAM_TOO_MANY_OPEN,
+// ISAM_NO_ACCESS, ISAM_IO_ERROR (also: a left journal's files could not be
+// put back; the journal stays for the next open), ISAM_NO_MEMORY, ISAM_TOO_MANY_OPEN,
 // ISAM_BAD_NAME, ISAM_BAD_ARGUMENT; FILE is then left as it was.
 int16_t OpenISAM(IsamFile* file, const char* name);
 
@@ -178,15 +249,22 @@ int16_t ModifyISAM(IsamFile* file, const void* record);
 // ISAM_BAD_ARGUMENT: the record then stays.
 int16_t DeleteISAM(IsamFile* file, const void* record);
 
-// Undoes one OpenISAM and brings what was written to the data set to the disk.
-// The last one leaves FILE closed (zero); when no other block has the data set
-// open, its file is unlocked and closed. 0; ISAM_NOT_OPEN; ISAM_IO_ERROR when
-// the data could not be brought to the disk (the close counts all the same).
+// Undoes one OpenISAM. The last one leaves FILE closed (zero); when no other
+// block has the data set open, what was written to it is brought to the disk
+// (when the message in progress changed it, that message ends here, as at
+// SyncISAM) and its file is unlocked and closed. An earlier one syncs what the
+// data set holds outside the message in progress. 0; ISAM_NOT_OPEN;
+// ISAM_IO_ERROR when the data could not be brought to the disk (the close
+// counts all the same).
 int16_t CloseISAM(IsamFile* file);
 
-// Brings the written data of every open data set that changed since the last
-// sync to the disk (fdatasync, once per data set). The window layer calls it at
-// the end of each message. 0; ISAM_IO_ERROR when a sync failed.
+// Ends the message: brings every data set written since the last sync to the
+// disk (see "Durability": one fdatasync per data set, and for a message of
+// several changes two of the journal), after which a kill keeps the message.
+// The window layer calls it at the end of each message. 0; ISAM_IO_ERROR
+// (or ISAM_DISK_FULL for the journal's seal) when a sync or write failed:
+// the message is over all the same, and a data set that could not be synced
+// is tried again at the next SyncISAM.
 int16_t SyncISAM();
 
 // Writes a NUL-terminated message of at most 80 characters for STATUS into

@@ -7,6 +7,7 @@
 #include <new>
 #include <unistd.h>
 
+#include "isam/src/journal.h"
 #include "isam/src/registry.h"
 
 namespace isam {
@@ -133,6 +134,9 @@ int16_t StatusForWrite(int error) {
 }
 
 int16_t CreateDataSet(const std::string& path, const Layout& layout) {
+    // A journal a killed process left here is taken back before any of its
+    // data files is replaced.
+    if (const int16_t s = RecoverFolderOf(path)) return s;
     FileSeam& seam = Seam();
     // An earlier data set under the name is replaced, unless someone has it
     // open; its lock is held until the new file stands in its place.
@@ -211,6 +215,7 @@ int16_t OpenDataSet(const char* name, const std::string& path, IsamDataSet** dat
         const int16_t status = Load(*d, info.size);
         if (status != ISAM_OK) return status;   // FD closes with the guard
         d->serial = NextSerial();
+        JournalOpened(*d);
         RegisterDataSet(d.get());
         fd.Release();
         *dataSet = d.release();
@@ -261,6 +266,8 @@ int16_t StoreRecord(IsamDataSet& d, const unsigned char* record) {
     // Memory first: it may run short, and then nothing has been written.
     if (!d.image.Reserve(static_cast<std::size_t>(SlotOffset(slots, length)))) return ISAM_NO_MEMORY;
     if (d.live.size() == d.live.capacity()) d.live.reserve(2 * d.live.capacity() + 64);
+    // The journal before the data file, so that the store can be taken back.
+    if (const int16_t s = JournalStore(d, slot)) return s;
     // The orders change shape from here on, even if the store is undone:
     // places that walks keep are looked up anew.
     ++d.generation;
@@ -312,6 +319,7 @@ int16_t ModifyRecord(IsamDataSet& d, uint32_t slot, const unsigned char* record)
     if (!d.writable) return ISAM_NO_ACCESS;
     const int length = d.layout.recordLength;
     const int64_t offset = SlotOffset(slot, length);
+    if (const int16_t s = JournalModify(d, slot)) return s;
     const int rc = WriteAll(d.fd, record, static_cast<std::size_t>(length), offset);
     if (rc != 0) {
         // Put back what the slot held; the write may have changed part of it.
@@ -326,6 +334,7 @@ int16_t ModifyRecord(IsamDataSet& d, uint32_t slot, const unsigned char* record)
 int16_t DeleteRecord(IsamDataSet& d, uint32_t slot) {
     if (!d.writable) return ISAM_NO_ACCESS;
     const int64_t offset = SlotOffset(slot, d.layout.recordLength);
+    if (const int16_t s = JournalDelete(d, slot)) return s;
     const int rc = WriteAll(d.fd, kDeletedMark, kMarkSize, offset);
     if (rc != 0) {
         WriteAll(d.fd, d.image.Slot(slot), kMarkSize, offset);
@@ -350,10 +359,13 @@ int16_t SyncDataSet(IsamDataSet& d) {
 }
 
 int16_t CloseDataSet(IsamDataSet* d) {
+    // Its lock goes with it, so the journal may name it no longer: the
+    // message that changed it ends here (and brings it to the disk).
+    int16_t status = JournalNames(*d) ? JournalEndMessage() : JournalSyncDataSet(*d);
     UnregisterDataSet(d);
-    int16_t status = SyncDataSet(*d);
     if (Seam().Close(d->fd) != 0 && status == ISAM_OK) status = ISAM_IO_ERROR;
     delete d;
+    if (OpenDataSets().empty()) JournalIdle();
     return status;
 }
 

@@ -34,6 +34,12 @@ struct IsamDataSet {
     int blocks = 0;            // blocks open on it
     bool dirty = false;        // written since the last fdatasync
     bool tailClean = true;     // the file is FILESLOTS slots long, nothing more
+    // The journal's view (journal.h).
+    std::string absolutePath;      // the data file, as the journal names it
+    uint64_t journalMessage = 0;   // the message whose journal has its file entry
+    uint16_t journalNumber = 0;    // the number of that file entry
+    uint64_t storesMessage = 0;    // the message whose one entry puts back all its stores from there on
+    std::vector<uint64_t> slotMessage;  // per slot: the message whose journal has its old bytes
 };
 
 namespace isam {

@@ -7,6 +7,7 @@
 
 #include "isam/isam.h"
 #include "isam/src/data_set.h"
+#include "isam/src/journal.h"
 #include "isam/src/registry.h"
 
 using namespace isam;
@@ -67,7 +68,10 @@ int16_t Open(IsamFile* file, const char* name) {
     if (found != 0) return StatusForOpen(found);
     d = FindOpenDataSet(info.id);
     if (d == nullptr) {
-        const int16_t status = OpenDataSet(name, path, &d);
+        // A journal a killed process left in the folder puts its data files
+        // back before any of them is read.
+        int16_t status = RecoverFolderOf(path);
+        if (status == ISAM_OK) status = OpenDataSet(name, path, &d);
         if (status != ISAM_OK) return status;
     }
     Attach(file, d);
@@ -199,24 +203,17 @@ int16_t Delete(IsamFile* file, const void* record) {
 int16_t Close(IsamFile* file) {
     IsamDataSet* d = OpenSetOf(file);
     if (d == nullptr) return ISAM_NOT_OPEN;
-    int16_t status = SyncDataSet(*d);
-    if (--file->openCount > 0) return status;
+    // While the data set stays open, what the message in progress wrote to
+    // it waits for the message's end; the last close ends that message.
+    if (--file->openCount > 0) return JournalNames(*d) ? int16_t{ISAM_OK} : JournalSyncDataSet(*d);
     *file = IsamFile{};
-    if (--d->blocks == 0) {
-        const int16_t closed = CloseDataSet(d);
-        if (status == ISAM_OK) status = closed;
-    }
-    return status;
+    if (--d->blocks == 0) return CloseDataSet(d);
+    return JournalNames(*d) ? int16_t{ISAM_OK} : JournalSyncDataSet(*d);
 }
 
-int16_t Sync() {
-    int16_t status = ISAM_OK;
-    for (IsamDataSet* d : OpenDataSets()) {
-        const int16_t synced = SyncDataSet(*d);
-        if (status == ISAM_OK) status = synced;
-    }
-    return status;
-}
+// The end of a message: its changes whole on the disk, with every other
+// write (the repair of a file cut short).
+int16_t Sync() { return JournalEndMessage(); }
 
 // No exception leaves the library: memory running short is a status.
 template <typename F>

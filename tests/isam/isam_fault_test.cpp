@@ -193,8 +193,10 @@ TEST(IsamFaults, AFailedSyncIsReportedAndTriedAgain) {
     ScratchFolder folder;
     const std::string name = folder.Name();
     MakeChecks(name, {1});
-    IsamFile f{};
+    MakeChecks(folder.Name("Other"), {1});
+    IsamFile f{}, other{};
     ASSERT_EQ(OpenISAM(&f, name.c_str()), ISAM_OK);
+    ASSERT_EQ(OpenISAM(&other, folder.Name("Other").c_str()), ISAM_OK);
     FaultySeam seam;
     SeamInPlace inPlace(&seam);
     EXPECT_EQ(SyncISAM(), ISAM_OK);
@@ -204,17 +206,31 @@ TEST(IsamFaults, AFailedSyncIsReportedAndTriedAgain) {
     seam.failSyncAt = 1;
     EXPECT_EQ(SyncISAM(), ISAM_IO_ERROR);
     EXPECT_EQ(SyncISAM(), ISAM_OK);
-    EXPECT_EQ(seam.syncs, 2);
+    EXPECT_EQ(seam.syncs, 2);   // a message of one change: its data file, tried again
     EXPECT_EQ(SyncISAM(), ISAM_OK);
-    EXPECT_EQ(seam.syncs, 2);   // once per change
+    EXPECT_EQ(seam.syncs, 2);
+    // A message of several changes: the sealed journal, each data file, the
+    // emptied journal. A failure in any is reported.
+    for (int failing = 1; failing <= 4; ++failing) {
+        SCOPED_TRACE(failing);
+        Record r = Check(10 + failing, "P1");
+        ASSERT_EQ(StoreISAM(&f, r.data()), ISAM_OK);
+        ASSERT_EQ(StoreISAM(&other, r.data()), ISAM_OK);
+        const int before = seam.syncs;
+        seam.failSyncAt = before + failing;
+        EXPECT_EQ(SyncISAM(), ISAM_IO_ERROR);
+        EXPECT_EQ(seam.syncs, before + 4);
+        EXPECT_EQ(SyncISAM(), ISAM_OK);   // a data file's sync is tried again
+    }
     Record three = Check(3, "P0", "m3");
     ASSERT_EQ(StoreISAM(&f, three.data()), ISAM_OK);
-    seam.failSyncAt = 3;
+    seam.failSyncAt = seam.syncs + 1;
     EXPECT_EQ(CloseISAM(&f), ISAM_IO_ERROR);
     EXPECT_EQ(ReadISAM(&f, 1, "0001", two.data()), ISAM_NOT_OPEN);   // closed all the same
     ASSERT_EQ(OpenISAM(&f, name.c_str()), ISAM_OK);
-    EXPECT_EQ(Walk(&f, 1), "0001 0002 0003");
+    EXPECT_EQ(Walk(&f, 1), "0001 0002 0003 0011 0012 0013 0014");
     CloseISAM(&f);
+    CloseISAM(&other);
 }
 
 TEST(IsamFaults, AFailedCreateLeavesTheEarlierDataSetAndNoLitter) {

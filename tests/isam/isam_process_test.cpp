@@ -1,5 +1,6 @@
 // Other processes: a data set open in one is refused to another, and a
-// process killed at any moment loses no change it was told had been made.
+// process killed at any moment keeps every message it ended (SyncISAM) and
+// the one in progress whole or not at all.
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -95,10 +96,11 @@ TEST(IsamLock, AKilledProcessLeavesNoLockBehind) {
     CloseISAM(&f);
 }
 
-// One call of the child's, as it reports it: sent before the call ('?') and
-// again once the call returned success ('!').
+// What the child reports: before each call ('?'), once the call returned
+// success ('!'), after the last call of a message ('E', before its SyncISAM)
+// and once that SyncISAM returned ('S').
 struct Report {
-    char phase;   // '?' or '!'
+    char phase;   // '?', '!', 'E' or 'S'
     char op;      // 's' store, 'm' modify, 'd' delete
     int16_t number;
     int32_t version;
@@ -108,7 +110,8 @@ Record Versioned(int number, int version) {
     return Check(number, number % 2 ? "Odd" : "Even", ("v" + std::to_string(version)).c_str());
 }
 
-// Stores, modifies and deletes records until killed, reporting every call.
+// Messages of stores, modifies and deletes, each ended by SyncISAM,
+// until killed, reporting every call and every end.
 [[noreturn]] void ChangeUntilKilled(const std::string& name, int round, int out) {
     IsamFile f{};
     if (OpenISAM(&f, name.c_str()) != ISAM_OK) _exit(2);
@@ -117,7 +120,11 @@ Record Versioned(int number, int version) {
     Record rec{};
     if (ReadFirstISAM(&f, 1, "", rec.data()) == ISAM_OK)
         while (ReadNextISAM(&f, 1, rec.data()) == ISAM_OK) versions[std::stoi(Number(rec))] = 0;
+    int left = 0;   // calls left in this message
     for (int32_t step = 1; step < 30000; ++step) {
+        // Mostly short messages; now and then one too long for the journal
+        // to keep its new bytes.
+        if (left == 0) left = static_cast<int>(random() % 4 == 0 ? random() % 3000 : random() % 40) + 1;
         const int number = static_cast<int>(random() % 300) + 1;
         const int32_t version = round * 100000 + step;
         Report r{'?', 's', static_cast<int16_t>(number), version};
@@ -142,7 +149,13 @@ Record Versioned(int number, int version) {
             versions[number] = version;
         r.phase = '!';
         WriteFully(out, &r, sizeof r);
-        if (step % 64 == 0) SyncISAM();   // the end of a message, now and then
+        if (--left == 0) {
+            r.phase = 'E';
+            WriteFully(out, &r, sizeof r);
+            if (SyncISAM() != ISAM_OK) _exit(5);   // the end of the message
+            r.phase = 'S';
+            WriteFully(out, &r, sizeof r);
+        }
     }
     _exit(0);
 }
@@ -186,12 +199,12 @@ int Trials() {
     return text ? std::max(1, std::atoi(text)) : 5;
 }
 
-TEST(IsamKill, EveryAcknowledgedChangeSurvivesAKillAtAnyMoment) {
+TEST(IsamKill, AKillKeepsEveryEndedMessageAndTheOneInProgressWholeOrNotAtAll) {
     ScratchFolder folder;
     const std::string name = folder.Name();
     std::mt19937 random(12345);
     const int trials = Trials();
-    int acknowledgedInAll = 0;
+    int endedInAll = 0, takenBack = 0;
     for (int trial = 0; trial < trials; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
         ASSERT_EQ(CreateISAM(name.c_str(), &kChecks), ISAM_OK);
@@ -212,35 +225,37 @@ TEST(IsamKill, EveryAcknowledgedChangeSurvivesAKillAtAnyMoment) {
             waitpid(child, &status, 0);
             ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "child failed: " << WEXITSTATUS(status);
 
-            // Acknowledged calls must be in the data set; the one in flight may be.
-            Report inFlight{};
-            bool callInFlight = false;
+            // Ended messages must be in the data set; the one in progress is
+            // there whole (when its SyncISAM had begun) or not at all.
+            Model message = model;   // with the message in progress
+            bool syncBegun = false;
             Report r{};
-            int acknowledged = 0;
             while (read(pipeFds[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r)) {
-                callInFlight = r.phase == '?';
-                if (callInFlight) {
-                    inFlight = r;
-                } else {
-                    Apply(model, r);
-                    ++acknowledged;
+                if (r.phase == '!') Apply(message, r);
+                syncBegun = r.phase == 'E';
+                if (r.phase == 'S') {
+                    model = message;
+                    ++endedInAll;
                 }
             }
-            acknowledgedInAll += acknowledged;
             close(pipeFds[0]);
             std::string problem;
             const std::optional<Model> found = ReadBack(name, &problem);
             ASSERT_TRUE(found) << problem;
             EXPECT_EQ(problem, "");
-            Model withFlight = model;
-            if (callInFlight) Apply(withFlight, inFlight);
-            ASSERT_TRUE(*found == model || *found == withFlight) << "round " << round;
+            if (*found == model) {
+                takenBack += message != model;
+            } else {
+                ASSERT_TRUE(syncBegun && *found == message) << "round " << round;
+            }
             model = *found;
         }
     }
-    // The kills came while the children were at work, not before.
-    EXPECT_GT(acknowledgedInAll, trials * 3 * 10);
-    std::printf("%d acknowledged changes in %d kills\n", acknowledgedInAll, trials * 3);
+    // The kills came while the children were at work, in the middle of
+    // messages, not before.
+    EXPECT_GT(endedInAll, trials * 3 * 2);
+    EXPECT_GT(takenBack, 0);
+    std::printf("%d ended messages, %d in progress taken back, in %d kills\n", endedInAll, takenBack, trials * 3);
 }
 
 }  // namespace
