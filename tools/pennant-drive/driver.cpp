@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,6 +89,22 @@ void StartTiming(size_t index) {
     Finish(1);
 }
 
+// PENNANT_DRIVE_PASSED=FILE: the line number of every step that held is
+// appended to FILE (relative to the folder the driver started in) at once, one
+// write each, so that a harness that kills the driver knows which steps, and
+// so which acceptance texts, held before the kill.
+void NotePassed(const Step& s) {
+    static const int fd = [] {
+        const char* path = std::getenv("PENNANT_DRIVE_PASSED");
+        if (path == nullptr || *path == '\0') return -1;
+        return ::open((run.context.startDir / path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    }();
+    if (fd < 0) return;
+    const std::string line = std::to_string(s.line) + "\n";
+    // A note that cannot be written is a step the harness does not count.
+    [[maybe_unused]] const ssize_t written = ::write(fd, line.data(), line.size());
+}
+
 void RunOne(size_t index) {
     const Step& s = run.steps[index];
     StartTiming(index);
@@ -100,7 +117,7 @@ void RunOne(size_t index) {
         ++run.skipped;
         return;
     }
-    if (RunStep(run.context, s, &saw)) return;
+    if (RunStep(run.context, s, &saw)) return NotePassed(s);
     if (run.lenient && IsInputStep(s.verb) && !run.context.ended) {
         ++run.skipped;
         return;
