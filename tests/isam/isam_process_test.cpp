@@ -10,6 +10,7 @@
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "isam_test_support.h"
 
@@ -219,18 +220,26 @@ TEST(IsamKill, AKillKeepsEveryEndedMessageAndTheOneInProgressWholeOrNotAtAll) {
                 ChangeUntilKilled(name, trial * 10 + round + 1, pipeFds[1]);
             }
             close(pipeFds[1]);
+            // The kill comes while the child is at work: after its first two
+            // messages have ended, however slow a loaded machine makes it.
+            std::vector<Report> reports;
+            Report r{};
+            for (int ended = 0; ended < 2 && read(pipeFds[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r);) {
+                reports.push_back(r);
+                ended += r.phase == 'S';
+            }
             usleep(static_cast<useconds_t>(random() % 20000));
             kill(child, SIGKILL);
             int status = 0;
             waitpid(child, &status, 0);
             ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "child failed: " << WEXITSTATUS(status);
+            while (read(pipeFds[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r)) reports.push_back(r);
 
             // Ended messages must be in the data set; the one in progress is
             // there whole (when its SyncISAM had begun) or not at all.
             Model message = model;   // with the message in progress
             bool syncBegun = false;
-            Report r{};
-            while (read(pipeFds[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r)) {
+            for (const Report& r : reports) {
                 if (r.phase == '!') Apply(message, r);
                 syncBegun = r.phase == 'E';
                 if (r.phase == 'S') {
