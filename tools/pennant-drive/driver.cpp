@@ -119,6 +119,9 @@ void RunOne(size_t index) {
     }
     if (RunStep(run.context, s, &saw)) return NotePassed(s);
     if (run.lenient && IsInputStep(s.verb) && !run.context.ended) {
+        // Steps meant for a window that is not there find none either,
+        // rather than going to the window addressed before it.
+        if (s.verb == "window") run.context.window = s.args[0];
         ++run.skipped;
         return;
     }

@@ -54,9 +54,11 @@ struct Shape {
 // menu, click, type, key, select, dblclick, close, resize, scroll, press,
 // answer) that cannot be done is skipped instead of failing: its window or
 // control is missing, hidden or disabled, a modal dialog is in the way, a
-// list has no such entry. A step that meets a message box first presses the
-// box's first button. Expectations still fail. The driver prints how many
-// steps it skipped.
+// list has no such entry. A `window` step that finds no such window leaves
+// the later steps addressing it, so that they are skipped too rather than go
+// to the window before. An input step (other than press and answer) that
+// meets a message box presses the box's first button in its place.
+// Expectations still fail. The driver prints how many steps it skipped.
 const std::map<std::string, Shape>& Shapes() {
     static const std::map<std::string, Shape> shapes = {
         {"fault", {1, 3, {}}},
