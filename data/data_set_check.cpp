@@ -451,11 +451,12 @@ bool CheckAccountDataSets(std::vector<CheckedDataSet>* results, std::string* err
             {account.categoryFile, RecordKind::kCategory},
             {account.payeeFile, RecordKind::kPayee},
         };
-        bool anyFound = false;
-        for (const auto& [file, kind] : files) {
-            const std::string fileName(FieldText(file, sizeof account.checkFile));
-            anyFound = anyFound || (!fileName.empty() && FileExists(path + fileName));
-        }
+        // The program makes the check data set first, and with it whichever
+        // of the other two is missing: without its check data set the account
+        // was never opened. Its payee or category data set may be there all
+        // the same, when another account names the same one.
+        const std::string checkFileName(FieldText(account.checkFile));
+        const bool opened = !checkFileName.empty() && FileExists(path + checkFileName);
         for (const auto& [file, kind] : files) {
             const std::string fileName(FieldText(file, sizeof account.checkFile));
             if (fileName.empty()) {
@@ -464,8 +465,9 @@ bool CheckAccountDataSets(std::vector<CheckedDataSet>* results, std::string* err
                 continue;
             }
             check(path + fileName, kind,
-                  anyFound ? ""
-                           : "not created yet (account " + id + " was never opened; opening it creates its data sets)");
+                  opened || FileExists(path + fileName)
+                      ? ""
+                      : "not created yet (account " + id + " was never opened; opening it creates its data sets)");
         }
         if (FileExists(path + kHelpFileName)) check(path + kHelpFileName, RecordKind::kHelp, "");
     }

@@ -99,9 +99,10 @@ struct CheckedDataSet {
 // set it names: for each account (in accountId order) dataSetPath + checkFile,
 // categoryFile and payeeFile, each as the kind it must hold, and dataSetPath +
 // "Help" when that file exists. A data set named by several accounts is
-// checked once. An account whose three data sets are all missing was never
-// opened: each gets a remark, not a problem; one or two of them missing is a
-// problem. False with a message in ERROR (and RESULTS empty) when the account
+// checked once. An account whose check data set is missing was never opened:
+// its missing data sets get a remark, not a problem (its payee or category
+// data set may be there, when another account names the same one); with the
+// check data set there, a missing payee or category data set is a problem. False with a message in ERROR (and RESULTS empty) when the account
 // master's data file cannot be read; a damaged one is checked and its
 // readable records are followed.
 bool CheckAccountDataSets(std::vector<CheckedDataSet>* results, std::string* error);

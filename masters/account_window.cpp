@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "resources/resource.h"
 #include "shell/activity_windows.h"
@@ -132,12 +133,23 @@ void Retrieve(HWND hwnd) {
 }
 
 // Reads the form into the record; false (with the reason shown) when the path
-// has no room for its closing backslash.
+// has no room for its closing backslash, or when a data set's file name is
+// empty: the account would name its folder instead of a data set, which no
+// data set can be made under.
 bool ReadForm(HWND hwnd) {
     ReadDetails(hwnd);
     if (!ApplyPathRule(app.accountRec.dataSetPath)) {
         ShowStatus(hwnd, statusText, "Data set path too long: at most 49 characters before the \\");
         PostFocus(hwnd, IDC_DATA_SET_PATH);
+        return false;
+    }
+    const std::pair<ULONG, const char*> files[] = {{IDC_CHECK_FILE, app.accountRec.checkFile},
+                                                   {IDC_CATEGORY_FILE, app.accountRec.categoryFile},
+                                                   {IDC_PAYEE_FILE, app.accountRec.payeeFile}};
+    for (const auto& [field, name] : files) {
+        if (name[0] != '\0') continue;
+        ShowStatus(hwnd, statusText, "A data set file name must be entered");
+        PostFocus(hwnd, field);
         return false;
     }
     return true;

@@ -105,6 +105,13 @@ void Retrieve(HWND hwnd) {
         FocusControl(hwnd, IDC_PAYEE);
         return;
     }
+    // A name beginning with "." stands for a kind of item (".Deposit-ATM"),
+    // which never has a payee record: it is not offered for adding.
+    if (IsPseudoPayee(name)) {
+        ShowStatus(hwnd, statusText, "A payee name may not begin with a period");
+        FocusControl(hwnd, IDC_PAYEE);
+        return;
+    }
     app.isamStatus = ReadISAM(&app.payeeSet, 1, name, &app.payeeRec);
     if (app.isamStatus == ISAM_OK) {
         WinSetDlgItemText(hwnd, IDC_PAYEE, std::string(FieldText(app.payeeRec.payeeName)).c_str());

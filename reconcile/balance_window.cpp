@@ -155,7 +155,12 @@ MRESULT BalancingControl(HWND hwnd, USHORT id, USHORT notification) {
     if (id == IDC_DISPLAY) {
         ToggleDisplay(hwnd);
     } else if (notification == EN_SETFOCUS) {
-        WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, id));
+        // Notifications arrive posted, so this one may come after another
+        // window was made active (a Help box closing over Update Accounts):
+        // taking the focus then would pull the activation back here, and
+        // the two windows could pass it to and fro without end. Only while
+        // this window is the active one does it take the focus.
+        if (WinQueryActiveWindow(HWND_DESKTOP) == hwnd) WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, id));
     }
     return MRFROMLONG(0);
 }

@@ -59,28 +59,49 @@ void TakeRunningValues(const ControlRecord& control) {
     app.nextCheckNumber = static_cast<SHORT>(ControlNextCheckNumber(control));
 }
 
-// The account's data sets are missing: make all three, in the order check,
-// payee, category. The new account offers check 100.
+// Whether data set FILENAME of the current account is on the disk.
+bool DataSetExists(const char* fileName) {
+    BuildDataSetName(fileName);
+    isam::FileInfo info;
+    return isam::Seam().Stat((HostPath(app.pathBuffer) + ".IDT").c_str(), &info) == 0;
+}
+
+void RemoveDataSet(const char* fileName) {
+    BuildDataSetName(fileName);
+    isam::Seam().Unlink((HostPath(app.pathBuffer) + ".IDT").c_str());
+}
+
+// The account's data sets are missing: make them in the order check, payee,
+// category. The new account offers check 100.
 void CreateAccountDataSets() {
+    // A payee or category data set that is there already is kept: another
+    // account names it too (the user gave the new account the same file),
+    // and making it anew would wipe the payees or names that account keeps.
+    const bool makePayees = !DataSetExists(app.payeeFileName);
+    const bool makeCategories = !DataSetExists(app.categoryFileName);
     CreateCheckSet();
     // A folder that does not exist, or one that takes no files: the user is
     // told, and nothing is made anywhere else.
     if (app.isamStatus != ISAM_OK) {
         ShowLibraryError(app.isamStatus);
     } else {
-        CreatePayeeSet();
-        int16_t failed = app.isamStatus;
-        CreateCategorySet();
-        if (failed == ISAM_OK) failed = app.isamStatus;
+        int16_t failed = ISAM_OK;
+        if (makePayees) {
+            CreatePayeeSet();
+            failed = app.isamStatus;
+        }
+        if (makeCategories) {
+            CreateCategorySet();
+            if (failed == ISAM_OK) failed = app.isamStatus;
+        }
         // The control record says the account's data sets are made, so an
         // account left without its payees or categories (a disk that failed
-        // part way) would never get them: the three fresh data sets go
-        // again, and the next opening makes all three anew.
+        // part way) would never get them: what was made here goes again, and
+        // the next opening makes it anew.
         if (failed != ISAM_OK) {
-            for (const char* fileName : {app.checkFileName, app.payeeFileName, app.categoryFileName}) {
-                BuildDataSetName(fileName);
-                isam::Seam().Unlink((HostPath(app.pathBuffer) + ".IDT").c_str());
-            }
+            RemoveDataSet(app.checkFileName);
+            if (makePayees) RemoveDataSet(app.payeeFileName);
+            if (makeCategories) RemoveDataSet(app.categoryFileName);
             ShowLibraryError(failed);
         }
     }
