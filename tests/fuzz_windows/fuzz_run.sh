@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# One fuzz run: makes the script for SEED with STEPS steps, runs it leniently
+# in a fresh folder (a step on a control that is missing or disabled is
+# skipped), then checks every data set of the folder. Fails when the program
+# crashes or the script's last steps find it gone, when the run takes more
+# than its time (a hang), or when `pennant-data check` finds a problem. The
+# folder and the script are kept when it fails.
+# usage: fuzz_run.sh MAKE-SCRIPT PENNANT-DRIVE PENNANT-DATA SEED STEPS FIXTURES [HELP.IDT]
+set -uo pipefail
+make_script="$1" drive="$2" data="$3" seed="$4" steps="$5" fixtures="$6" help="${7:-}"
+base="$(mktemp -d "${TMPDIR:-/tmp}/pennant-fuzz-$seed-XXXXXX")"
+mkdir -p "$base/work"
+"$make_script" "$seed" "$steps" "$fixtures" ${help:+"$help"} >"$base/fuzz.drive" || { echo "fuzz_run: no script"; exit 1; }
+start=$(date +%s)
+PENNANT_DRIVE_LENIENT=1 PENNANT_DRIVE_DIR="$base/work" timeout 800 "$drive" "$base/fuzz.drive" >"$base/drive.log" 2>&1
+status=$?
+echo "fuzz_run: seed $seed, $steps steps in $(( $(date +%s) - start )) s: $(grep -h 'steps skipped' "$base/drive.log")"
+if [ $status -ne 0 ]; then
+  tail -n 30 "$base/drive.log"
+  [ $status -eq 124 ] && echo "fuzz_run: the run did not end in time (kept in $base)" ||
+    echo "fuzz_run: pennant-drive ended with status $status (kept in $base)"
+  exit 1
+fi
+# Every data file the run left is checked by name. (The fuzz may point an
+# account at data sets that do not exist, typing new file names into Update
+# Accounts; that is the user's setting, not damage, so the account master's
+# list of names is not the measure.) A file an operation built under a name
+# of its own must be gone.
+names=()
+while IFS= read -r file; do
+  name="${file#./}"
+  name="${name%.IDT}"
+  names+=("${name//\//\\}")
+done < <(cd "$base/work" && find . -name '*.IDT' | sort)
+leftovers=$(printf '%s\n' "${names[@]}" | grep '\(^\|\\\)~' || true)
+if [ -n "$leftovers" ]; then
+  echo "fuzz_run: left behind: $leftovers (kept in $base)"
+  exit 1
+fi
+if ! (cd "$base/work" && "$data" check "${names[@]}" >"$base/check.log" 2>&1); then
+  cat "$base/check.log"
+  echo "fuzz_run: the data sets have problems (kept in $base)"
+  exit 1
+fi
+rm -rf "$base"
