@@ -6,6 +6,7 @@
 // a little above its baseline) over any part of its width; covered runs are
 // dropped, so the list holds what the window shows.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/internal.h"
 
@@ -90,12 +92,31 @@ FontSpec CurrentFont(const PresSpace& s) {
     return it == s.fonts.end() ? DefaultFont() : it->second;
 }
 
+// The clock of the frames in which drawing outside WM_PAINT reaches the
+// screen; invalid until the first.
+QElapsedTimer& FrameClock() {
+    static QElapsedTimer clock;
+    return clock;
+}
+
+constexpr qint64 kFrameMs = 16;
+
+// Marks AREA of W (widget pixels) as drawn but not yet on the screen.
+void Unshown(Window* w, const QRect& area) {
+    if (w->unshown.isEmpty()) G().unshown.push_back(w->hwnd);
+    w->unshown |= area;
+}
+
 void Show(Window* w, PresSpace* s, const RECTL& area) {
     if (!w->widget) return;
     QRect r = ToQtRect(area, w->widget->height()).adjusted(-2, -2, 2, 2);
-    // Drawing outside WM_PAINT shows at once, also during long work.
-    if (s->fromBeginPaint) w->widget->update(r);
-    else w->widget->repaint(r);
+    w->widget->update(r);
+    if (s->fromBeginPaint) return;
+    // Drawing outside WM_PAINT shows at once, also during long work; a
+    // burst of drawings (a page of rows, a counter per record) shows once a
+    // frame rather than once a drawing.
+    Unshown(w, r);
+    ShowDrawingIfDue();
 }
 
 void AddFill(Window* w, RECTL rect, LONG color) {
@@ -235,32 +256,79 @@ QRect ToQtRect(const RECTL& r, int height) {
     return QRect(r.xLeft, height - r.yTop, r.xRight - r.xLeft, r.yTop - r.yBottom);
 }
 
+namespace {
+
+// Where a text run can put ink, in widget pixels: a character's width either
+// side of its cells, two lines above its baseline and one below; no further
+// than its clip rectangle.
+QRect TextBounds(const DrawOp& op, int height) {
+    const LONG cells = op.font.width * static_cast<LONG>(op.text.size());
+    const int baseline = height - static_cast<int>(op.pos.y);
+    QRect r(static_cast<int>(op.pos.x - op.font.width), baseline - static_cast<int>(2 * op.font.height),
+            static_cast<int>(cells + 2 * op.font.width), static_cast<int>(3 * op.font.height));
+    if (op.clipped) r &= ToQtRect(op.rect, height);
+    return r;
+}
+
+void PrepareText(DrawOp& op, const QFont& font) {
+    op.qtext = ToQt(op.text);
+    const qreal cells = static_cast<qreal>(op.font.width) * static_cast<qreal>(op.qtext.size());
+    op.evenPitch = QFontMetricsF(font).horizontalAdvance(op.qtext) == cells ? 1 : 0;
+}
+
+}  // namespace
+
 void PaintOps(QWidget* widget, Window* w, const QRect& area) {
     QPainter p(widget);
     int h = widget->height();
     if (w->kind == Kind::Client) p.fillRect(area, Qt::white);
     p.setClipRect(area);
-    for (const DrawOp& op : w->ops) {
+    // Only what can touch the area is drawn: a window's list holds every
+    // run it shows, and a small repaint should not shape them all.
+    bool haveFont = false;
+    FontSpec current;
+    for (DrawOp& op : w->ops) {
         if (op.isFill) {
-            p.fillRect(ToQtRect(op.rect, h), ColorOf(op.color, true));
+            QRect r = ToQtRect(op.rect, h);
+            if (r.intersects(area)) p.fillRect(r, ColorOf(op.color, true));
             continue;
         }
-        p.save();
-        if (op.clipped) p.setClipRect(ToQtRect(op.rect, h).intersected(area));
+        QRect bounds = TextBounds(op, h);
+        if (!bounds.intersects(area)) continue;
         QFont font = QtFontFor(op.font);
-        p.setFont(font);
+        if (!haveFont || !(current == op.font)) {
+            p.setFont(font);
+            current = op.font;
+            haveFont = true;
+        }
+        if (op.evenPitch < 0) PrepareText(op, font);
+        if (op.clipped) p.setClipRect(ToQtRect(op.rect, h) & area);
         p.setPen(ColorOf(op.color, false));
-        QString text = ToQt(op.text);
         int baseline = h - op.pos.y;
         // Every character takes exactly the font's width.
-        if (QFontMetricsF(font).horizontalAdvance(text) == static_cast<qreal>(op.font.width * text.size())) {
-            p.drawText(op.pos.x, baseline, text);
+        if (op.evenPitch == 1) {
+            p.drawText(op.pos.x, baseline, op.qtext);
         } else {
-            for (qsizetype i = 0; i < text.size(); ++i)
-                p.drawText(static_cast<int>(op.pos.x + op.font.width * i), baseline, QString(text[i]));
+            for (qsizetype i = 0; i < op.qtext.size(); ++i)
+                p.drawText(static_cast<int>(op.pos.x + op.font.width * i), baseline, QString(op.qtext[i]));
         }
-        p.restore();
+        if (op.clipped) p.setClipRect(area);
     }
+}
+
+void ShowDrawing() {
+    for (HWND h : std::exchange(G().unshown, {})) {
+        Window* w = Find(h);
+        if (!w) continue;
+        QRect area = std::exchange(w->unshown, QRect());
+        if (w->widget && !area.isEmpty()) w->widget->repaint(area);
+    }
+    FrameClock().start();
+}
+
+void ShowDrawingIfDue() {
+    if (G().unshown.empty()) return;
+    if (!FrameClock().isValid() || FrameClock().elapsed() >= kFrameMs) ShowDrawing();
 }
 
 void BeginPaintCycle(Window* w) {
@@ -394,6 +462,7 @@ LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* scroll, const REC
     }
     kept.insert(kept.end(), moved.begin(), moved.end());
     w->ops = std::move(kept);
+    Unshown(w, QRect(0, 0, w->widget->width(), w->widget->height()));
     if (update) {
         RECTL exposed = from;
         if (dy > 0) exposed.yTop = std::min(from.yTop, from.yBottom + dy);
@@ -403,7 +472,8 @@ LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* scroll, const REC
         Intersect(&exposed, into);
         *update = exposed;
     }
-    w->widget->repaint();
+    w->widget->update();
+    ShowDrawingIfDue();
     return 2;
 }
 

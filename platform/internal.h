@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPointer>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
@@ -49,6 +50,11 @@ struct DrawOp {
     bool clipped = false;
     std::string text;
     FontSpec font;
+    // Made at a text's first paint and kept, so that a run is shaped once:
+    // the text as Qt draws it, and whether every character of it takes
+    // exactly the font's width (-1: not known yet).
+    QString qtext;
+    int evenPitch = -1;
 };
 
 struct MenuItem {
@@ -100,6 +106,7 @@ struct Window {
     RECTL invalidRect{};
     bool painting = false;       // inside the WM_PAINT it is being sent
     RECTL paintRect{};
+    QRect unshown;               // drawn outside WM_PAINT, not yet on the screen (widget pixels)
 
     bool destroyed = false;
 };
@@ -145,6 +152,7 @@ struct Globals {
     std::map<HPS, PresSpace> spaces;
     HPS nextSpace = 0x1000;
     std::vector<DrawnText> drawLog;
+    std::vector<HWND> unshown;   // windows whose drawing waits for the next frame
     std::map<std::string, int> loadedFonts;  // font file name -> load count
 
     std::function<void()> idleHook;
@@ -228,6 +236,12 @@ FontSpec DefaultFont();
 QFont QtFontFor(const FontSpec& spec);
 void PaintOps(QWidget* widget, Window* w, const QRect& area);
 void BeginPaintCycle(Window* w);
+// Drawing outside WM_PAINT reaches the screen at once, but at most once a
+// frame (16 ms): what is drawn sooner after the last frame waits for the
+// next drawing after it, the end of the message, or the program's next wait
+// for input, whichever comes first.
+void ShowDrawing();       // every window's waiting drawing, now
+void ShowDrawingIfDue();  // the same when a frame has passed since the last
 void EndPaintCycle(Window* w);
 QRect ToQtRect(const RECTL& r, int height);
 

@@ -187,8 +187,10 @@ HWND NextInvalid() {
 bool Pending() { return !G().queue.empty() || NextInvalid() != 0; }
 
 void WaitForInput() {
-    // Let Qt deliver what it has; when nothing of ours is pending, hand over
-    // to the idle hook (the driver), or block until input arrives.
+    // What the program drew is on the screen before it waits. Then let Qt
+    // deliver what it has; when nothing of ours is pending, hand over to the
+    // idle hook (the driver), or block until input arrives.
+    ShowDrawing();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     SyncData();
@@ -229,6 +231,7 @@ MRESULT Dispatch(const QMSG& msg) {
         if (msg.msg == WM_PAINT)
             if (Window* again = Find(msg.hwnd)) EndPaintCycle(again);
     }
+    ShowDrawingIfDue();
     SyncData();
     return result;
 }

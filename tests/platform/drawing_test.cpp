@@ -2,10 +2,15 @@
 // cycles, scrolling a window's contents, and the fixed-pitch fonts.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
 #include <QWidget>
 
 #include <cstring>
+#include <string>
 
 #include "tests/platform/harness.h"
 
@@ -50,6 +55,31 @@ protected:
                     last = x;
                 }
         return {first, last};
+    }
+
+    // Whether the band [top, bottom) (client rows) holds dark pixels in what
+    // the window has put on the screen (its backing store, not a fresh paint).
+    bool InkOnScreen(int top, int bottom) {
+        QWidget* client = PmWidget(f.client);
+        QWidget* window = client->window();
+        QPoint at = client->mapTo(window, QPoint(0, top));
+        QImage image = QGuiApplication::primaryScreen()
+                           ->grabWindow(window->winId(), at.x(), at.y(), client->width(), bottom - top)
+                           .toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) return true;
+        return false;
+    }
+    // Whether a paint of only REGION (client pixels) puts dark pixels in it.
+    bool InkWhenPainting(const QRect& region) {
+        QImage image(region.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        PmWidget(f.client)->render(&image, QPoint(), QRegion(region));
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) return true;
+        return false;
     }
 
     harness::Frame f;
@@ -169,4 +199,49 @@ TEST_F(Drawing, TheDefaultFontIsFixedPitchEightPixelsWide) {
     auto [first, last] = InkColumns(60, 85);
     EXPECT_GE(last, 8 + 9 * 8);
     EXPECT_LE(last, 8 + 10 * 8);
+}
+
+// A long operation's progress lines: the first drawing after a quiet frame
+// is on the screen before the call returns; of a burst of drawings (a page
+// of rows, a counter per record) each is on the screen by the time the
+// program next waits for input.
+TEST_F(Drawing, DrawingOutsidePaintReachesTheScreenAtOnceAndABurstByTheNextWait) {
+    const int height = PmWidget(f.client)->height();
+    const int rows = 25;
+    RunSteps({[&] {
+                  QThread::msleep(20);
+                  PmMarkDrawn();
+                  EXPECT_FALSE(InkOnScreen(28, 42));
+                  Text(8, height - 40, "MMMMMMMMMM");
+                  EXPECT_TRUE(InkOnScreen(28, 42)) << "shown at once";
+                  for (int r = 0; r < rows; ++r) {
+                      const LONG y = height - 60 - 12 * r;
+                      for (int n = 0; n < 40; ++n) {
+                          std::string text = "Restoring " + std::to_string(1000 * r + n);
+                          Opaque(8, y, RECTL{8, y - 3, 300, y + 9}, text.c_str());
+                      }
+                  }
+              },
+              [&] {
+                  for (int r = 0; r < rows; ++r) {
+                      const int baseline = 60 + 12 * r;
+                      EXPECT_TRUE(InkOnScreen(baseline - 8, baseline)) << "row " << r;
+                  }
+              }});
+    EXPECT_EQ(PmDrawnSinceMark().size(), 1u + 40u * rows) << "every text drawn is in the driver's log";
+}
+
+// A paint of a small area draws every run that reaches into it, however far
+// from it the run starts.
+TEST_F(Drawing, APaintOfPartOfARunDrawsThatPart) {
+    const int height = PmWidget(f.client)->height();
+    Text(0, height - 100, "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");  // 320 pixels
+    EXPECT_TRUE(InkWhenPainting(QRect(300, 92, 16, 6))) << "the run's tail";
+    EXPECT_TRUE(InkWhenPainting(QRect(0, 88, 4, 4))) << "the top of its first character";
+    EXPECT_FALSE(InkWhenPainting(QRect(330, 88, 40, 12))) << "beyond its end";
+    POINTL at{40, height - 200};
+    RECTL clip{40, height - 204, 120, height - 190};
+    GpiCharStringPosAt(ps, &at, &clip, CHS_CLIP, 40, "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", nullptr);
+    EXPECT_TRUE(InkWhenPainting(QRect(100, 192, 16, 6))) << "inside its clip rectangle";
+    EXPECT_FALSE(InkWhenPainting(QRect(124, 192, 60, 6))) << "outside it";
 }
