@@ -1,7 +1,9 @@
 #include "reports/register_report.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -40,9 +42,29 @@ std::string YearFirstDate(std::string_view date) {
     return year + "/" + month + "/" + day;
 }
 
-// The text the sorted orders compare: "%-25s %04d" of the sort field and the
-// item number. Entries never tie, since each ends in its own number.
-std::string SortKey(const CheckRecord& item, RegisterOrder order) {
+// The text the sorted orders compare: "%-25.25s %04d" of the sort field and
+// the item number, NUL-filled to a fixed size so that keys compare as
+// memory; no key holds a NUL of its own, so this is the order of the texts.
+// Entries never tie, since each ends in its own number.
+struct SortEntry {
+    char key[25 + 1 + 6 + 1];  // field, blank, "-32768" at the longest, NUL
+    std::size_t index;         // of the item in collection order
+};
+
+// "%04d" of N at OUT; returns the end.
+char* PutNumber04(char* out, int n) {
+    char digits[8];
+    const unsigned magnitude = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, magnitude);
+    (void)ec;
+    const std::size_t length = static_cast<std::size_t>(end - digits);
+    if (n < 0) *out++ = '-';
+    for (std::size_t width = n < 0 ? 3 : 4; width > length; --width) *out++ = '0';
+    std::memcpy(out, digits, length);
+    return out + length;
+}
+
+void MakeSortKey(const CheckRecord& item, RegisterOrder order, SortEntry* entry) {
     std::string field;
     switch (order) {
     case RegisterOrder::kDate:
@@ -61,9 +83,12 @@ std::string SortKey(const CheckRecord& item, RegisterOrder order) {
     case RegisterOrder::kPayee:
         break;
     }
-    char key[64];
-    std::snprintf(key, sizeof key, "%-25.25s %04d", field.c_str(), item.itemNumber);
-    return key;
+    std::memset(entry->key, 0, sizeof entry->key);
+    const std::size_t length = std::min<std::size_t>(field.size(), 25);
+    std::memcpy(entry->key, field.data(), length);
+    std::memset(entry->key + length, ' ', 25 - length);
+    entry->key[25] = ' ';
+    PutNumber04(entry->key + 26, item.itemNumber);
 }
 
 // What decides the group an item belongs to.
@@ -171,25 +196,76 @@ std::vector<CheckRecord> CollectRegisterItems(IsamFile* checks, RegisterOrder or
     }
     if (order == RegisterOrder::kNumber || order == RegisterOrder::kPayee) return items;
 
-    std::vector<std::pair<std::string, CheckRecord>> sorted;
+    std::vector<SortEntry> entries(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        MakeSortKey(items[i], order, &entries[i]);
+        entries[i].index = i;
+    }
+    // Equal keys (only a damaged data set has two items of one number) keep
+    // their collection order.
+    std::sort(entries.begin(), entries.end(), [](const SortEntry& a, const SortEntry& b) {
+        const int c = std::memcmp(a.key, b.key, sizeof a.key);
+        return c != 0 ? c < 0 : a.index < b.index;
+    });
+    std::vector<CheckRecord> sorted;
     sorted.reserve(items.size());
-    for (const CheckRecord& item : items) sorted.emplace_back(SortKey(item, order), item);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < sorted.size(); ++i) items[i] = sorted[i].second;
-    return items;
+    for (const SortEntry& e : entries) sorted.push_back(items[e.index]);
+    return sorted;
 }
 
+namespace {
+
+// TEXT left-aligned in a column of WIDTH ("%-W.*s"); returns the end.
+char* PutLeft(char* out, std::string_view text, std::size_t width) {
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+    if (text.size() < width) {
+        std::memset(out, ' ', width - text.size());
+        out += width - text.size();
+    }
+    return out;
+}
+
+}  // namespace
+
+// Made by hand rather than with snprintf, which took a third of a report's
+// time; the text is the same as "%-4d %-8.*s %-25.*s %7.2f %c%c%c%c
+// %-30.*s" cut to 255 characters (to_chars rounds an amount as printf does).
 std::string FormatDetailLine(const CheckRecord& item, bool showPayee) {
     const std::string_view date = FieldText(item.date);
     const std::string_view payee = showPayee ? FieldText(item.payee) : std::string_view();
     const std::string_view memo = FieldText(item.memo);
-    char line[256];
-    std::snprintf(line, sizeof line, "%-4d %-8.*s %-25.*s %7.2f %c%c%c%c %-30.*s", item.itemNumber,
-                  static_cast<int>(date.size()), date.data(), static_cast<int>(payee.size()), payee.data(),
-                  item.amount, StatusCleared(item), item.isCredit != 0 ? '+' : '-', StatusCategory(item),
-                  item.taxItem == 1 ? 'Y' : 'N', static_cast<int>(memo.size()), memo.data());
-    return line;
+    // The longest amount has 309 digits before its point.
+    char line[640];
+    char* out = line;
+
+    char number[16];
+    const auto numberEnd = std::to_chars(number, number + sizeof number, static_cast<int>(item.itemNumber)).ptr;
+    out = PutLeft(out, std::string_view(number, static_cast<std::size_t>(numberEnd - number)), 4);
+    *out++ = ' ';
+    out = PutLeft(out, date, 8);
+    *out++ = ' ';
+    out = PutLeft(out, payee, 25);
+    *out++ = ' ';
+
+    char amount[400];
+    const auto amountEnd = std::to_chars(amount, amount + sizeof amount, item.amount, std::chars_format::fixed, 2).ptr;
+    const std::size_t amountLength = static_cast<std::size_t>(amountEnd - amount);
+    if (amountLength < 7) {
+        std::memset(out, ' ', 7 - amountLength);
+        out += 7 - amountLength;
+    }
+    std::memcpy(out, amount, amountLength);
+    out += amountLength;
+    *out++ = ' ';
+
+    *out++ = StatusCleared(item);
+    *out++ = item.isCredit != 0 ? '+' : '-';
+    *out++ = StatusCategory(item);
+    *out++ = item.taxItem == 1 ? 'Y' : 'N';
+    *out++ = ' ';
+    out = PutLeft(out, memo, 30);
+    return std::string(line, std::min<std::size_t>(static_cast<std::size_t>(out - line), 255));
 }
 
 int WriteRegisterLines(const char* path, RegisterOrder order, const std::vector<CheckRecord>& items, double balance) {

@@ -7,6 +7,13 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
+// Bytes the stream gathers before each write to the file.
+constexpr std::size_t kBufferSize = 1 << 20;
+
+}  // namespace
+
 ReportLineWriter::ReportLineWriter(const char* path) {
     if (::unlink(path) != 0 && errno != ENOENT) {
         failed_ = true;
@@ -22,7 +29,10 @@ ReportLineWriter::ReportLineWriter(const char* path) {
     if (file_ == nullptr) {
         ::close(fd);
         failed_ = true;
+        return;
     }
+    buffer_.reset(new char[kBufferSize]);
+    std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
 }
 
 ReportLineWriter::~ReportLineWriter() {

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 // The file the inquiry window keeps its report in, in the working directory.
@@ -37,7 +38,8 @@ static_assert(sizeof(ReportLine) == 259);
 static_assert(sizeof(ReportLine::text) == 255);
 
 // Writes one report: creates its file anew and appends lines, each with one
-// write of 259 bytes through a buffered stream.
+// write of 259 bytes through a stream with a large buffer (a full register's
+// report is some megabytes).
 class ReportLineWriter {
 public:
     // Removes PATH if it exists and creates it afresh, mode 0600 (an old file
@@ -56,6 +58,7 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
+    std::unique_ptr<char[]> buffer_;  // the stream's; outlives it
     int lines_ = 0;
     bool failed_ = false;
 };

@@ -2,7 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -173,6 +176,70 @@ TEST_F(RegisterReport, TheReportFileIsMadeAfreshForItsOwnerOnly) {
 
     EXPECT_EQ(WriteRegisterReport(folder.Name("no such folder/Temp").c_str(), RegisterOrder::kNumber, &checks, 0.0),
               -1);
+}
+
+// The detail line is made by hand; it has to be the text the layout's printf
+// format gives, amounts rounded alike (half cents included), fields at their
+// full widths without a NUL, odd numbers, and a line too long cut at 255.
+TEST(RegisterDetailLine, IsThePrintfLayoutForEveryKindOfField) {
+    auto reference = [](const CheckRecord& item, bool showPayee) {
+        const std::string_view date = FieldText(item.date);
+        const std::string_view payee = showPayee ? FieldText(item.payee) : std::string_view();
+        const std::string_view memo = FieldText(item.memo);
+        const char category = item.category < ' ' || item.category == 0x7f ? ' ' : item.category;
+        char line[256];
+        std::snprintf(line, sizeof line, "%-4d %-8.*s %-25.*s %7.2f %c%c%c%c %-30.*s", item.itemNumber,
+                      static_cast<int>(date.size()), date.data(), static_cast<int>(payee.size()), payee.data(),
+                      item.amount, item.voided != 0 ? '*' : item.cleared != 0 ? 'Y' : 'N',
+                      item.isCredit != 0 ? '+' : '-', category, item.taxItem == 1 ? 'Y' : 'N',
+                      static_cast<int>(memo.size()), memo.data());
+        return std::string(line);
+    };
+    CheckRecord item{};
+    std::strcpy(item.date, "01/05/93");
+    std::strcpy(item.payee, "Grocer");
+    std::strcpy(item.memo, "milk");
+    item.category = 'F';
+
+    const double amounts[] = {0.0,     0.005,   0.015,    0.025,     0.125,    0.375,   1.005,
+                              2.675,   4.35,    1234.565, 9999.995,  99999.995, 1e7 + 0.5, -3.14159,
+                              -0.0,    1e15,    1e300,    std::numeric_limits<double>::max(),
+                              std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::infinity(),
+                              std::nan("")};
+    for (double amount : amounts) {
+        item.amount = amount;
+        for (bool showPayee : {true, false})
+            EXPECT_EQ(FormatDetailLine(item, showPayee), reference(item, showPayee)) << amount;
+    }
+    // Every cent and half cent up to 1,000.00, then a sample of them up to 10,000,000.00.
+    for (long long halfCents = 0; halfCents <= 2000000000LL; halfCents += halfCents < 200000 ? 1 : 9973) {
+        item.amount = static_cast<double>(halfCents) / 200.0;
+        const std::string made = FormatDetailLine(item, true);
+        const std::string expected = reference(item, true);
+        if (made != expected) {
+            ADD_FAILURE() << made << " != " << expected;
+            break;
+        }
+    }
+
+    item.amount = 12.5;
+    const int16_t numbers[] = {0, 7, 101, 9999, 32767, -1, -32768};
+    for (int16_t number : numbers) {
+        item.itemNumber = number;
+        EXPECT_EQ(FormatDetailLine(item, true), reference(item, true)) << number;
+    }
+    // Fields filled to their last byte, a voided credit tax item, a control character as category.
+    std::memset(item.date, '9', sizeof item.date);
+    std::memset(item.payee, 'P', sizeof item.payee);
+    std::memset(item.memo, 'M', sizeof item.memo);
+    item.voided = 1;
+    item.isCredit = 1;
+    item.taxItem = 1;
+    item.category = '\t';
+    EXPECT_EQ(FormatDetailLine(item, true), reference(item, true));
+    item.amount = 1e300;
+    EXPECT_EQ(FormatDetailLine(item, true).size(), 255u);
+    EXPECT_EQ(FormatDetailLine(item, true), reference(item, true));
 }
 
 }  // namespace
