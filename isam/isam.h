@@ -76,7 +76,10 @@
 // file's entry comes before its other entries. A seal comes last, and only in
 // a message of several changes, whose journal it brought to the disk before
 // any of its data files. Reading stops at the first entry that is not whole,
-// of the epoch, next in sequence and of the right checksum.
+// of the epoch, next in sequence and of the right checksum. Behind the last
+// entry lie zeros or entries of earlier epochs: the file grows by 16 KiB of
+// zeros at a time, so that an entry overwrites bytes it has already and a
+// sync of the journal seldom brings a new file size to the disk.
 //
 // Durability: every call that changes a data set has written its bytes to the
 // file before it returns, in one write: a store writes the new slot over the

@@ -77,7 +77,9 @@ struct Fault {
 
 std::vector<Fault> WriteFaults() {
     std::vector<Fault> faults;
-    for (int at = 1; at <= 3; ++at)
+    // The journal takes the first writes of a change (its header and room,
+    // then the entry), the data file the ones after.
+    for (int at = 1; at <= 6; ++at)
         for (int error : {ENOSPC, EIO})
             for (bool partial : {false, true})
                 faults.push_back({"write",

@@ -258,6 +258,91 @@ TEST(IsamJournal, ARecoveryCutShortByAnotherKillIsDoneAgain) {
         }
 }
 
+// ---- faults, then a kill -------------------------------------------------------
+
+// Fails the N-th write (or cut) or sync with EIO.
+class FailingSeam : public isam::PosixFileSeam {
+public:
+    int failWriteAt = 0, failSyncAt = 0;
+    int writes = 0, syncs = 0;
+    long Pwrite(int fd, const void* buffer, std::size_t size, int64_t offset) override {
+        return ++writes == failWriteAt ? -EIO : PosixFileSeam::Pwrite(fd, buffer, size, offset);
+    }
+    int Ftruncate(int fd, int64_t length) override {
+        return ++writes == failWriteAt ? -EIO : PosixFileSeam::Ftruncate(fd, length);
+    }
+    int Fdatasync(int fd) override { return ++syncs == failSyncAt ? -EIO : PosixFileSeam::Fdatasync(fd); }
+};
+
+// RunMessage's calls, each allowed to fail cleanly.
+void TryMessage(IsamFile* checks, IsamFile* other) {
+    auto store = [](IsamFile* f, int n) {
+        Record r = Check(n, "P1", "s");
+        return StoreISAM(f, r.data());
+    };
+    auto modify = [](IsamFile* f, int n, const char* memo) {
+        Record r{};
+        const std::string key = Number(Check(n, ""));
+        if (const int16_t s = ReadISAM(f, 1, key.c_str(), r.data())) return s;
+        std::snprintf(r.data() + 83, 31, "%s", memo);
+        return ModifyISAM(f, r.data());
+    };
+    auto remove = [](IsamFile* f, int n) {
+        Record r = Check(n, "");
+        return DeleteISAM(f, r.data());
+    };
+    for (const int16_t s : {store(checks, 100), modify(checks, 2, "first"), store(other, 50),
+                            modify(checks, 2, "second"), remove(checks, 3), store(checks, 101), store(checks, 102),
+                            modify(checks, 101, "m101"), remove(other, 2)})
+        if (s != ISAM_OK && s != ISAM_IO_ERROR && s != ISAM_NOT_FOUND) _exit(3);
+}
+
+TEST(IsamJournal, AFaultAnywhereInAMessageLeavesItWholeForTheKillAfterIt) {
+    ScratchFolder folder;
+    FailingSeam counter;
+    {
+        MakeFixture(folder);
+        SeamInPlace inPlace(&counter);
+        IsamFile checks{}, other{};
+        ASSERT_EQ(OpenISAM(&checks, folder.Name("Checks").c_str()), ISAM_OK);
+        ASSERT_EQ(OpenISAM(&other, folder.Name("Other").c_str()), ISAM_OK);
+        TryMessage(&checks, &other);
+        ASSERT_EQ(SyncISAM(), ISAM_OK);
+        CloseISAM(&checks);
+        CloseISAM(&other);
+    }
+    for (const bool sync : {false, true})
+        for (int at = 1; at <= (sync ? counter.syncs : counter.writes); ++at) {
+            SCOPED_TRACE((sync ? "sync " : "write ") + std::to_string(at));
+            MakeFixture(folder);
+            int pipeFds[2];
+            ASSERT_EQ(pipe(pipeFds), 0);
+            const int status = InChild([&] {
+                FailingSeam seam;
+                (sync ? seam.failSyncAt : seam.failWriteAt) = at;
+                SeamInPlace inPlace(&seam);
+                IsamFile checks{}, other{};
+                Must(OpenISAM(&checks, folder.Name("Checks").c_str()));
+                Must(OpenISAM(&other, folder.Name("Other").c_str()));
+                TryMessage(&checks, &other);
+                const int16_t ended = SyncISAM();
+                if (ended != ISAM_OK && ended != ISAM_IO_ERROR) _exit(3);
+                // What the program was told it has: after a kill it is there.
+                const std::string seen = Contents(&checks) + "\n" + Contents(&other) + "\n";
+                if (write(pipeFds[1], seen.data(), seen.size()) != static_cast<ssize_t>(seen.size())) _exit(4);
+                kill(getpid(), SIGKILL);
+            });
+            close(pipeFds[1]);
+            std::string seen;
+            char buffer[4096];
+            for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) seen.append(buffer, static_cast<std::size_t>(n));
+            close(pipeFds[0]);
+            ASSERT_TRUE(Killed(status)) << status;
+            EXPECT_EQ(BothContents(folder), seen);
+            EXPECT_EQ(JournalFiles(folder), 0);
+        }
+}
+
 // ---- a power failure ------------------------------------------------------------
 
 // The disk as a power failure leaves it: for every file what its last
