@@ -48,7 +48,8 @@
 //   0       8     magic "PNNTJNL1"
 //   8       8     epoch (little-endian): which message the entries belong to
 //   16      16    the boot id of the system that wrote it (the 16 bytes of
-//                 /proc/sys/kernel/random/boot_id; zero where there is none)
+//                 /proc/sys/kernel/random/boot_id; zero where there is none,
+//                 and then every journal counts as written in this run)
 //   32      ...   the entries of the message in progress, one after another
 //
 //   entry:  0  4  "JENT"              4  4  size of the entry, payload included

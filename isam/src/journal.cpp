@@ -593,10 +593,15 @@ int16_t JournalEndMessage() {
             batch.Add(kSeal, 0, 0, 0, nullptr, 0);
             status = Append(batch);
             if (status == ISAM_OK && SyncJournal() != ISAM_OK) status = ISAM_IO_ERROR;
+            if (status == ISAM_OK) journal.resetUnsynced = false;
             if (status == ISAM_OK && !journal.folderSynced) {
                 if (Seam().SyncFolderOf(journal.path.c_str()) != 0) status = ISAM_IO_ERROR;
                 else journal.folderSynced = true;
             }
+        } else if (journal.fd >= 0 && journal.resetUnsynced) {
+            // An earlier sealed message's emptied journal, tried again.
+            if (SyncJournal() == ISAM_OK) journal.resetUnsynced = false;
+            else status = ISAM_IO_ERROR;
         }
         for (IsamDataSet* d : OpenDataSets())
             if (JournalSyncDataSet(*d) != ISAM_OK && status == ISAM_OK) status = ISAM_IO_ERROR;
