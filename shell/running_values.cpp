@@ -1,5 +1,6 @@
 #include "shell/running_values.h"
 
+#include "data/non_check_numbers.h"
 #include "data/records.h"
 #include "shell/app_state.h"
 #include "shell/open_account.h"
@@ -25,39 +26,17 @@ void SaveRunningValuesAtExit(bool withNextCheck) {
     if (status != ISAM_OK) ShowLibraryError(status);
 }
 
-namespace {
-
-enum class NumberUse { kFree, kUsed, kUnknown };
-
-NumberUse NumberInUse(int number) {
-    char key[5];
-    if (!FormatNumberKey(number, key)) return NumberUse::kUsed;
-    CheckRecord scratch;
-    switch (ReadISAM(&app.checkSet, 1, key, &scratch)) {
-    case ISAM_NOT_FOUND: return NumberUse::kFree;
-    case ISAM_OK: return NumberUse::kUsed;
-    default: return NumberUse::kUnknown;
-    }
-}
-
-}  // namespace
-
 bool AdvanceNonCheckCounter() {
-    const int span = kMaxItemNumber - kNonCheckBase;  // 3999 numbers
-    int start = app.nonCheckCounter;
-    if (start < 1 || start > span) start = 1;
-    for (int step = 0; step < span; ++step) {
-        const int counter = (start - 1 + step) % span + 1;
-        const NumberUse use = NumberInUse(kNonCheckBase + counter);
-        // A data set that cannot be read: the store reports it.
-        if (use == NumberUse::kUnknown) return true;
-        if (use == NumberUse::kFree) {
-            app.nonCheckCounter = static_cast<SHORT>(counter);
-            return true;
-        }
+    const int next = NextFreeNonCheckCounter(&app.checkSet, app.nonCheckCounter);
+    // A data set that cannot be read: the store reports it.
+    if (next == kNonCheckNumbersUnknown) return true;
+    if (next == kAllNonCheckNumbersUsed) {
+        // The counter stays within the series, so that it never names a
+        // five-digit number.
+        const int span = kMaxItemNumber - kNonCheckBase;
+        if (app.nonCheckCounter < 1 || app.nonCheckCounter > span) app.nonCheckCounter = static_cast<SHORT>(span);
+        return false;
     }
-    // Every number is in use: the counter stays within the series, so that it
-    // never names a five-digit number.
-    if (app.nonCheckCounter < 1 || app.nonCheckCounter > span) app.nonCheckCounter = static_cast<SHORT>(span);
-    return false;
+    app.nonCheckCounter = static_cast<SHORT>(next);
+    return true;
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "data/host_path.h"
+#include "data/non_check_numbers.h"
 #include "isam/src/file_seam.h"
 #include "utilities/check_slots.h"
 
@@ -146,6 +147,10 @@ ReorgOutcome RebuildCheckDataSet(const std::string& dataSetName, const std::stri
         ++outcome.itemsKept;
     }
 
+    // The carried counter moves on to a number no kept item carries, as it
+    // does after every stored item.
+    const int nextCounter = NextFreeNonCheckCounter(&fresh.block, carried.nonCheckCounter);
+    if (nextCounter > 0) carried.nonCheckCounter = nextCounter;
     int16_t s = ReadISAM(&fresh.block, 1, kControlKey, &control);
     if (s == ISAM_OK) {
         SetControlTotals(control, carried.balance, carried.nonCheckCounter, carried.nextCheckNumber);
