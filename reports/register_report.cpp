@@ -217,7 +217,8 @@ namespace {
 
 // TEXT left-aligned in a column of WIDTH ("%-W.*s"); returns the end.
 char* PutLeft(char* out, std::string_view text, std::size_t width) {
-    std::memcpy(out, text.data(), text.size());
+    // An empty text may have no data at all, which memcpy must not be given.
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
     out += text.size();
     if (text.size() < width) {
         std::memset(out, ' ', width - text.size());

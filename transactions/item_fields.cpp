@@ -40,7 +40,11 @@ USHORT ReadNewItemDateAndAmount(HWND hwnd, CheckRecord& item, char (&status)[81]
 
     char amountText[9];  // only the first 8 characters are read
     WinQueryDlgItemText(hwnd, IDC_AMOUNT, sizeof amountText, amountText);
-    const AmountCheck check = CheckAmount(amountText, &item.amount);
+    // Read into a double of its own: the record is packed, so a pointer to
+    // its amount would not be aligned for a double.
+    double amount = 0.0;
+    const AmountCheck check = CheckAmount(amountText, &amount);
+    item.amount = amount;
     if (check != AmountCheck::kOk) {
         ShowStatus(hwnd, status, AmountMessage(check));
         return IDC_AMOUNT;

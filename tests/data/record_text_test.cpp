@@ -58,8 +58,8 @@ TEST(RecordText, ParsedRecordsAreCompleteImages) {
     const auto check = As<CheckRecord>(Parse(RecordKind::kCheck, "0101\tGas Co\t101\t01/05/93\t1\t25.5\tmemo\tU\t0\t1\t0"));
     EXPECT_EQ(std::string(check.payeeKey), "Gas Co" + std::string(19, ' ') + "0101");  // built from payee and number
     EXPECT_EQ(check.spare, 0);
-    EXPECT_EQ(check.amount, 25.5);
-    EXPECT_EQ(check.isCredit, 1);
+    EXPECT_EQ(double{check.amount}, 25.5);  // copies: the packed fields are not aligned
+    EXPECT_EQ(int{check.isCredit}, 1);
     EXPECT_EQ(check.category, 'U');
     // Bytes behind a text's NUL are zero, not left from the buffer.
     EXPECT_EQ(std::string(check.payee, sizeof check.payee), "Gas Co" + std::string(20, '\0'));
@@ -93,7 +93,7 @@ TEST(RecordText, AmountsAreTheShortestTextThatReadsBack) {
         std::string value;
         ASSERT_TRUE(GetFieldText(RecordKind::kPayee, &payee, "paidToDate", &value));
         EXPECT_EQ(value, c[1]);
-        EXPECT_EQ(std::stod(value), payee.paidToDate);
+        EXPECT_EQ(std::stod(value), double{payee.paidToDate});
     }
 }
 

@@ -69,9 +69,9 @@ TEST(Records, ControlTotalsLandInTheirFieldsAndKeepTheKeys) {
     const std::string keysBefore(control.number, control.number + 36);
     SetControlTotals(control, -12.5, 42, 1234);
     EXPECT_EQ(std::string(control.number, control.number + 36), keysBefore);
-    EXPECT_EQ(control.amount, -12.5);
-    EXPECT_EQ(control.itemNumber, -42);
-    EXPECT_EQ(control.isCredit, 1234);
+    EXPECT_EQ(double{control.amount}, -12.5);  // a copy: the packed field is not aligned
+    EXPECT_EQ(int{control.itemNumber}, -42);
+    EXPECT_EQ(int{control.isCredit}, 1234);
     EXPECT_EQ(ControlNonCheckCounter(control), 42);
     EXPECT_EQ(ControlNextCheckNumber(control), 1234);
 }
@@ -117,7 +117,7 @@ TEST(Records, BuildItemKeys) {
             EXPECT_EQ(RenderBytes(item), before);
             continue;
         }
-        EXPECT_EQ(item.itemNumber, c.number);
+        EXPECT_EQ(int{item.itemNumber}, c.number);
         EXPECT_EQ(FieldText(item.number), c.number_key);
         EXPECT_EQ(FieldText(item.payeeKey), c.pair_key);
         EXPECT_EQ(item.spare, 0);

@@ -102,7 +102,7 @@ TEST_F(CheckSet, ReturningToTheShownItemRewritesThatItemAlone) {
 
     CheckRecord stored{};
     ASSERT_EQ(ReadISAM(&file, 1, "0101", &stored), ISAM_OK);
-    EXPECT_EQ(stored.cleared, 1);
+    EXPECT_EQ(int{stored.cleared}, 1);  // a copy: the packed field is not aligned
     EXPECT_DOUBLE_EQ(stored.amount, 25.50);
     ASSERT_EQ(ReadISAM(&file, 1, "0000", &stored), ISAM_OK);
     EXPECT_DOUBLE_EQ(stored.amount, 321.00);

@@ -87,12 +87,12 @@ TEST_F(NonCheckCounter, SavingWritesTheControlRecordOnlyWhenItCanBeRead) {
     ASSERT_EQ(SaveRunningValues(false), ISAM_OK);
     CheckRecord control{};
     ASSERT_EQ(ReadISAM(&app.checkSet, 1, kControlKey, &control), ISAM_OK);
-    EXPECT_EQ(control.amount, 12.5);
-    EXPECT_EQ(control.itemNumber, -7);
-    EXPECT_EQ(control.isCredit, 0);  // the next check only when asked
+    EXPECT_EQ(double{control.amount}, 12.5);  // copies: the packed fields are not aligned
+    EXPECT_EQ(int{control.itemNumber}, -7);
+    EXPECT_EQ(int{control.isCredit}, 0);  // the next check only when asked
     ASSERT_EQ(SaveRunningValues(true), ISAM_OK);
     ASSERT_EQ(ReadISAM(&app.checkSet, 1, kControlKey, &control), ISAM_OK);
-    EXPECT_EQ(control.isCredit, 150);
+    EXPECT_EQ(int{control.isCredit}, 150);
 
     // Without a control record nothing else is rewritten in its place.
     ASSERT_EQ(DeleteISAM(&app.checkSet, &control), ISAM_OK);
