@@ -14,6 +14,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "isam/isam.h"
 #include "platform/inspect.h"
 #include "tools/pennant-drive/fault_seam.h"
@@ -79,6 +83,11 @@ void StartTiming(size_t index) {
     }
     std::fflush(stdout);
     std::fflush(stderr);
+#if defined(__SANITIZE_ADDRESS__)
+    // _exit skips the leak check a sanitized build makes at exit: make it
+    // here, while everything the program still holds is reachable.
+    __lsan_do_leak_check();
+#endif
     // The program may still be inside its message loop (the script ended
     // while it ran): end the process here, its data synced above.
     _exit(status);
