@@ -10,6 +10,8 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -270,10 +272,80 @@ QRect TextBounds(const DrawOp& op, int height) {
     return r;
 }
 
+// One character of a font as it is drawn alone: its glyph (baseline at 0)
+// and its advance. Kept for the characters whose glyph drawn from a layout
+// is the glyph drawText draws: printing Latin-1 characters but the soft
+// hyphen, which drawText leaves out and a line's end shows.
+struct CharGlyph {
+    bool known = false;
+    bool cached = false;
+    QGlyphRun run;
+    qreal advance = 0;
+};
+
+CharGlyph& GlyphOf(const FontSpec& spec, const QFont& font, uchar c) {
+    static std::vector<std::pair<FontSpec, std::vector<CharGlyph>>> fonts;
+    std::vector<CharGlyph>* table = nullptr;
+    for (auto& [s, t] : fonts)
+        if (s == spec) table = &t;
+    if (!table) table = &fonts.emplace_back(spec, std::vector<CharGlyph>(256)).second;
+    CharGlyph& g = (*table)[c];
+    if (g.known) return g;
+    g.known = true;
+    const QChar ch(c);
+    g.advance = QFontMetricsF(font).horizontalAdvance(ch);
+    const bool printing = (c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c != 0xad);
+    if (!printing) return g;
+    QTextLayout layout(QString(ch), font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return g;
+    QList<QGlyphRun> runs = line.glyphRuns();
+    if (runs.size() != 1 || runs[0].glyphIndexes().size() != 1) return g;
+    g.run = runs[0];
+    QList<QPointF> at = g.run.positions();
+    at[0].ry() -= line.ascent();
+    g.run.setPositions(at);
+    g.cached = true;
+    return g;
+}
+
 void PrepareText(DrawOp& op, const QFont& font) {
     op.qtext = ToQt(op.text);
-    const qreal cells = static_cast<qreal>(op.font.width) * static_cast<qreal>(op.qtext.size());
-    op.evenPitch = QFontMetricsF(font).horizontalAdvance(op.qtext) == cells ? 1 : 0;
+    const qreal width = static_cast<qreal>(op.font.width);
+    bool even = true;
+    for (QChar ch : op.qtext)
+        if (GlyphOf(op.font, font, static_cast<uchar>(ch.unicode())).advance != width) even = false;
+    // Every character takes the font's width alone; the string as a whole
+    // may still differ (a ligature), so it is measured.
+    if (even) even = QFontMetricsF(font).horizontalAdvance(op.qtext) == width * static_cast<qreal>(op.qtext.size());
+    op.evenPitch = even ? 1 : 0;
+    if (even) return;
+    // Each character in its cell: the glyphs of one font together, so that
+    // a run is one call.
+    std::vector<QList<quint32>> indexes;
+    std::vector<QList<QPointF>> places;
+    for (qsizetype i = 0; i < op.qtext.size(); ++i) {
+        const CharGlyph& g = GlyphOf(op.font, font, static_cast<uchar>(op.qtext[i].unicode()));
+        if (!g.cached) {
+            op.alone.push_back(i);
+            continue;
+        }
+        size_t k = 0;
+        while (k < op.glyphs.size() && !(op.glyphs[k].rawFont() == g.run.rawFont())) ++k;
+        if (k == op.glyphs.size()) {
+            op.glyphs.push_back(g.run);
+            indexes.emplace_back();
+            places.emplace_back();
+        }
+        indexes[k].append(g.run.glyphIndexes()[0]);
+        places[k].append(g.run.positions()[0] + QPointF(width * static_cast<qreal>(i), 0));
+    }
+    for (size_t k = 0; k < op.glyphs.size(); ++k) {
+        op.glyphs[k].setGlyphIndexes(indexes[k]);
+        op.glyphs[k].setPositions(places[k]);
+    }
 }
 
 }  // namespace
@@ -281,13 +353,19 @@ void PrepareText(DrawOp& op, const QFont& font) {
 void PaintOps(QWidget* widget, Window* w, const QRect& area) {
     QPainter p(widget);
     int h = widget->height();
-    if (w->kind == Kind::Client) p.fillRect(area, Qt::white);
-    p.setClipRect(area);
     // Only what can touch the area is drawn: a window's list holds every
-    // run it shows, and a small repaint should not shape them all.
+    // run it shows, and a small repaint should not shape them all. A fill
+    // over the whole area hides what came before it.
+    auto first = w->ops.begin();
+    for (auto it = w->ops.begin(); it != w->ops.end(); ++it)
+        if (it->isFill && ToQtRect(it->rect, h).contains(area)) first = it;
+    bool covered = first != w->ops.end() && first->isFill && ToQtRect(first->rect, h).contains(area);
+    if (w->kind == Kind::Client && !covered) p.fillRect(area, Qt::white);
+    p.setClipRect(area);
     bool haveFont = false;
     FontSpec current;
-    for (DrawOp& op : w->ops) {
+    for (auto it = first; it != w->ops.end(); ++it) {
+        DrawOp& op = *it;
         if (op.isFill) {
             QRect r = ToQtRect(op.rect, h);
             if (r.intersects(area)) p.fillRect(r, ColorOf(op.color, true));
@@ -309,7 +387,9 @@ void PaintOps(QWidget* widget, Window* w, const QRect& area) {
         if (op.evenPitch == 1) {
             p.drawText(op.pos.x, baseline, op.qtext);
         } else {
-            for (qsizetype i = 0; i < op.qtext.size(); ++i)
+            const QPointF origin(static_cast<qreal>(op.pos.x), static_cast<qreal>(baseline));
+            for (const QGlyphRun& run : op.glyphs) p.drawGlyphRun(origin, run);
+            for (qsizetype i : op.alone)
                 p.drawText(static_cast<int>(op.pos.x + op.font.width * i), baseline, QString(op.qtext[i]));
         }
         if (op.clipped) p.setClipRect(area);

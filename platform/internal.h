@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -25,6 +26,7 @@ class QMenu;
 class QMenuBar;
 class QMessageBox;
 class QScrollBar;
+class QStyle;
 
 namespace pm {
 
@@ -50,11 +52,15 @@ struct DrawOp {
     bool clipped = false;
     std::string text;
     FontSpec font;
-    // Made at a text's first paint and kept, so that a run is shaped once:
-    // the text as Qt draws it, and whether every character of it takes
-    // exactly the font's width (-1: not known yet).
+    // Made at a text's first paint and kept, so that a run is not shaped
+    // again at every paint: the text as Qt draws it; whether the font gives
+    // every character of it exactly the font's width (-1: not known yet), so
+    // that it is drawn as one string; else the glyphs of its characters, each
+    // placed in its cell (baseline at 0), and the characters drawn alone.
     QString qtext;
     int evenPitch = -1;
+    std::vector<QGlyphRun> glyphs;
+    std::vector<qsizetype> alone;
 };
 
 struct MenuItem {
@@ -247,6 +253,9 @@ QRect ToQtRect(const RECTL& r, int height);
 
 // Dialog font.
 QFont DialogFont();
+
+// The style every window is drawn in (Fusion), made once.
+QStyle* MakeStyle();
 LONG DialogX(LONG du);
 LONG DialogY(LONG du);
 

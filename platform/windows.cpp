@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyleFactory>
 
 #include <algorithm>
 #include <cstring>
@@ -131,7 +130,7 @@ void EnsureApplication() {
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
             previousHandler = qInstallMessageHandler(QuietHandler);
         }
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setStyle(MakeStyle());
         QApplication::setFont(DialogFont());
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
