@@ -272,28 +272,39 @@ QRect TextBounds(const DrawOp& op, int height) {
     return r;
 }
 
-// One character of a font as it is drawn alone: its glyph (baseline at 0)
-// and its advance. Kept for the characters whose glyph drawn from a layout
-// is the glyph drawText draws: printing Latin-1 characters but the soft
-// hyphen, which drawText leaves out and a line's end shows.
+// The glyphs of LINE (one line of a layout) with their baseline at 0.
+std::vector<QGlyphRun> BaselineRuns(const QTextLine& line) {
+    std::vector<QGlyphRun> runs;
+    for (QGlyphRun run : line.glyphRuns()) {
+        QList<QPointF> at = run.positions();
+        for (QPointF& p : at) p.ry() -= line.ascent();
+        run.setPositions(at);
+        runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
+// One character of a font as it is drawn alone: its glyph, baseline at 0.
+// Kept for the characters whose glyph drawn from a layout is the glyph
+// drawText draws: printing Latin-1 characters but the soft hyphen, which
+// drawText leaves out and a line's end shows.
 struct CharGlyph {
     bool known = false;
     bool cached = false;
     QGlyphRun run;
-    qreal advance = 0;
 };
 
 CharGlyph& GlyphOf(const FontSpec& spec, const QFont& font, uchar c) {
-    static std::vector<std::pair<FontSpec, std::vector<CharGlyph>>> fonts;
+    // Kept for the life of the process, as the fonts are.
+    static auto* fonts = new std::vector<std::pair<FontSpec, std::vector<CharGlyph>>>;
     std::vector<CharGlyph>* table = nullptr;
-    for (auto& [s, t] : fonts)
+    for (auto& [s, t] : *fonts)
         if (s == spec) table = &t;
-    if (!table) table = &fonts.emplace_back(spec, std::vector<CharGlyph>(256)).second;
+    if (!table) table = &fonts->emplace_back(spec, std::vector<CharGlyph>(256)).second;
     CharGlyph& g = (*table)[c];
     if (g.known) return g;
     g.known = true;
     const QChar ch(c);
-    g.advance = QFontMetricsF(font).horizontalAdvance(ch);
     const bool printing = (c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c != 0xad);
     if (!printing) return g;
     QTextLayout layout(QString(ch), font);
@@ -301,12 +312,9 @@ CharGlyph& GlyphOf(const FontSpec& spec, const QFont& font, uchar c) {
     QTextLine line = layout.createLine();
     layout.endLayout();
     if (!line.isValid()) return g;
-    QList<QGlyphRun> runs = line.glyphRuns();
+    std::vector<QGlyphRun> runs = BaselineRuns(line);
     if (runs.size() != 1 || runs[0].glyphIndexes().size() != 1) return g;
     g.run = runs[0];
-    QList<QPointF> at = g.run.positions();
-    at[0].ry() -= line.ascent();
-    g.run.setPositions(at);
     g.cached = true;
     return g;
 }
@@ -314,16 +322,29 @@ CharGlyph& GlyphOf(const FontSpec& spec, const QFont& font, uchar c) {
 void PrepareText(DrawOp& op, const QFont& font) {
     op.qtext = ToQt(op.text);
     const qreal width = static_cast<qreal>(op.font.width);
-    bool even = true;
+    const qreal cells = width * static_cast<qreal>(op.qtext.size());
+    bool cached = true;
     for (QChar ch : op.qtext)
-        if (GlyphOf(op.font, font, static_cast<uchar>(ch.unicode())).advance != width) even = false;
-    // Every character takes the font's width alone; the string as a whole
-    // may still differ (a ligature), so it is measured.
-    if (even) even = QFontMetricsF(font).horizontalAdvance(op.qtext) == width * static_cast<qreal>(op.qtext.size());
+        if (!GlyphOf(op.font, font, static_cast<uchar>(ch.unicode())).cached) cached = false;
+    // Whether the string as a whole takes exactly its cells: laid out once,
+    // and its glyphs kept, when it holds printing characters only.
+    bool even = false;
+    if (cached) {
+        QTextLayout layout(op.qtext, font);
+        layout.setCacheEnabled(true);  // the glyphs asked for below are those of the layout, not shaped again
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        even = line.isValid() && line.horizontalAdvance() == cells;
+        if (even) op.glyphs = BaselineRuns(line);
+    } else {
+        even = QFontMetricsF(font).horizontalAdvance(op.qtext) == cells;
+    }
     op.evenPitch = even ? 1 : 0;
     if (even) return;
     // Each character in its cell: the glyphs of one font together, so that
     // a run is one call.
+    op.glyphs.clear();
     std::vector<QList<quint32>> indexes;
     std::vector<QList<QPointF>> places;
     for (qsizetype i = 0; i < op.qtext.size(); ++i) {
@@ -384,14 +405,11 @@ void PaintOps(QWidget* widget, Window* w, const QRect& area) {
         p.setPen(ColorOf(op.color, false));
         int baseline = h - op.pos.y;
         // Every character takes exactly the font's width.
-        if (op.evenPitch == 1) {
-            p.drawText(op.pos.x, baseline, op.qtext);
-        } else {
-            const QPointF origin(static_cast<qreal>(op.pos.x), static_cast<qreal>(baseline));
-            for (const QGlyphRun& run : op.glyphs) p.drawGlyphRun(origin, run);
-            for (qsizetype i : op.alone)
-                p.drawText(static_cast<int>(op.pos.x + op.font.width * i), baseline, QString(op.qtext[i]));
-        }
+        const QPointF origin(static_cast<qreal>(op.pos.x), static_cast<qreal>(baseline));
+        for (const QGlyphRun& run : op.glyphs) p.drawGlyphRun(origin, run);
+        if (op.evenPitch == 1 && op.glyphs.empty()) p.drawText(op.pos.x, baseline, op.qtext);
+        for (qsizetype i : op.alone)
+            p.drawText(static_cast<int>(op.pos.x + op.font.width * i), baseline, QString(op.qtext[i]));
         if (op.clipped) p.setClipRect(area);
     }
 }
