@@ -163,7 +163,8 @@ struct Globals {
 
     std::function<void()> idleHook;
     bool inHook = false;
-    bool waitPointer = false;
+    bool waitPointer = false;    // the wait pointer shows (an override cursor is set)
+    bool waitWanted = false;     // the program asked for it; applied once a window is on the screen
 
     // Message box showing, if any.
     QPointer<QMessageBox> messageBox;
@@ -198,6 +199,7 @@ void Post(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 bool NextMessage(QMSG* msg);
 MRESULT Dispatch(const QMSG& msg);
 void WaitForInput();
+void ApplyPointer();  // the pointer the program asked for, on the screen
 bool Pending();  // a posted message or a window to paint
 void EnsureApplication();
 

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -190,6 +191,7 @@ void WaitForInput() {
     // deliver what it has; when nothing of ours is pending, hand over to the
     // idle hook (the driver), or block until input arrives.
     ShowDrawing();
+    ApplyPointer();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     SyncData();
@@ -419,10 +421,8 @@ BOOL WinTerminate(HAB) {
         if (!w->destroyed) WinDestroyWindow(h);
     G().queue.clear();
     G().spaces.clear();
-    if (G().waitPointer) {
-        QApplication::restoreOverrideCursor();
-        G().waitPointer = false;
-    }
+    G().waitWanted = false;
+    ApplyPointer();
     G().initialized = false;
     return TRUE;
 }
@@ -907,16 +907,38 @@ HPOINTER WinQuerySysPointer(HWND, LONG id, BOOL) {
     return 0;
 }
 
-BOOL WinSetPointer(HWND, HPOINTER pointer) {
-    if (!QApplication::instance()) return FALSE;
-    bool wait = pointer == 0x100 + SPTR_WAIT;
-    if (wait && !G().waitPointer) {
+namespace pm {
+
+namespace {
+
+bool AnyWindowOnScreen() {
+    for (HWND h : G().zorder)
+        if (Window* w = Find(h); w && w->widget && w->widget->windowHandle() && w->widget->windowHandle()->isExposed())
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void ApplyPointer() {
+    if (G().waitWanted && !G().waitPointer) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         G().waitPointer = true;
-    } else if (!wait && G().waitPointer) {
+    } else if (!G().waitWanted && G().waitPointer) {
         QApplication::restoreOverrideCursor();
         G().waitPointer = false;
     }
+}
+
+}  // namespace pm
+
+BOOL WinSetPointer(HWND, HPOINTER pointer) {
+    if (!QApplication::instance()) return FALSE;
+    G().waitWanted = pointer == 0x100 + SPTR_WAIT;
+    // Before any window is on the screen (at start-up) the pointer shows
+    // nowhere: the wish is kept for the next wait for input, and the wait
+    // pointer of a start-up that ends before then costs nothing.
+    if (AnyWindowOnScreen()) ApplyPointer();
     return TRUE;
 }
 
