@@ -112,11 +112,14 @@ void Unshown(Window* w, const QRect& area) {
 void Show(Window* w, PresSpace* s, const RECTL& area) {
     if (!w->widget) return;
     QRect r = ToQtRect(area, w->widget->height()).adjusted(-2, -2, 2, 2);
-    w->widget->update(r);
-    if (s->fromBeginPaint) return;
+    if (s->fromBeginPaint) {
+        w->widget->update(r);
+        return;
+    }
     // Drawing outside WM_PAINT shows at once, also during long work; a
     // burst of drawings (a page of rows, a counter per record) shows once a
-    // frame rather than once a drawing.
+    // frame rather than once a drawing. Until then the area waits in the
+    // window's unshown area (the wait for input paints what is left).
     Unshown(w, r);
     ShowDrawingIfDue();
 }
@@ -570,7 +573,6 @@ LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* scroll, const REC
         Intersect(&exposed, into);
         *update = exposed;
     }
-    w->widget->update();
     ShowDrawingIfDue();
     return 2;
 }
