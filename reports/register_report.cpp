@@ -227,18 +227,19 @@ char* PutLeft(char* out, std::string_view text, std::size_t width) {
     return out;
 }
 
-}  // namespace
+// The detail line of ITEM in LINE, made by hand rather than with snprintf,
+// which took a third of a report's time: the text of "%-4d %-8.*s %-25.*s
+// %7.2f %c%c%c%c %-30.*s" cut to 255 characters (to_chars rounds an amount as
+// printf does). The longest amount has 309 digits before its point.
+struct DetailLine {
+    char text[640];
+};
 
-// Made by hand rather than with snprintf, which took a third of a report's
-// time; the text is the same as "%-4d %-8.*s %-25.*s %7.2f %c%c%c%c
-// %-30.*s" cut to 255 characters (to_chars rounds an amount as printf does).
-std::string FormatDetailLine(const CheckRecord& item, bool showPayee) {
+std::string_view MakeDetailLine(const CheckRecord& item, bool showPayee, DetailLine* line) {
     const std::string_view date = FieldText(item.date);
     const std::string_view payee = showPayee ? FieldText(item.payee) : std::string_view();
     const std::string_view memo = FieldText(item.memo);
-    // The longest amount has 309 digits before its point.
-    char line[640];
-    char* out = line;
+    char* out = line->text;
 
     char number[16];
     const auto numberEnd = std::to_chars(number, number + sizeof number, static_cast<int>(item.itemNumber)).ptr;
@@ -266,13 +267,21 @@ std::string FormatDetailLine(const CheckRecord& item, bool showPayee) {
     *out++ = item.taxItem == 1 ? 'Y' : 'N';
     *out++ = ' ';
     out = PutLeft(out, memo, 30);
-    return std::string(line, std::min<std::size_t>(static_cast<std::size_t>(out - line), 255));
+    return std::string_view(line->text, std::min<std::size_t>(static_cast<std::size_t>(out - line->text), 255));
+}
+
+}  // namespace
+
+std::string FormatDetailLine(const CheckRecord& item, bool showPayee) {
+    DetailLine line;
+    return std::string(MakeDetailLine(item, showPayee, &line));
 }
 
 int WriteRegisterLines(const char* path, RegisterOrder order, const std::vector<CheckRecord>& items, double balance) {
     ReportLineWriter report(path);
     const bool grouped = IsGrouped(order);
     Group group;
+    DetailLine line;
     bool inGroup = false;
     std::string groupKey;
 
@@ -293,7 +302,7 @@ int WriteRegisterLines(const char* path, RegisterOrder order, const std::vector<
             }
         }
         group.Add(item);
-        report.Append(FormatDetailLine(item, showPayee), item.cleared != 0 ? kReportBlack : kReportRed);
+        report.Append(MakeDetailLine(item, showPayee, &line), item.cleared != 0 ? kReportBlack : kReportRed);
     }
     if (grouped) report.Append(FormatGroupTotal(group.total, group.items, group.months), kReportBlue);
     report.Append(FormatBalance(balance), kReportBlue);
