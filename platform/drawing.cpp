@@ -102,6 +102,11 @@ QElapsedTimer& FrameClock() {
 }
 
 constexpr qint64 kFrameMs = 16;
+// Drawings shown at once within a frame: a progress line drawn just after
+// the window was wiped, before long silent work, shows with it; what a
+// burst draws beyond them waits for the frame's end.
+constexpr int kAtOncePerFrame = 4;
+int shownThisFrame = 0;
 
 // Marks AREA of W (widget pixels) as drawn but not yet on the screen.
 void Unshown(Window* w, const QRect& area) {
@@ -417,19 +422,39 @@ void PaintOps(QWidget* widget, Window* w, const QRect& area) {
     }
 }
 
-void ShowDrawing() {
+namespace {
+
+void PaintUnshown() {
     for (HWND h : std::exchange(G().unshown, {})) {
         Window* w = Find(h);
         if (!w) continue;
         QRect area = std::exchange(w->unshown, QRect());
         if (w->widget && !area.isEmpty()) w->widget->repaint(area);
     }
+}
+
+void StartFrame() {
     FrameClock().start();
+    shownThisFrame = 0;
+}
+
+}  // namespace
+
+void ShowDrawing() {
+    PaintUnshown();
+    StartFrame();
 }
 
 void ShowDrawingIfDue() {
     if (G().unshown.empty()) return;
-    if (!FrameClock().isValid() || FrameClock().elapsed() >= kFrameMs) ShowDrawing();
+    if (!FrameClock().isValid() || FrameClock().elapsed() >= kFrameMs) {
+        PaintUnshown();
+        StartFrame();
+        ++shownThisFrame;
+    } else if (shownThisFrame < kAtOncePerFrame) {
+        PaintUnshown();
+        ++shownThisFrame;
+    }
 }
 
 void BeginPaintCycle(Window* w) {

@@ -244,10 +244,11 @@ FontSpec DefaultFont();
 QFont QtFontFor(const FontSpec& spec);
 void PaintOps(QWidget* widget, Window* w, const QRect& area);
 void BeginPaintCycle(Window* w);
-// Drawing outside WM_PAINT reaches the screen at once, but at most once a
-// frame (16 ms): what is drawn sooner after the last frame waits for the
-// next drawing after it, the end of the message, or the program's next wait
-// for input, whichever comes first.
+// Drawing outside WM_PAINT reaches the screen at once, but a burst of it
+// not drawing by drawing: within a frame (16 ms) the first few drawings
+// show at once, the others wait for the next drawing after the frame, the
+// end of the message, or the program's next wait for input, whichever comes
+// first.
 void ShowDrawing();       // every window's waiting drawing, now
 void ShowDrawingIfDue();  // the same when a frame has passed since the last
 void EndPaintCycle(Window* w);

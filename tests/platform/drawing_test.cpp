@@ -201,10 +201,10 @@ TEST_F(Drawing, TheDefaultFontIsFixedPitchEightPixelsWide) {
     EXPECT_LE(last, 8 + 10 * 8);
 }
 
-// A long operation's progress lines: the first drawing after a quiet frame
-// is on the screen before the call returns; of a burst of drawings (a page
-// of rows, a counter per record) each is on the screen by the time the
-// program next waits for input.
+// A long operation's progress lines: a wipe and the line drawn after it are
+// on the screen before the calls return, before any silent work that
+// follows; of a burst of drawings (a page of rows, a counter per record)
+// each is on the screen by the time the program next waits for input.
 TEST_F(Drawing, DrawingOutsidePaintReachesTheScreenAtOnceAndABurstByTheNextWait) {
     const int height = PmWidget(f.client)->height();
     const int rows = 25;
@@ -212,6 +212,8 @@ TEST_F(Drawing, DrawingOutsidePaintReachesTheScreenAtOnceAndABurstByTheNextWait)
                   QThread::msleep(20);
                   PmMarkDrawn();
                   EXPECT_FALSE(InkOnScreen(28, 42));
+                  RECTL all{0, 0, PmWidget(f.client)->width(), height};
+                  WinFillRect(ps, &all, CLR_BACKGROUND);
                   Text(8, height - 40, "MMMMMMMMMM");
                   EXPECT_TRUE(InkOnScreen(28, 42)) << "shown at once";
                   for (int r = 0; r < rows; ++r) {
