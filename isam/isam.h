@@ -98,11 +98,12 @@
 //   - SyncISAM brings the message to the disk (fdatasync): a message of one
 //     change by syncing its data file, as before; one of several by syncing
 //     the sealed journal, then each data file, then the emptied journal.
-//     After a power failure what SyncISAM finished is there, and a message it
-//     was syncing is there whole or not at all (a sealed journal of an
-//     earlier run of the system puts it back; an unsealed one is not trusted
-//     and is dropped). A message still in progress may be there in part, as
-//     the system may write any page to the disk at any time.
+//     After a power failure what SyncISAM finished is there. A message of
+//     one change is there or not; one of several whose sealed journal
+//     SyncISAM had synced is there whole or not at all (a sealed journal of
+//     an earlier run of the system puts it back; an unsealed one is not
+//     trusted and is dropped). Before that a message may be there in part,
+//     as the system may write any page of a file to the disk at any time.
 //   - A change whose journal entry cannot be written is refused with the
 //     status of that write (ISAM_DISK_FULL, ISAM_IO_ERROR, ISAM_NO_ACCESS,
 //     or ISAM_TOO_MANY_OPEN when all eight journal names are held), and the
