@@ -246,10 +246,15 @@ MRESULT AccountCommand(HWND hwnd, USHORT command) {
     return MRFROMLONG(0);
 }
 
-MRESULT AccountControl(HWND hwnd, USHORT id, USHORT code) {
+// Code 1 with no sender is the window's own posted request to put the focus
+// into control ID. The same code from the entry field itself (EN_SETFOCUS,
+// the sender's handle in mp2) says that it has the focus already; taking it
+// again would be no help, and since such notices arrive posted, two of them
+// for different fields would hand the focus to and fro without end.
+MRESULT AccountControl(HWND hwnd, USHORT id, USHORT code, MPARAM sender) {
     if (id == IDC_DELETE) {
         SetButtonCheck(hwnd, IDC_DELETE, !IsButtonChecked(hwnd, IDC_DELETE));
-    } else if (code == 1) {
+    } else if (code == 1 && sender == MPVOID) {
         WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, id));
     }
     return MRFROMLONG(0);
@@ -273,7 +278,7 @@ MRESULT EXPENTRY ACCOUNTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_COMMAND:
         return AccountCommand(hwnd, SHORT1FROMMP(mp1));
     case WM_CONTROL:
-        return AccountControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+        return AccountControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), mp2);
     case WM_DESTROY:
         ActivityWindowDestroyed(&AppState::accountWindow);
         return WinDefDlgProc(hwnd, msg, mp1, mp2);

@@ -151,16 +151,19 @@ MRESULT InitBalancing(HWND hwnd) {
     return MRFROMLONG(TRUE);
 }
 
-MRESULT BalancingControl(HWND hwnd, USHORT id, USHORT notification) {
+// Code 1 with no sender is the window's own posted request to put the focus
+// into control ID. The same code from the entry field itself (EN_SETFOCUS,
+// the sender's handle in mp2) says that it has the focus already. Such
+// notices arrive posted, so one may come after another window was made
+// active (a Help box closing over Update Accounts): taking the focus then
+// pulled the activation back here, and the two windows passed it to and fro
+// without end. A request of the window's own is kept only while the window
+// is the active one, for the same reason.
+MRESULT BalancingControl(HWND hwnd, USHORT id, USHORT notification, MPARAM sender) {
     if (id == IDC_DISPLAY) {
         ToggleDisplay(hwnd);
-    } else if (notification == EN_SETFOCUS) {
-        // Notifications arrive posted, so this one may come after another
-        // window was made active (a Help box closing over Update Accounts):
-        // taking the focus then would pull the activation back here, and
-        // the two windows could pass it to and fro without end. Only while
-        // this window is the active one does it take the focus.
-        if (WinQueryActiveWindow(HWND_DESKTOP) == hwnd) WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, id));
+    } else if (notification == EN_SETFOCUS && sender == MPVOID && WinQueryActiveWindow(HWND_DESKTOP) == hwnd) {
+        WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, id));
     }
     return MRFROMLONG(0);
 }
@@ -232,7 +235,7 @@ MRESULT EXPENTRY BALANCEWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_INITDLG:
         return InitBalancing(hwnd);
     case WM_CONTROL:
-        return BalancingControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+        return BalancingControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), mp2);
     case WM_COMMAND:
         return BalancingCommand(hwnd, SHORT1FROMMP(mp1));
     case WM_DESTROY:
