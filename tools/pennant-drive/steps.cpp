@@ -362,10 +362,25 @@ bool Scroll(HWND window, const Step& s, std::string* saw) {
     return true;
 }
 
+// The message box showing takes the input: no modal dialog was opened over
+// it (by a message the program handled while the box waited), which a user
+// would have to deal with first.
+bool BoxOnTop() {
+    QWidget* box = PmMessageBoxWidget();
+    QWidget* modal = QApplication::activeModalWidget();
+    return box && (!modal || modal == box);
+}
+
 bool PressMessageBoxButton(Context& c, const std::string& text, std::string* saw) {
     PmMessageBoxInfo box = PmMessageBox();
     if (!box.showing) {
         *saw = "no message box";
+        return false;
+    }
+    if (!BoxOnTop()) {
+        PmWindowInfo info;
+        PmDescribeWindow(PmModalDialog(), &info);
+        *saw = "the message box is behind the modal dialog " + Quote(info.title);
         return false;
     }
     QAbstractButton* button = PmMessageBoxButton(text);
@@ -781,7 +796,7 @@ bool IsInputStep(const std::string& verb) {
 
 bool AnswerAnyMessageBox(Context& c) {
     PmMessageBoxInfo box = PmMessageBox();
-    if (!box.showing || box.buttons.empty()) return false;
+    if (!box.showing || box.buttons.empty() || !BoxOnTop()) return false;
     std::string saw;
     PmMarkDrawn();
     return PressMessageBoxButton(c, box.buttons.front(), &saw);
@@ -831,7 +846,7 @@ bool RunStep(Context& c, const Step& s, std::string* saw) {
     }
     if (c.started && !c.ended && !withBox.count(v)) {
         PmMessageBoxInfo box = PmMessageBox();
-        if (box.showing) {
+        if (box.showing && BoxOnTop()) {
             *saw = "a message box " + Quote(box.title) + " " + Quote(box.text);
             return false;
         }
@@ -918,7 +933,7 @@ bool RunStep(Context& c, const Step& s, std::string* saw) {
     }
     if (v == "press") return PressMessageBoxButton(c, a[0], saw);
     if (v == "answer") {
-        if (!c.started || c.ended || !PmMessageBox().showing) return true;
+        if (!c.started || c.ended || !PmMessageBox().showing || !BoxOnTop()) return true;
         PmMarkDrawn();
         return PressMessageBoxButton(c, a[0], saw);
     }
