@@ -10,8 +10,14 @@
 # libraries (font configuration, the toolkit's caches), which nothing of
 # Pennant's can free, are suppressed by tools/lsan.supp.
 
+# PENNANT_SKIP_SANITIZED=1 leaves it out (a quick run while working).
+
 pennant_sanitized_tests() {
   local root build jobs
+  if [ "${PENNANT_SKIP_SANITIZED:-}" = 1 ]; then
+    echo "sanitized run left out (PENNANT_SKIP_SANITIZED=1)"
+    return 0
+  fi
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
   build="$root/build-asan"
   jobs="$(nproc 2>/dev/null || echo 2)"
