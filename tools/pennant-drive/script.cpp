@@ -50,6 +50,11 @@ struct Shape {
 //   if-drawn TEXT STEP...
 //       when the last input step drew TEXT (as expect-drawn), run STEP.
 //
+// A message box over which the program opened a modal dialog (from a
+// message it handled while the box waited) holds no step: the steps go to
+// that dialog, as a user's input would, and press and answer wait until the
+// box is on top again.
+//
 // With PENNANT_DRIVE_LENIENT=1 in the environment an input step (window,
 // menu, click, type, key, select, dblclick, close, resize, scroll, press,
 // answer) that cannot be done is skipped instead of failing: its window or
