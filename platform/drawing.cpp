@@ -26,7 +26,7 @@ namespace {
 
 struct FaceInfo {
     const char* face;
-    FontSpec spec;
+    FontSize size;
 };
 
 // The fixed-pitch faces the font calls report, each drawn in cells of its
@@ -38,10 +38,10 @@ const FaceInfo kCourier[] = {
     {"Courier", {12, 20, 18}},
 };
 
-LONG Ascent(const FontSpec& f) {
-    static std::vector<std::pair<FontSpec, LONG>> cache;
-    for (auto& [spec, ascent] : cache)
-        if (spec == f) return ascent;
+LONG Ascent(const FontSize& f) {
+    static std::vector<std::pair<FontSize, LONG>> cache;
+    for (auto& [size, ascent] : cache)
+        if (size == f) return ascent;
     LONG ascent = QFontMetrics(QtFontFor(f)).ascent();
     cache.emplace_back(f, ascent);
     return ascent;
@@ -89,7 +89,7 @@ PresSpace* Space(HPS ps) {
     return it == G().spaces.end() ? nullptr : &it->second;
 }
 
-FontSpec CurrentFont(const PresSpace& s) {
+FontSize CurrentFont(const PresSpace& s) {
     auto it = s.fonts.find(s.charSet);
     return it == s.fonts.end() ? DefaultFont() : it->second;
 }
@@ -181,7 +181,7 @@ bool Text(PresSpace* s, POINTL pos, const RECTL* clip, std::string text) {
     return true;
 }
 
-void FillMetrics(FONTMETRICS* m, const char* face, const FontSpec& f, LONG match) {
+void FillMetrics(FONTMETRICS* m, const char* face, const FontSize& f, LONG match) {
     std::memset(m, 0, sizeof *m);
     std::strncpy(m->szFamilyname, face, FACESIZE - 1);
     std::strncpy(m->szFacename, face, FACESIZE - 1);
@@ -219,20 +219,20 @@ void FillMetrics(FONTMETRICS* m, const char* face, const FontSpec& f, LONG match
 
 }  // namespace
 
-FontSpec DefaultFont() { return FontSpec{8, 15, 13}; }
+FontSize DefaultFont() { return FontSize{8, 15, 13}; }
 
-QFont QtFontFor(const FontSpec& spec) {
-    static std::vector<std::pair<FontSpec, QFont>> cache;
+QFont QtFontFor(const FontSize& size) {
+    static std::vector<std::pair<FontSize, QFont>> cache;
     for (auto& [s, f] : cache)
-        if (s == spec) return f;
+        if (s == size) return f;
     QFont f(QStringLiteral("DejaVu Sans Mono"));
     f.setStyleHint(QFont::Monospace);
     f.setFixedPitch(true);
-    f.setPixelSize(spec.pixelSize);
+    f.setPixelSize(size.pixelSize);
     f.setKerning(false);
     qreal advance = QFontMetricsF(f).horizontalAdvance(QLatin1Char('M'));
-    if (advance > 0) f.setStretch(std::clamp(static_cast<int>(100.0 * spec.width / advance + 0.5), 50, 200));
-    cache.emplace_back(spec, f);
+    if (advance > 0) f.setStretch(std::clamp(static_cast<int>(100.0 * size.width / advance + 0.5), 50, 200));
+    cache.emplace_back(size, f);
     return f;
 }
 
@@ -302,13 +302,13 @@ struct CharGlyph {
     QGlyphRun run;
 };
 
-CharGlyph& GlyphOf(const FontSpec& spec, const QFont& font, uchar c) {
+CharGlyph& GlyphOf(const FontSize& size, const QFont& font, uchar c) {
     // Kept for the life of the process, as the fonts are.
-    static auto* fonts = new std::vector<std::pair<FontSpec, std::vector<CharGlyph>>>;
+    static auto* fonts = new std::vector<std::pair<FontSize, std::vector<CharGlyph>>>;
     std::vector<CharGlyph>* table = nullptr;
     for (auto& [s, t] : *fonts)
-        if (s == spec) table = &t;
-    if (!table) table = &fonts->emplace_back(spec, std::vector<CharGlyph>(256)).second;
+        if (s == size) table = &t;
+    if (!table) table = &fonts->emplace_back(size, std::vector<CharGlyph>(256)).second;
     CharGlyph& g = (*table)[c];
     if (g.known) return g;
     g.known = true;
@@ -392,7 +392,7 @@ void PaintOps(QWidget* widget, Window* w, const QRect& area) {
     if (w->kind == Kind::Client && !covered) p.fillRect(area, Qt::white);
     p.setClipRect(area);
     bool haveFont = false;
-    FontSpec current;
+    FontSize current;
     for (auto it = first; it != w->ops.end(); ++it) {
         DrawOp& op = *it;
         if (op.isFill) {
@@ -607,11 +607,11 @@ LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* scroll, const REC
 BOOL GpiQueryFontMetrics(HPS ps, LONG length, PFONTMETRICS metrics) {
     PresSpace* s = Space(ps);
     if (!s || !metrics || length <= 0) return FALSE;
-    FontSpec f = CurrentFont(*s);
+    FontSize f = CurrentFont(*s);
     FONTMETRICS m;
     const char* face = "System Monospaced";
     for (const FaceInfo& c : kCourier)
-        if (s->charSet != 0 && c.spec == f) face = c.face;
+        if (s->charSet != 0 && c.size == f) face = c.face;
     FillMetrics(&m, face, f, 0);
     std::memcpy(metrics, &m, std::min<size_t>(static_cast<size_t>(length), sizeof m));
     return TRUE;
@@ -654,7 +654,7 @@ LONG GpiQueryFonts(HPS ps, ULONG, PCSZ faceName, PLONG count, LONG metricsLength
     size_t each = std::min<size_t>(static_cast<size_t>(std::max<LONG>(metricsLength, 0)), sizeof(FONTMETRICS));
     for (LONG i = 0; i < given; ++i) {
         FONTMETRICS m;
-        FillMetrics(&m, faces[static_cast<size_t>(i)]->face, faces[static_cast<size_t>(i)]->spec, i + 1);
+        FillMetrics(&m, faces[static_cast<size_t>(i)]->face, faces[static_cast<size_t>(i)]->size, i + 1);
         std::memcpy(reinterpret_cast<char*>(metrics) + static_cast<size_t>(i) * static_cast<size_t>(metricsLength), &m,
                     each);
     }
@@ -673,13 +673,13 @@ LONG GpiCreateLogFont(HPS ps, const STR8*, LONG lcid, const FATTRS* attrs) {
             best = &c;
             break;
         }
-        if (c.spec.width == attrs->lAveCharWidth && c.spec.height == attrs->lMaxBaselineExt) best = &c;
+        if (c.size.width == attrs->lAveCharWidth && c.size.height == attrs->lMaxBaselineExt) best = &c;
     }
     if (!best) {
         s->fonts[lcid] = DefaultFont();
         return FONT_DEFAULT;
     }
-    s->fonts[lcid] = best->spec;
+    s->fonts[lcid] = best->size;
     return FONT_MATCH;
 }
 

@@ -36,11 +36,11 @@ const char* KindName(Kind kind);
 
 // A fixed-pitch font as the program sees it: average (and every) character
 // width and maximum baseline extent, in pixels.
-struct FontSpec {
+struct FontSize {
     LONG width = 8;
     LONG height = 15;
     int pixelSize = 13;
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontSize&) const = default;
 };
 
 // One retained drawing operation, in window coordinates (origin bottom-left).
@@ -51,7 +51,7 @@ struct DrawOp {
     LONG color = CLR_BLACK;
     bool clipped = false;
     std::string text;
-    FontSpec font;
+    FontSize font;
     // Made at a text's first paint and kept, so that a run is not shaped
     // again at every paint: the text as Qt draws it; whether the font gives
     // every character of it exactly the font's width (-1: not known yet), so
@@ -122,7 +122,7 @@ struct PresSpace {
     LONG color = CLR_DEFAULT;
     LONG backColor = CLR_BACKGROUND;
     LONG charSet = 0;
-    std::map<LONG, FontSpec> fonts;
+    std::map<LONG, FontSize> fonts;
     bool fromBeginPaint = false;
     bool clip = false;
     RECTL clipRect{};
@@ -240,8 +240,8 @@ MenuItem* FindMenuItem(std::vector<MenuItem>& items, USHORT id, bool deep);
 
 // Drawing.
 QColor ColorOf(LONG color, bool background);
-FontSpec DefaultFont();
-QFont QtFontFor(const FontSpec& spec);
+FontSize DefaultFont();
+QFont QtFontFor(const FontSize& size);
 void PaintOps(QWidget* widget, Window* w, const QRect& area);
 void BeginPaintCycle(Window* w);
 // Drawing outside WM_PAINT reaches the screen at once, but a burst of it

@@ -14,7 +14,7 @@ import random
 from dataclasses import dataclass, field
 from datetime import date, timedelta
 
-SEED = 1993
+VARIANT = 1993
 FIRST_DAY = date(2025, 1, 1)
 DAYS = 730                          # two years of dates
 LAST_CHECK = 5999                   # checks on file: 1 to 5999
@@ -105,7 +105,7 @@ def money(cents):
 
 
 def make_register():
-    rng = random.Random(SEED)
+    rng = random.Random(VARIANT)
     payees = [f"{first} {second}" for first in PAYEE_FIRST for second in PAYEE_SECOND]
     assert len(payees) == 300 and all(len(name) <= 25 for name in payees)
 

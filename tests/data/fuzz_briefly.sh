@@ -39,7 +39,7 @@ failed=0
 for target in record_text_fuzz data_file_fuzz; do
   corpus="$probe/$target"
   mkdir -p "$corpus"
-  if (cd "$build" && TMPDIR="$probe" "./$target" -max_total_time="$seconds" -seed=1 -timeout=10 -rss_limit_mb=2048 \
+  if (cd "$build" && TMPDIR="$probe" "./$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 "$corpus" >"$probe/$target.log" 2>&1); then
     echo "fuzz_briefly: $target: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$probe/$target.log" |
       grep -o '[0-9]*$') runs, no fault"

@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
-# One fuzz run: makes the script for SEED with STEPS steps, runs it leniently
+# One fuzz run: makes the script for VARIANT with STEPS steps, runs it leniently
 # in a fresh folder (a step on a control that is missing or disabled is
 # skipped), then checks every data set of the folder. Fails when the program
 # crashes or the script's last steps find it gone, when the run takes more
 # than its time (a hang), or when `pennant-data check` finds a problem. The
 # folder and the script are kept when it fails.
-# usage: fuzz_run.sh MAKE-SCRIPT PENNANT-DRIVE PENNANT-DATA SEED STEPS FIXTURES [HELP.IDT]
+# usage: fuzz_run.sh MAKE-SCRIPT PENNANT-DRIVE PENNANT-DATA VARIANT STEPS FIXTURES [HELP.IDT]
 set -uo pipefail
-make_script="$1" drive="$2" data="$3" seed="$4" steps="$5" fixtures="$6" help="${7:-}"
-base="$(mktemp -d "${TMPDIR:-/tmp}/pennant-fuzz-$seed-XXXXXX")"
+make_script="$1" drive="$2" data="$3" variant="$4" steps="$5" fixtures="$6" help="${7:-}"
+base="$(mktemp -d "${TMPDIR:-/tmp}/pennant-fuzz-$variant-XXXXXX")"
 mkdir -p "$base/work"
-"$make_script" "$seed" "$steps" "$fixtures" ${help:+"$help"} >"$base/fuzz.drive" || { echo "fuzz_run: no script"; exit 1; }
+"$make_script" "$variant" "$steps" "$fixtures" ${help:+"$help"} >"$base/fuzz.drive" || { echo "fuzz_run: no script"; exit 1; }
 start=$(date +%s)
 PENNANT_DRIVE_LENIENT=1 PENNANT_DRIVE_DIR="$base/work" timeout 800 "$drive" "$base/fuzz.drive" >"$base/drive.log" 2>&1
 status=$?
-echo "fuzz_run: seed $seed, $steps steps in $(( $(date +%s) - start )) s: $(grep -h 'steps skipped' "$base/drive.log")"
+echo "fuzz_run: variant $variant, $steps steps in $(( $(date +%s) - start )) s: $(grep -h 'steps skipped' "$base/drive.log")"
 if [ $status -ne 0 ]; then
   tail -n 30 "$base/drive.log"
   [ $status -eq 124 ] && echo "fuzz_run: the run did not end in time (kept in $base)" ||

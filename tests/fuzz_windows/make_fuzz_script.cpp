@@ -4,9 +4,9 @@
 // item pressed in random order, keys and scrolls, and every message box
 // answered. The windows, their controls and their menus are read from the
 // program's own resources, so a control added later is fuzzed too. The same
-// seed gives the same script.
+// variant gives the same script.
 //
-// usage: make_fuzz_script SEED STEPS FIXTURES [HELP.IDT] > SCRIPT
+// usage: make_fuzz_script VARIANT STEPS FIXTURES [HELP.IDT] > SCRIPT
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -21,12 +21,12 @@
 
 namespace {
 
-// The same numbers from the same seed everywhere: the engine is fixed by
+// The same numbers from the same variant everywhere: the engine is fixed by
 // the standard, and the ranges are taken from it without a distribution
 // (whose results the standard leaves to the library).
 class Random {
 public:
-    explicit Random(uint32_t seed) : engine_(seed) {}
+    explicit Random(uint32_t variant) : engine_(variant) {}
     uint32_t Below(uint32_t n) { return n == 0 ? 0 : static_cast<uint32_t>(engine_() % n); }
     bool Chance(uint32_t percent) { return Below(100) < percent; }
     template <typename T>
@@ -299,16 +299,16 @@ std::string Transaction(Random& rng) {
 
 int main(int argc, char** argv) {
     if (argc < 4 || argc > 5) {
-        std::fprintf(stderr, "usage: make_fuzz_script SEED STEPS FIXTURES [HELP.IDT] > SCRIPT\n");
+        std::fprintf(stderr, "usage: make_fuzz_script VARIANT STEPS FIXTURES [HELP.IDT] > SCRIPT\n");
         return 2;
     }
-    const uint32_t seed = static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10));
+    const uint32_t variant = static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10));
     const long steps = std::strtol(argv[2], nullptr, 10);
     const std::string fixtures = argv[3];
-    Random rng(seed);
+    Random rng(variant);
     const std::vector<Target> targets = Targets();
 
-    std::printf("# Made by make_fuzz_script %u %ld: random input for a lenient run.\n", seed, steps);
+    std::printf("# Made by make_fuzz_script %u %ld: random input for a lenient run.\n", variant, steps);
     std::printf("today 12/22/26\n");
     std::printf("load Accnt account %s\n", Quoted(fixtures + "/account.tsv").c_str());
     std::printf("load Checks check %s\n", Quoted(fixtures + "/checks.tsv").c_str());

@@ -360,8 +360,8 @@ public:
         bool journalSynced = false;   // its journal was synced
     };
 
-    PowerFailingSeam(const std::string& folder, int crashAt, unsigned seed, int report)
-        : folder_(folder), crashAt_(crashAt), random_(seed), report_(report) {
+    PowerFailingSeam(const std::string& folder, int crashAt, unsigned variant, int report)
+        : folder_(folder), crashAt_(crashAt), random_(variant), report_(report) {
         for (const auto& entry : fs::directory_iterator(folder)) {
             struct stat st;
             if (::stat(entry.path().c_str(), &st) == 0) files_[st.st_ino] = {entry.path(), ReadFileBytes(entry.path()), {}};
@@ -501,8 +501,8 @@ TEST(IsamJournal, APowerFailureKeepsEveryEndedMessageAndTheOneBeingSyncedWholeOr
     int checked = 0, unchecked = 0;
     for (int crashAt = 1;; ++crashAt) {
         bool crashed = false;
-        for (unsigned seed = 1; seed <= 4; ++seed) {
-            SCOPED_TRACE("crash at call " + std::to_string(crashAt) + ", disk " + std::to_string(seed));
+        for (unsigned variant = 1; variant <= 4; ++variant) {
+            SCOPED_TRACE("crash at call " + std::to_string(crashAt) + ", disk " + std::to_string(variant));
             MakeFixture(folder);
             int pipeFds[2];
             ASSERT_EQ(pipe(pipeFds), 0);
@@ -516,7 +516,7 @@ TEST(IsamJournal, APowerFailureKeepsEveryEndedMessageAndTheOneBeingSyncedWholeOr
                 Modify(&checks, 1, "warm");
                 Modify(&other, 1, "warm");
                 Must(SyncISAM());
-                PowerFailingSeam seam(folder.path(), crashAt, seed, pipeFds[1]);
+                PowerFailingSeam seam(folder.path(), crashAt, variant, pipeFds[1]);
                 SeamInPlace inPlace(&seam);
                 for (const auto& message : kMessages) {
                     seam.BeginMessage();

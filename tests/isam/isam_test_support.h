@@ -48,6 +48,8 @@ public:
     ~ScratchFolder();
     // The name of data set STEM in the folder.
     std::string Name(const char* stem = "Checks") const { return path_ + "/" + stem; }
+    // Its data file.
+    std::string File(const char* stem = "Checks") const { return Name(stem) + ".IDT"; }
     const std::string& path() const { return path_; }
 
 private:

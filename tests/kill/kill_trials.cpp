@@ -19,9 +19,9 @@
 //      the control record's balance, next check and next non-check number.
 //
 // pennant_kill_trials --drive PENNANT-DRIVE --data PENNANT-DATA
-//                     [--trials N] [--seed S] [--jobs J] [--keep] [--table]
+//                     [--trials N] [--variant S] [--jobs J] [--keep] [--table]
 //
-// Trial T uses the workload of seed S + T. A trial that fails keeps its
+// Trial T uses the workload of variant S + T. A trial that fails keeps its
 // folder (with --keep every one does) and says where. --table prints, after
 // the summary, what the kills interrupted and what the restarts took.
 #include <fcntl.h>
@@ -61,7 +61,7 @@ using Clock = std::chrono::steady_clock;
 struct Options {
     std::string drive, data;
     int trials = 5;
-    unsigned seed = 1;
+    unsigned variant = 1;
     int jobs = 0;
     bool keep = false;
     bool table = false;
@@ -276,13 +276,13 @@ int LastPassedLine(const fs::path& passed) {
 
 TrialResult RunTrial(const Options& options, const fs::path& base, int trial) {
     TrialResult result;
-    const unsigned seed = options.seed + static_cast<unsigned>(trial);
-    const Workload w = killtest::MakeWorkload(seed);
+    const unsigned variant = options.variant + static_cast<unsigned>(trial);
+    const Workload w = killtest::MakeWorkload(variant);
     const fs::path folder = base / ("trial" + std::to_string(trial));
     const fs::path work = folder / "work";
     fs::create_directories(work);
     auto fail = [&](const std::string& what) {
-        result.report = "trial " + std::to_string(trial) + " (seed " + std::to_string(seed) + ", kept in " +
+        result.report = "trial " + std::to_string(trial) + " (variant " + std::to_string(variant) + ", kept in " +
                         folder.string() + "): " + what;
         return result;
     };
@@ -306,7 +306,7 @@ TrialResult RunTrial(const Options& options, const fs::path& base, int trial) {
     // little more. Most often the step is the click (or menu choice or box
     // answer) that starts an action, and the kill comes while the program
     // carries it out; else any step, and up to a few steps later.
-    std::mt19937 random(seed * 7919u + 17u);
+    std::mt19937 random(variant * 7919u + 17u);
     int target = 1 + static_cast<int>(random() % static_cast<unsigned>(w.lines));
     auto extra = std::chrono::microseconds(random() % 4000);
     // Most often the kill waits for the action's first write to a data
@@ -438,7 +438,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
         if (a == "--drive" && (v = value())) o->drive = v;
         else if (a == "--data" && (v = value())) o->data = v;
         else if (a == "--trials" && (v = value())) o->trials = std::atoi(v);
-        else if (a == "--seed" && (v = value())) o->seed = static_cast<unsigned>(std::strtoul(v, nullptr, 10));
+        else if (a == "--variant" && (v = value())) o->variant = static_cast<unsigned>(std::strtoul(v, nullptr, 10));
         else if (a == "--jobs" && (v = value())) o->jobs = std::atoi(v);
         else if (a == "--keep") o->keep = true;
         else if (a == "--table") o->table = true;
@@ -453,7 +453,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
-                     "usage: pennant_kill_trials --drive PENNANT-DRIVE --data PENNANT-DATA [--trials N] [--seed S] "
+                     "usage: pennant_kill_trials --drive PENNANT-DRIVE --data PENNANT-DATA [--trials N] [--variant S] "
                      "[--jobs J] [--keep] [--table]\n");
         return 2;
     }
@@ -499,9 +499,9 @@ int main(int argc, char** argv) {
         recovering += r.recoveringStart;
         plain += r.plainStart;
     }
-    std::printf("%d kill trials (seeds %u to %u): %d killed, %d ran to the end; %d held, %d failed; "
+    std::printf("%d kill trials (variants %u to %u): %d killed, %d ran to the end; %d held, %d failed; "
                 "%d acknowledged actions checked; %.1f s\n",
-                options.trials, options.seed, options.seed + static_cast<unsigned>(options.trials) - 1, killed,
+                options.trials, options.variant, options.variant + static_cast<unsigned>(options.trials) - 1, killed,
                 options.trials - killed, held, options.trials - held, acknowledged, seconds);
     std::printf("%d kills came in the middle of a message (its journal left behind); an action in progress was "
                 "taken back %d times and found whole %d times\n",

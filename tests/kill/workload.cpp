@@ -49,7 +49,7 @@ std::string Quote(const std::string& text) {
 
 class Builder {
 public:
-    explicit Builder(unsigned seed) : random_(seed) {}
+    explicit Builder(unsigned variant) : random_(variant) {}
 
     Workload Build() {
         Workload w;
@@ -318,6 +318,6 @@ private:
 
 }  // namespace
 
-Workload MakeWorkload(unsigned seed) { return Builder(seed).Build(); }
+Workload MakeWorkload(unsigned variant) { return Builder(variant).Build(); }
 
 }  // namespace killtest

@@ -1,5 +1,5 @@
 // The kill test's workload: a driver script of user actions on a small
-// register, made from a seed, beside a model of what each action that the
+// register, made from a variant, beside a model of what each action that the
 // program acknowledged has done to the register.
 #pragma once
 
@@ -52,11 +52,11 @@ struct Workload {
     std::vector<Action> actions;
 };
 
-// The workload made from SEED: deposits, checks to payees on file and to
+// The workload made from VARIANT: deposits, checks to payees on file and to
 // MISC, ATM withdrawals, corrections, voids, deletes, clearing, a
 // reorganize, a payee rebuild and a new year (near the end), in windows
 // opened and closed as a user does, with the model's status line checked
 // in the main window after each window closes.
-Workload MakeWorkload(unsigned seed);
+Workload MakeWorkload(unsigned variant);
 
 }  // namespace killtest

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/inspect.h"
+#include "platform/driver_view.h"
 #include "platform/pm.h"
 
 class QWidget;

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/inspect.h"
+#include "platform/driver_view.h"
 #include "platform/pm.h"
 #include "tests/platform/harness.h"
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ class NonCheckCounter : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
-                  ("pennant-counter-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ("pennant-counter-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder_);
         name_ = (folder_ / "Checks").string();

@@ -10,17 +10,6 @@
 
 namespace utiltest {
 
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "utilities-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 CheckRecord Item(int number, const char* payee, double amount, ItemFlags flags) {
     CheckRecord item{};
     CopyText(item.payee, payee);
@@ -87,11 +76,6 @@ std::string PayeeTotals(const std::string& name) {
     }
     CloseISAM(&file);
     return totals;
-}
-
-std::vector<unsigned char> ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
 
 void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {

@@ -3,6 +3,8 @@
 // and a progress transcript, so that a check is one comparison.
 #pragma once
 
+#include "../isam/isam_test_support.h"
+
 #include <string>
 #include <vector>
 
@@ -11,21 +13,10 @@
 
 namespace utiltest {
 
-// A fresh folder in the temporary folder, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    // Data set STEM in the folder, named as the program names it.
-    std::string Name(const char* stem) const { return path_ + "/" + stem; }
-    // Its data file.
-    std::string File(const char* stem) const { return Name(stem) + ".IDT"; }
-
-private:
-    std::string path_;
-};
+// A fresh folder in the temporary folder, and a file's bytes, as the
+// library's own tests have them.
+using isamtest::ReadFileBytes;
+using isamtest::ScratchFolder;
 
 struct ItemFlags {
     bool cleared = false;
@@ -52,7 +43,6 @@ void MakePayeeSet(const std::string& name, const std::vector<PayeeRecord>& payee
 // set cannot be opened.
 std::string PayeeTotals(const std::string& name);
 
-std::vector<unsigned char> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 bool FileExists(const std::string& path);
 

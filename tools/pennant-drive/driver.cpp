@@ -19,7 +19,7 @@
 #endif
 
 #include "isam/isam.h"
-#include "platform/inspect.h"
+#include "platform/driver_view.h"
 #include "tools/pennant-drive/fault_seam.h"
 #include "tools/pennant-drive/script.h"
 #include "tools/pennant-drive/steps.h"

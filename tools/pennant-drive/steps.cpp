@@ -26,7 +26,7 @@
 #include "data/host_path.h"
 #include "data/record_text.h"
 #include "isam/isam.h"
-#include "platform/inspect.h"
+#include "platform/driver_view.h"
 #include "tools/pennant-drive/fault_seam.h"
 
 namespace drive {

@@ -1,5 +1,5 @@
 // The driver's view of the layer.
-#include "platform/inspect.h"
+#include "platform/driver_view.h"
 
 #include <QAbstractButton>
 #include <QApplication>
