@@ -7,7 +7,7 @@
 
 namespace reconciletest {
 
-struct ItemSpec {
+struct ItemShape {
     int number;
     std::string_view payee;
     double amount;
@@ -19,17 +19,17 @@ struct ItemSpec {
     std::string_view date = "06/01/24";
 };
 
-inline CheckRecord Item(const ItemSpec& spec) {
+inline CheckRecord Item(const ItemShape& shape) {
     CheckRecord item{};
-    CopyText(item.payee, spec.payee);
-    (void)BuildItemKeys(item, spec.number);
-    CopyText(item.date, spec.date);
-    CopyText(item.memo, spec.memo);
-    item.amount = spec.amount;
-    item.category = spec.category;
-    item.isCredit = spec.credit ? 1 : 0;
-    item.cleared = spec.cleared ? 1 : 0;
-    item.voided = spec.voided ? 1 : 0;
+    CopyText(item.payee, shape.payee);
+    (void)BuildItemKeys(item, shape.number);
+    CopyText(item.date, shape.date);
+    CopyText(item.memo, shape.memo);
+    item.amount = shape.amount;
+    item.category = shape.category;
+    item.isCredit = shape.credit ? 1 : 0;
+    item.cleared = shape.cleared ? 1 : 0;
+    item.voided = shape.voided ? 1 : 0;
     return item;
 }
 
