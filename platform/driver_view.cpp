@@ -92,6 +92,13 @@ void PmSetPrinterAvailable(bool available) { G().printerAvailable = available; }
 void PmSetSystemPrinting(bool enabled) { G().systemPrinting = enabled; }
 const std::string& PmPrintedBytes() { return G().printed; }
 
+void PmWatch(bool on) {
+    G().watched = on;
+    if (on) return;
+    G().drawLog = {};
+    G().printed = {};
+}
+
 std::vector<HWND> PmTopLevelWindows() {
     std::vector<HWND> out;
     for (HWND h : G().zorder)

@@ -32,8 +32,14 @@ void PmClearToday();
 // system's default printer (they are always kept as PDF files).
 void PmSetPrinterAvailable(bool available);
 void PmSetSystemPrinting(bool enabled);
-// Every byte written to the printer device so far, all jobs in order.
+// Every byte written to the printer device so far, all jobs in order, while
+// a watcher is on (see PmWatch); empty otherwise.
 const std::string& PmPrintedBytes();
+
+// A watcher (the driver, a test) turns this on so that the layer keeps the
+// texts drawn since the last mark and the bytes printed for it to read. The
+// program alone keeps neither, so a long session does not grow with them.
+void PmWatch(bool on);
 
 struct PmControlInfo {
     HWND hwnd = 0;
@@ -82,7 +88,8 @@ HWND PmControl(HWND top, ULONG id);  // control ID of a window, 0 when none
 bool PmDescribeControl(HWND control, PmControlInfo* info);
 
 // The texts a window shows now (covered and outside-the-window runs left
-// out) and the texts drawn anywhere since the last mark.
+// out) and the texts drawn anywhere since the last mark (kept only while a
+// watcher is on).
 std::vector<PmTextRun> PmShownTexts(HWND top);
 void PmMarkDrawn();
 std::vector<PmTextRun> PmDrawnSinceMark();

@@ -109,7 +109,7 @@ APIRET DosWrite(HFILE file, const void* buffer, ULONG length, PULONG written) {
     if (length > 0 && !buffer) return ERROR_INVALID_HANDLE;
     if (it->second.printer) {
         it->second.job.append(static_cast<const char*>(buffer), length);
-        G().printed.append(static_cast<const char*>(buffer), length);
+        if (G().watched) G().printed.append(static_cast<const char*>(buffer), length);
         if (written) *written = length;
         return NO_ERROR;
     }

@@ -157,6 +157,7 @@ struct Globals {
 
     std::map<HPS, PresSpace> spaces;
     HPS nextSpace = 0x1000;
+    bool watched = false;        // a driver reads drawLog and printed; nobody else does
     std::vector<DrawnText> drawLog;
     std::vector<HWND> unshown;   // windows whose drawing waits for the next frame
     std::map<std::string, int> loadedFonts;  // font file name -> load count

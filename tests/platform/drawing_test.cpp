@@ -233,6 +233,18 @@ TEST_F(Drawing, DrawingOutsidePaintReachesTheScreenAtOnceAndABurstByTheNextWait)
     EXPECT_EQ(PmDrawnSinceMark().size(), 1u + 40u * rows) << "every text drawn is in the driver's log";
 }
 
+// Without a watcher the layer keeps no log of what was drawn, so a long
+// session does not grow with every counter and report line.
+TEST_F(Drawing, NothingIsLoggedWhileNoWatcherIsOn) {
+    PmWatch(false);
+    Text(8, 40, "not logged");
+    PmWatch(true);
+    EXPECT_TRUE(PmDrawnSinceMark().empty());
+    Text(8, 40, "logged");
+    ASSERT_EQ(PmDrawnSinceMark().size(), 1u);
+    EXPECT_EQ(PmDrawnSinceMark()[0].text, "logged");
+}
+
 // A paint of a small area draws every run that reaches into it, however far
 // from it the run starts.
 TEST_F(Drawing, APaintOfPartOfARunDrawsThatPart) {

@@ -94,6 +94,16 @@ TEST_F(InTemporaryFolder, APrinterSwitchedOffCannotBeOpened) {
     EXPECT_FALSE(QDir(QStringLiteral("Printouts")).exists());
 }
 
+// Without a watcher the printed bytes go to the job alone, not to a log.
+TEST_F(InTemporaryFolder, PrintedBytesAreKeptOnlyWhileAWatcherIsOn) {
+    PmWatch(false);
+    ASSERT_EQ(Print("not kept\n\r"), NO_ERROR);
+    PmWatch(true);
+    EXPECT_EQ(PmPrintedBytes(), "");
+    ASSERT_EQ(Print("kept\n\r"), NO_ERROR);
+    EXPECT_EQ(PmPrintedBytes(), "kept\n\r");
+}
+
 TEST_F(InTemporaryFolder, FilesAreMadeOwnerOnlyUnderTheMappedPath) {
     ASSERT_EQ(mkdir("sub", 0700), 0);
     HFILE f;

@@ -13,5 +13,6 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     WinInitialize(0);
     PmSetSystemPrinting(false);
+    PmWatch(true);
     return RUN_ALL_TESTS();
 }

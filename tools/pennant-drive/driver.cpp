@@ -219,6 +219,7 @@ int DriveMain(int argc, char** argv, ProgramEntry program) {
         return 1;
     }
     PmSetSystemPrinting(false);
+    PmWatch(true);
 
     while (run.next < run.steps.size()) {
         size_t index = run.next++;
