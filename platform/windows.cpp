@@ -9,8 +9,11 @@
 #include <QScrollBar>
 #include <QWindow>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "isam/isam.h"
 #include "platform/internal.h"
@@ -127,7 +130,13 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 
 void EnsureApplication() {
     if (!QApplication::instance()) {
+        // Reading the system's font configuration is the largest part of the
+        // first use of a font, which the menu bar's layout needs before the
+        // main window shows. It is done on a thread of its own while Qt
+        // connects to the display, and is finished before any font is asked for.
+        std::thread fontConfiguration([] { FcInit(); });
         new QApplication(appArgc, appArgv);
+        fontConfiguration.join();
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
             previousHandler = qInstallMessageHandler(QuietHandler);
         }

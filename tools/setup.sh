@@ -8,7 +8,7 @@ PENNANT_BUILD="$PENNANT_ROOT/build"
 # Debian packages the build, the tests and the program need.
 PENNANT_PACKAGES=(
   cmake g++ ninja-build pkg-config
-  qt6-base-dev libqt6printsupport6 libgl-dev
+  qt6-base-dev libqt6printsupport6 libgl-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   xvfb xauth xdotool poppler-utils
   fonts-dejavu-core fonts-liberation
