@@ -1,6 +1,5 @@
 #include "data/create_data_sets.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -56,8 +55,7 @@ public:
         if (const int16_t status = CloseISAM(&block); status != ISAM_OK) return status;
         const std::string file = HostPath(name_) + ".IDT";
         if (const int rc = isam::Seam().Rename(TemporaryFile().c_str(), file.c_str()); rc != 0)
-            return rc == -ENOSPC || rc == -EDQUOT ? ISAM_DISK_FULL : rc == -EACCES || rc == -EPERM ? ISAM_NO_ACCESS
-                                                                                                  : ISAM_IO_ERROR;
+            return isam::StatusForWrite(rc);
         made_ = false;
         if (isam::Seam().SyncFolderOf(file.c_str()) != 0) {
             ErrorLine(ISAM_IO_ERROR);

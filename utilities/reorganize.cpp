@@ -1,6 +1,5 @@
 #include "utilities/reorganize.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
@@ -12,20 +11,6 @@
 namespace {
 
 const char kLeftAsItWas[] = "The check data set was left as it was";
-
-int16_t StatusForRename(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return ISAM_NO_ACCESS;
-    case ENOSPC:
-    case EDQUOT:
-        return ISAM_DISK_FULL;
-    default:
-        return ISAM_IO_ERROR;
-    }
-}
 
 void WriteFailure(const ReorgOutcome& outcome, ProgressSink& progress) {
     char line[81];
@@ -164,7 +149,7 @@ ReorgOutcome RebuildCheckDataSet(const std::string& dataSetName, const std::stri
     // as all its own file calls do, so that the tests that fail the disk's
     // calls one by one reach these two as well.
     if (const int rc = isam::Seam().Rename(temporaryFile.c_str(), dataFile.c_str()); rc != 0)
-        return fail(ReorgFailure::kNotRenamed, StatusForRename(-rc));
+        return fail(ReorgFailure::kNotRenamed, isam::StatusForWrite(rc));
     fresh.HandedOver();
     outcome.folderSynced = isam::Seam().SyncFolderOf(dataFile.c_str()) == 0;
     reader.Close();

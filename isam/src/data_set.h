@@ -44,11 +44,10 @@ struct IsamDataSet {
 
 namespace isam {
 
-// Statuses for a failing system call (-errno) while opening, creating or
-// writing a data file.
+// Statuses for a failing system call (-errno) while opening or creating a
+// data file (StatusForWrite is in file_seam.h).
 int16_t StatusForOpen(int error);
 int16_t StatusForCreate(int error);
-int16_t StatusForWrite(int error);
 
 // Creates an empty data set in the file PATH, replacing an earlier one unless
 // it is open (here or in another process).

@@ -69,6 +69,11 @@ FileSeam& Seam();
 // Puts SEAM in place (nullptr: the real one again) and returns the one before.
 FileSeam* SetFileSeam(FileSeam* seam);
 
+// The library's status for a file call that failed with -errno while a data
+// file was written or renamed into place: ISAM_NO_ACCESS for a refused or
+// read-only file or folder, ISAM_DISK_FULL, and so on.
+int16_t StatusForWrite(int error);
+
 // Writes all SIZE bytes at OFFSET, going on after short writes: 0 or -errno.
 int WriteAll(int fd, const void* buffer, std::size_t size, int64_t offset);
 

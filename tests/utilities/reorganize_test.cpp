@@ -1,11 +1,14 @@
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <sys/resource.h>
 
+#include "isam/src/file_seam.h"
 #include "utilities/reorganize.h"
 #include "utilities_test_support.h"
 
@@ -175,6 +178,14 @@ std::function<void()> LimitFileSize(rlim_t limit) {
     };
 }
 
+// A rename onto the check data file fails as on a file system mounted
+// read-only (the library's own renames of a new file go through).
+struct ReadOnlyCheckFile : isam::PosixFileSeam {
+    int Rename(const char* from, const char* to) override {
+        return std::string_view(to).ends_with("/Checks.IDT") ? -EROFS : PosixFileSeam::Rename(from, to);
+    }
+};
+
 struct FaultCase {
     const char* what;
     // Spoils the folder holding "Checks" (made from FaultItems()); returns
@@ -232,6 +243,13 @@ TEST(RebuildCheckDataSet, EveryFailureLeavesTheOldDataSetByteForByteAndSaysWhatF
              return std::function<void()>{};
          },
          ReorgFailure::kStoreRefused, ISAM_DUPLICATE_KEY, "Item %d could not be stored in the new data set", 101},
+        {"the rename refused by a read-only file system",
+         [](const ScratchFolder&) {
+             static ReadOnlyCheckFile seam;
+             isam::SetFileSeam(&seam);
+             return std::function<void()>([] { isam::SetFileSeam(nullptr); });
+         },
+         ReorgFailure::kNotRenamed, ISAM_NO_ACCESS, "The new check data set could not take the old one's name"},
         {"the file cut in the middle of a slot",
          [](const ScratchFolder& f) {
              std::vector<unsigned char> bytes = ReadFileBytes(f.File("Checks"));
