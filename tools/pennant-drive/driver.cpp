@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -161,15 +159,6 @@ void OnIdle() {
     RunOne(index);
 }
 
-bool ReadFile(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream out;
-    out << in.rdbuf();
-    *text = out.str();
-    return true;
-}
-
 }  // namespace
 
 int DriveMain(int argc, char** argv, ProgramEntry program) {
@@ -181,7 +170,7 @@ int DriveMain(int argc, char** argv, ProgramEntry program) {
     run.program = program;
     if (const char* lenient = std::getenv("PENNANT_DRIVE_LENIENT")) run.lenient = std::string(lenient) == "1";
     std::string text;
-    if (!ReadFile(run.scriptName, &text)) {
+    if (!ReadWholeFile(run.scriptName, &text)) {
         std::fprintf(stderr, "%s: cannot be read\n", run.scriptName.c_str());
         return 2;
     }

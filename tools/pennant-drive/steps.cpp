@@ -42,15 +42,6 @@ std::string RightTrimmed(std::string s) {
     return s;
 }
 
-bool ReadFile(const fs::path& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream out;
-    out << in.rdbuf();
-    *text = out.str();
-    return true;
-}
-
 fs::path InWorkDir(std::string name) {
     for (char& ch : name)
         if (ch == '\\') ch = '/';
@@ -407,7 +398,7 @@ bool ReadDataSet(const std::string& name, RecordKind* kind, std::vector<std::vec
     }
     *kind = *k;
     std::string bytes;
-    if (!ReadFile(HostPath(name) + ".IDT", &bytes)) {
+    if (!ReadWholeFile(HostPath(name) + ".IDT", &bytes)) {
         *saw = "data set " + name + " cannot be read";
         return false;
     }
@@ -461,7 +452,7 @@ bool ExpectRecord(const Step& s, std::string* saw) {
 bool Load(Context& c, const Step& s, std::string* saw) {
     std::optional<RecordKind> kind = RecordKindFromName(s.args[1]);
     std::string text, error;
-    if (!ReadFile(c.scriptDir / s.args[2], &text)) {
+    if (!ReadWholeFile(c.scriptDir / s.args[2], &text)) {
         *saw = s.args[2] + " cannot be read";
         return false;
     }
@@ -476,7 +467,11 @@ bool Load(Context& c, const Step& s, std::string* saw) {
     IsamFile file{};
     if (status == 0) status = OpenISAM(&file, name.c_str());
     for (size_t i = 0; status == 0 && i < records.size(); ++i) status = StoreISAM(&file, records[i].data());
-    if (file.dataSet) CloseISAM(&file);
+    // Closing brings the records to the disk: a failure there is the step's too.
+    if (file.dataSet) {
+        const int16_t closed = CloseISAM(&file);
+        if (status == 0) status = closed;
+    }
     if (status != 0) {
         ErrorISAM(status, message);
         *saw = message;
@@ -788,6 +783,15 @@ bool RunConditional(Context& c, const Step& s, std::string* saw) {
 
 }  // namespace
 
+bool ReadWholeFile(const fs::path& path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream out;
+    out << in.rdbuf();
+    *text = out.str();
+    return true;
+}
+
 bool IsInputStep(const std::string& verb) {
     static const std::set<std::string> input = {"window", "menu", "click", "type", "key", "select", "dblclick",
                                                 "close", "resize", "scroll", "press", "answer"};
@@ -901,7 +905,7 @@ bool RunStep(Context& c, const Step& s, std::string* saw) {
     }
     if (v == "expect-printed") {
         std::string expected;
-        if (!ReadFile(c.scriptDir / a[0], &expected)) {
+        if (!ReadWholeFile(c.scriptDir / a[0], &expected)) {
             *saw = a[0] + " cannot be read";
             return false;
         }

@@ -38,6 +38,9 @@ bool EndOfScript(Context& c, std::string* saw);
 void WatchFault(Context& c);
 // The input steps, which a lenient run skips when they cannot be done.
 bool IsInputStep(const std::string& verb);
+
+// The whole of a file as it is; false when it cannot be read.
+bool ReadWholeFile(const std::filesystem::path& path, std::string* text);
 // Presses the first button of the message box showing: false when none shows.
 bool AnswerAnyMessageBox(Context& c);
 
