@@ -5,15 +5,28 @@
 //   bare_qt_window                 shows the window until it is closed or killed
 //   bare_qt_window --first-paint   prints the microseconds from entering main()
 //                                  to the end of the first paint, then quits
+//   bare_qt_window --dialog N      after the first paint, opens a plain dialog
+//                                  (eight labelled entry fields, three buttons)
+//                                  N times, each made, shown and painted, then
+//                                  closed; prints the median microseconds of
+//                                  one opening: the floor of opening a window
 #include <QApplication>
+#include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -48,15 +61,64 @@ private:
     bool painted_ = false;
 };
 
+// A dialog as small as an activity window: labelled fields and buttons.
+class PlainDialog : public QDialog {
+public:
+    PlainDialog() {
+        auto* form = new QFormLayout(this);
+        for (int i = 1; i <= 8; ++i) form->addRow(QStringLiteral("Field %1:").arg(i), new QLineEdit(this));
+        auto* buttons = new QHBoxLayout;
+        for (const char* text : {"Enter", "Cancel", "Help"}) buttons->addWidget(new QPushButton(text, this));
+        form->addRow(buttons);
+        setWindowTitle(QStringLiteral("Plain dialog"));
+    }
+    bool painted = false;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QDialog::paintEvent(event);
+        painted = true;
+    }
+};
+
+// Microseconds to make, show and paint one dialog, until Qt has nothing of it left to do.
+long long OpenOneDialog() {
+    const Clock::time_point begun = Clock::now();
+    auto* dialog = new PlainDialog;
+    dialog->show();
+    while (!dialog->painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begun).count();
+    delete dialog;
+    QCoreApplication::processEvents();
+    return us;
+}
+
+void TimeDialogs(int runs) {
+    OpenOneDialog();  // the first one pays for loading what every later one finds ready
+    std::vector<long long> times;
+    for (int i = 0; i < runs; ++i) times.push_back(OpenOneDialog());
+    std::sort(times.begin(), times.end());
+    std::printf("%lld\n", times[times.size() / 2]);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const Clock::time_point started = Clock::now();
     const bool firstPaint = argc > 1 && std::strcmp(argv[1], "--first-paint") == 0;
+    const int dialogs = argc > 2 && std::strcmp(argv[1], "--dialog") == 0 ? std::max(1, std::atoi(argv[2])) : 0;
     QApplication app(argc, argv);
     BareWindow window(started, firstPaint);
     window.setWindowTitle(QStringLiteral("Bare Qt - window"));
     window.resize(640, 480);
     window.show();
+    if (dialogs > 0) {
+        QTimer::singleShot(0, &window, [dialogs] {
+            TimeDialogs(dialogs);
+            QApplication::quit();
+        });
+    }
     return app.exec();
 }
