@@ -1,12 +1,18 @@
-// The look of every window: Qt's Fusion style, except that the icon of a menu
-// bar's extension button (shown only when the bar's items do not fit) is read
-// from its image files when it is first drawn, not when each menu bar is made;
-// reading them took a millisecond of every window with a menu.
+// The look of every window: Qt's Fusion style, except that
+// - the icon of a menu bar's extension button (shown only when the bar's items
+//   do not fit) is read from its image files when it is first drawn, not when
+//   each menu bar is made; reading them took a millisecond of every window
+//   with a menu;
+// - an entry field is a plain rectangle with a one-pixel border (the
+//   highlight colour while it has the focus), drawn without antialiasing:
+//   Fusion's rounded, antialiased frame was a third of the time of opening a
+//   window of many fields.
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 #include "platform/internal.h"
 
@@ -60,6 +66,35 @@ public:
         if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
             return QIcon(new DeferredIcon(baseStyle(), which));
         return QProxyStyle::standardIcon(which, option, widget);
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_PanelLineEdit || element == PE_FrameLineEdit) {
+            DrawEntryField(element, *option, painter);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    static void DrawEntryField(PrimitiveElement element, const QStyleOption& option, QPainter* painter) {
+        const QRect& r = option.rect;
+        if (element == PE_PanelLineEdit) {
+            if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(&option); frame && frame->lineWidth <= 0) {
+                painter->fillRect(r, option.palette.base());
+                return;
+            }
+            painter->fillRect(r.adjusted(1, 1, -1, -1), option.palette.base());
+        }
+        const bool focus = option.state & State_HasFocus;
+        const QColor border = focus ? option.palette.highlight().color() : option.palette.window().color().darker(150);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(border);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(r.adjusted(0, 0, -1, -1));
+        painter->restore();
     }
 };
 
