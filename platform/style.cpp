@@ -4,7 +4,7 @@
 //   each menu bar is made; reading them took a millisecond of every window
 //   with a menu;
 // - an entry field is a plain rectangle with a one-pixel border (the
-//   highlight colour while it has the focus), drawn without antialiasing:
+//   highlight colour while it has the focus), drawn as four bands:
 //   Fusion's rounded, antialiased frame was a third of the time of opening a
 //   window of many fields.
 #include <QIconEngine>
@@ -89,12 +89,11 @@ private:
         }
         const bool focus = option.state & State_HasFocus;
         const QColor border = focus ? option.palette.highlight().color() : option.palette.window().color().darker(150);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setPen(border);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(r.adjusted(0, 0, -1, -1));
-        painter->restore();
+        // Four one-pixel bands: the cheapest way a raster painter has to a frame.
+        painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), border);
+        painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), border);
+        painter->fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), border);
+        painter->fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), border);
     }
 };
 
