@@ -23,12 +23,14 @@ pennant_sanitized_tests() {
   jobs="$(nproc 2>/dev/null || echo 2)"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_PROJECT_INCLUDE="$root/tools/sanitize.cmake" -DPENNANT_SANITIZE=ON >/dev/null || return 1
-  cmake --build "$build" -j "$jobs" || return 1
   (
-    cd "$build" &&
-      ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
-      UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}" \
-      LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+    # The options hold for the build too: its test discovery runs the test
+    # programs, and their exit is checked for leaks like any other.
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+    export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+    cmake --build "$build" -j "$jobs" &&
+      cd "$build" &&
       ctest --output-on-failure -j "$jobs" -LE long "$@"
   )
 }
