@@ -4,6 +4,7 @@
 #include <string>
 
 #include "reconcile/open_items.h"
+#include "reports/courier_font.h"
 #include "resources/resource.h"
 #include "shell/activity_windows.h"
 #include "shell/app_state.h"
@@ -19,7 +20,6 @@ const char kPrinter[] = "PRN";
 // The summary's font: the first "Courier" of 8 pixels across and 10 high.
 const LONG kFontWidth = 8;
 const LONG kFontHeight = 10;
-const LONG kMaxCourierFonts = 19;
 const LONG kSummaryFontId = 1;
 
 BalancingState balancing;
@@ -45,28 +45,13 @@ struct SummaryCanvas {
 // that size the presentation space's own font is used; either way the row
 // distance is one and a half times the font's height.
 void SelectSummaryFont(SummaryCanvas& canvas) {
-    LONG wanted = 0;
-    LONG count = GpiQueryFonts(canvas.ps, QF_PUBLIC | QF_PRIVATE, "Courier", &wanted, sizeof(FONTMETRICS), nullptr);
-    if (count > kMaxCourierFonts) count = kMaxCourierFonts;
     FONTMETRICS fonts[kMaxCourierFonts]{};
-    if (count > 0) GpiQueryFonts(canvas.ps, QF_PUBLIC | QF_PRIVATE, "Courier", &count, sizeof(FONTMETRICS), fonts);
+    const LONG count = QueryCourierFonts(canvas.ps, fonts);
     for (LONG i = 0; i < count; ++i) {
         const FONTMETRICS& f = fonts[i];
         if (f.lAveCharWidth != kFontWidth || f.lMaxBaselineExt != kFontHeight) continue;
-        FATTRS attrs{};
-        attrs.usRecordLength = sizeof(FATTRS);
-        attrs.fsSelection = f.fsSelection;
-        attrs.lMatch = f.lMatch;
-        std::memcpy(attrs.szFacename, f.szFacename, FACESIZE);
-        attrs.idRegistry = f.idRegistry;
-        attrs.usCodePage = f.usCodePage;
-        attrs.lMaxBaselineExt = f.lMaxBaselineExt;
-        attrs.lAveCharWidth = f.lAveCharWidth;
-        attrs.fsType = 0;
-        attrs.fsFontUse = FATTR_FONTUSE_NOMIX;
         const STR8 name = {{'B', 'A', 'L', 'A', 'N', 'C', 'E', ' '}};
-        if (GpiCreateLogFont(canvas.ps, &name, kSummaryFontId, &attrs) != GPI_ERROR) {
-            GpiSetCharSet(canvas.ps, kSummaryFontId);
+        if (SelectCourierFont(canvas.ps, name, kSummaryFontId, f)) {
             canvas.fontCreated = true;
             canvas.lineHeight = f.lMaxBaselineExt + f.lMaxBaselineExt / 2;
             return;

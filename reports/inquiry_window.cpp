@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "reports/courier_font.h"
 #include "reports/payee_report.h"
 #include "reports/printout.h"
 #include "reports/register_report.h"
@@ -28,7 +29,6 @@ const SHORT kInquiryHelpTopic = 20;
 const LONG kFontId = 1;
 const char kFontFile[] = "C:\\OS2\\DLL\\COURIER.FON";
 const char kFontFileOnPath[] = "COURIER.FON";
-const int kMaxCourierFonts = 19;
 const int kRowWidth = 80;  // every row is drawn blank-filled to this width, so it covers what it showed
 const LONG kTextLeft = 5;
 
@@ -69,13 +69,9 @@ void UnloadCourierFonts() {
 
 // The Courier font of average width 8 and baseline extent 10, or else the
 // first Courier font there is; without any the window keeps its own font.
-void SelectCourierFont() {
-    LONG none = 0;
-    LONG count = GpiQueryFonts(inquiry.ps, QF_PUBLIC | QF_PRIVATE, "Courier", &none, 0, nullptr);
-    count = std::clamp<LONG>(count, 0, kMaxCourierFonts);
+void SelectInquiryFont() {
     FONTMETRICS fonts[kMaxCourierFonts]{};
-    if (count > 0) GpiQueryFonts(inquiry.ps, QF_PUBLIC | QF_PRIVATE, "Courier", &count, sizeof(FONTMETRICS), fonts);
-    count = std::clamp<LONG>(count, 0, kMaxCourierFonts);
+    const LONG count = QueryCourierFonts(inquiry.ps, fonts);
     if (count == 0) {
         FONTMETRICS own{};
         GpiQueryFontMetrics(inquiry.ps, sizeof own, &own);
@@ -89,21 +85,8 @@ void SelectCourierFont() {
             break;
         }
     }
-    FATTRS attrs{};
-    attrs.usRecordLength = sizeof(FATTRS);
-    attrs.fsSelection = chosen->fsSelection;
-    attrs.lMatch = chosen->lMatch;
-    std::memcpy(attrs.szFacename, chosen->szFacename, FACESIZE);
-    attrs.szFacename[FACESIZE - 1] = '\0';
-    attrs.idRegistry = chosen->idRegistry;
-    attrs.usCodePage = chosen->usCodePage;
-    attrs.lMaxBaselineExt = chosen->lMaxBaselineExt;
-    attrs.lAveCharWidth = chosen->lAveCharWidth;
-    attrs.fsType = 0;
-    attrs.fsFontUse = FATTR_FONTUSE_NOMIX;
     const STR8 name{{'I', 'N', 'Q', 'U', 'I', 'R', 'Y', ' '}};
-    GpiCreateLogFont(inquiry.ps, &name, kFontId, &attrs);
-    GpiSetCharSet(inquiry.ps, kFontId);
+    SelectCourierFont(inquiry.ps, name, kFontId, *chosen);
     inquiry.lineHeight = std::max<LONG>(chosen->lMaxBaselineExt, 1) + 2;
 }
 
@@ -206,7 +189,7 @@ MRESULT StartInquiry(HWND hwnd) {
     SetMenuItemEnabled(inquiry.menu, CMD_PRINT_REPORT, 0);
     WinSetWindowText(app.frameWindow, "Inquiry");
     inquiry.ps = WinGetPS(hwnd);
-    SelectCourierFont();
+    SelectInquiryFont();
     // An empty report line file, made afresh for its owner only.
     ReportLineWriter(kReportFileName).Finish();
     inquiry.lastLineIndex = 0;
