@@ -11,18 +11,20 @@
 
 #include "data/host_path.h"
 #include "data/records.h"
+#include "isam/src/data_file.h"
 
 namespace {
 
 // The data file's layout: a 34-byte header (magic, record length, key count,
 // each key's offset and length as int16 little-endian, then zero bytes), the
 // slots, and the end slot.
-constexpr std::size_t kHeaderSize = 34;
+// The constants are the library's own; the reading here is not.
+constexpr std::size_t kHeaderSize = isam::kHeaderSize;
 constexpr std::size_t kHeaderSpareStart = 20;
-constexpr char kMagic[8] = {'P', 'N', 'N', 'T', 'I', 'D', 'T', '1'};
-constexpr std::size_t kMarkSize = 5;
-constexpr char kDeletedMark[kMarkSize] = {'*', '*', '*', 'D', 'E'};
-constexpr char kEndMark[kMarkSize] = {'/', '*', 'E', 'O', 'F'};
+constexpr std::size_t kMarkSize = isam::kMarkSize;
+using isam::kDeletedMark;
+using isam::kEndMark;
+using isam::kMagic;
 
 constexpr int kNonCheckNumbers = kMaxItemNumber - kNonCheckBase;  // 6001 to 9999: 3999 numbers
 

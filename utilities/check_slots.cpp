@@ -4,29 +4,20 @@
 #include <cstring>
 #include <sys/file.h>
 
+#include "isam/src/data_file.h"
+
 namespace {
 
-constexpr std::size_t kHeaderSize = 34;
-constexpr std::size_t kMarkSize = 5;
-constexpr char kDeletedMark[] = "***DE";
-constexpr char kEndMark[] = "/*EOF";
+using isam::kDeletedMark;
+using isam::kEndMark;
+using isam::kHeaderSize;
+using isam::kMarkSize;
 
-void PutInt16(unsigned char* at, int value) {
-    at[0] = static_cast<unsigned char>(value & 0xFF);
-    at[1] = static_cast<unsigned char>((value >> 8) & 0xFF);
-}
-
-// The header the library writes for a check data set: its magic, the record
-// length, the key count and the two keys' places, then zeros.
+// The header the library writes for a check data set.
 void CheckHeader(unsigned char (&header)[kHeaderSize]) {
-    std::memset(header, 0, sizeof header);
-    std::memcpy(header, "PNNTIDT1", 8);
-    PutInt16(header + 8, kCheckDescriptor.recordLength);
-    PutInt16(header + 10, kCheckDescriptor.keyCount);
-    PutInt16(header + 12, kCheckDescriptor.keys[0].offset);
-    PutInt16(header + 14, kCheckDescriptor.keys[0].length);
-    PutInt16(header + 16, kCheckDescriptor.keys[1].offset);
-    PutInt16(header + 18, kCheckDescriptor.keys[1].length);
+    isam::Layout layout;
+    isam::LayoutFromDescriptor(kCheckDescriptor, &layout);
+    isam::EncodeHeader(layout, header);
 }
 
 int16_t StatusForOpen(int error) {

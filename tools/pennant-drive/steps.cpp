@@ -3,6 +3,9 @@
 // drawn texts, files, data sets and the printer, and output.
 #include "tools/pennant-drive/steps.h"
 
+// Before Qt's headers, whose keyword macros (slots) would reach into it.
+#include "isam/src/data_file.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
@@ -403,9 +406,9 @@ bool ReadDataSet(const std::string& name, RecordKind* kind, std::vector<std::vec
         return false;
     }
     size_t length = RecordSize(*k);
-    for (size_t at = 34; at + 5 <= bytes.size(); at += length) {
-        if (bytes.compare(at, 5, "/*EOF") == 0) break;
-        if (bytes.compare(at, 5, "***DE") == 0) continue;
+    for (size_t at = isam::kHeaderSize; at + isam::kMarkSize <= bytes.size(); at += length) {
+        if (isam::BeginsWith(bytes.data() + at, isam::kEndMark)) break;
+        if (isam::BeginsWith(bytes.data() + at, isam::kDeletedMark)) continue;
         if (at + length > bytes.size()) break;
         records->emplace_back(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + length));
     }
