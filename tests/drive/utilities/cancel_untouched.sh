@@ -9,7 +9,7 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 DIR="$(mktemp -d)"
 trap 'rm -rf "$DIR"' EXIT
 cd "$DIR"
-"$DATA" load Accnt account "$HERE/fixtures/account.tsv"
+"$DATA" load Accnt account "$HERE/../fixtures/account.tsv"
 cp "$HERE/fixtures/three_live_two_deleted.IDT" Checks.IDT
 PENNANT_DRIVE_DIR="$DIR" "$DRIVE" "$HERE/cancel_untouched.drive.in"
 cmp Checks.IDT "$HERE/fixtures/three_live_two_deleted.IDT"

@@ -11,7 +11,7 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 DIR="$(mktemp -d)"
 trap 'rm -rf "$DIR"' EXIT
 cd "$DIR"
-"$DATA" load Accnt account "$HERE/fixtures/account.tsv"
+"$DATA" load Accnt account "$HERE/../fixtures/account.tsv"
 {
   printf '0000\t..Control Record\t-2\t12/31/26\t0\t300\t\tD\t1\t401\t0\n'
   for n in $(seq 101 400); do
