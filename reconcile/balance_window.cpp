@@ -1,6 +1,5 @@
 #include "reconcile/balance_window.h"
 
-#include <cstring>
 #include <string>
 
 #include "reconcile/open_items.h"
