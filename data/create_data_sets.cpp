@@ -7,7 +7,8 @@
 #include "data/host_path.h"
 #include "data/progress.h"
 #include "data/records.h"
-#include "isam/src/file_seam.h"
+#include "isam/file_seam.h"
+#include "isam/file_status.h"
 #include "shell/app_state.h"
 
 namespace {

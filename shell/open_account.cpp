@@ -6,7 +6,7 @@
 #include "data/create_data_sets.h"
 #include "data/host_path.h"
 #include "data/records.h"
-#include "isam/src/file_seam.h"
+#include "isam/file_seam.h"
 #include "shell/app_state.h"
 
 namespace {
