@@ -4,17 +4,15 @@
 #include <cstdio>
 #include <string>
 
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/dialog_utils.h"
+#include "appcore/entry_rules.h"
+#include "appcore/help_dialog.h"
+#include "appcore/item_fields.h"
+#include "appcore/running_values.h"
 #include "corrections/item_lookup.h"
-#include "masters/category_window.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/dialog_utils.h"
-#include "shell/help_dialog.h"
-#include "shell/main_window.h"
-#include "shell/running_values.h"
-#include "transactions/entry_rules.h"
-#include "transactions/item_fields.h"
 
 namespace {
 

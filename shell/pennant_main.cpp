@@ -3,19 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/create_data_sets.h"
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/create_data_sets.h"
+#include "appcore/open_account.h"
 #include "resources/resources.h"
-#include "shell/app_state.h"
+#include "shell/activity_table.h"
 #include "shell/instance_lock.h"
 #include "shell/main_window.h"
-#include "shell/open_account.h"
-
-AppState app;
-
-const char* BuildDataSetName(const char* fileName) {
-    std::snprintf(app.pathBuffer, sizeof app.pathBuffer, "%s%s", app.currentPath, fileName);
-    return app.pathBuffer;
-}
 
 namespace {
 
@@ -81,6 +76,7 @@ void StartUp() {
 
 int PennantMain(int argc, char** argv) {
     app = AppState{};
+    RegisterActivityWindows();
     // Qt's own options (-platform and the like) work; Pennant has none.
     WinSetArguments(argc, argv);
     app.anchorBlock = WinInitialize(0);

@@ -1,12 +1,12 @@
-#include "shell/help_dialog.h"
+#include "appcore/help_dialog.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "appcore/app_state.h"
 #include "data/records.h"
 #include "resources/resource.h"
-#include "shell/app_state.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "shell/running_values.h"
+#include "appcore/running_values.h"
 
+#include "appcore/app_state.h"
+#include "appcore/open_account.h"
 #include "data/non_check_numbers.h"
 #include "data/records.h"
-#include "shell/app_state.h"
-#include "shell/open_account.h"
 
 int16_t SaveRunningValues(bool withNextCheck) {
     char key[sizeof kControlKey];

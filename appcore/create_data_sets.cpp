@@ -1,14 +1,14 @@
-#include "data/create_data_sets.h"
+#include "appcore/create_data_sets.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "appcore/app_state.h"
+#include "appcore/progress.h"
 #include "data/host_path.h"
-#include "data/progress.h"
 #include "data/records.h"
 #include "isam/src/file_seam.h"
-#include "shell/app_state.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "shell/dialog_utils.h"
+#include "appcore/dialog_utils.h"
 
-#include "shell/app_state.h"
+#include "appcore/app_state.h"
 
 void AdjustPaidToDate(const char* name, double amount) {
     char key[sizeof app.payeeRec.payeeName];

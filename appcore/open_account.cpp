@@ -1,13 +1,13 @@
-#include "shell/open_account.h"
+#include "appcore/open_account.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "data/create_data_sets.h"
+#include "appcore/app_state.h"
+#include "appcore/create_data_sets.h"
 #include "data/host_path.h"
 #include "data/records.h"
 #include "isam/src/file_seam.h"
-#include "shell/app_state.h"
 
 namespace {
 
