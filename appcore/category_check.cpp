@@ -5,7 +5,6 @@
 bool CategoryIsValid(char letter) {
     if (letter < 'A' || letter > 'Z') return false;
     const char key[2] = {letter, '\0'};
-    app.isamStatus = ReadISAM(&app.categorySet, 1, key, &app.categoryRec);
-    if (app.isamStatus != ISAM_OK) return false;
+    if (ReadISAM(&app.categorySet, 1, key, &app.categoryRec) != ISAM_OK) return false;
     return app.categoryRec.categoryName[0] != '\0';
 }

@@ -117,9 +117,8 @@ void Modify(HWND hwnd) {
             // passed over, so that the user knows to rebuild the totals (a
             // payee not on file is left alone, as before).
             if (!IsPseudoPayee(payee)) {
-                AdjustPaidToDate(payee, item.amount - oldAmount);
-                if (app.isamStatus != ISAM_OK && app.isamStatus != ISAM_NOT_FOUND)
-                    ShowStatusError(hwnd, statusText, app.isamStatus);
+                const int16_t adjusted = AdjustPaidToDate(payee, item.amount - oldAmount);
+                if (adjusted != ISAM_OK && adjusted != ISAM_NOT_FOUND) ShowStatusError(hwnd, statusText, adjusted);
             }
             const int16_t saved = SaveRunningValues(false);
             if (saved != ISAM_OK) ShowStatusError(hwnd, statusText, saved);

@@ -93,8 +93,8 @@ int16_t ApplyEffect(const CheckRecord& item, int sign) {
     CopyText(payee, FieldText(item.payee));
     int16_t payeeStatus = ISAM_OK;
     if (!IsPseudoPayee(payee)) {
-        AdjustPaidToDate(payee, sign * item.amount);
-        if (app.isamStatus != ISAM_NOT_FOUND) payeeStatus = app.isamStatus;
+        const int16_t adjusted = AdjustPaidToDate(payee, sign * item.amount);
+        if (adjusted != ISAM_NOT_FOUND) payeeStatus = adjusted;
     }
     const int16_t saved = SaveRunningValues(false);
     return saved != ISAM_OK ? saved : payeeStatus;

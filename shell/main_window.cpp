@@ -52,9 +52,11 @@ void CmdChangeAccounts() {
     RepaintMainWindow();
 }
 
+// The data-set commands: each routine's progress lines say how it went, so
+// its status needs nothing more here.
 void CmdNewAccountMaster() {
     if (!RefuseWhileWindowsOpen()) {
-        CreateAccountMaster();
+        static_cast<void>(CreateAccountMaster());
         if (OpenISAM(&app.accountSet, kAccountMasterName) == ISAM_OK) {
             OpenAccount("0", OpenAccountAt::kNewAccountMaster);
             CloseISAM(&app.accountSet);
@@ -64,17 +66,17 @@ void CmdNewAccountMaster() {
 }
 
 void CmdNewCheckMaster() {
-    if (!RefuseWhileWindowsOpen()) CreateCheckSet();
+    if (!RefuseWhileWindowsOpen()) static_cast<void>(CreateCheckSet());
     RepaintMainWindow();
 }
 
 void CmdNewPayeeMaster() {
-    if (!RefuseWhileWindowsOpen()) CreatePayeeSet();
+    if (!RefuseWhileWindowsOpen()) static_cast<void>(CreatePayeeSet());
     RepaintMainWindow();
 }
 
 void CmdNewCategoryMaster() {
-    if (!RefuseWhileWindowsOpen()) CreateCategorySet();
+    if (!RefuseWhileWindowsOpen()) static_cast<void>(CreateCategorySet());
     RepaintMainWindow();
 }
 

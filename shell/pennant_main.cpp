@@ -44,11 +44,12 @@ bool CreateMainWindow() {
 bool OpenAccountMaster() {
     int16_t status = OpenISAM(&app.accountSet, kAccountMasterName);
     if (status == ISAM_NO_FILE) {
-        CreateAccountMaster();
+        // A master that could not be made has said why in its progress
+        // lines; the open below then fails and says so too.
+        static_cast<void>(CreateAccountMaster());
         status = OpenISAM(&app.accountSet, kAccountMasterName);
     }
     if (status != ISAM_OK) {
-        app.isamStatus = status;
         ShowLibraryError(status);
         return false;
     }

@@ -92,11 +92,10 @@ void StoreWithdrawal(HWND hwnd) {
         } else {
             char name[sizeof item.payee];
             CopyText(name, FieldText(item.payee));
-            AdjustPaidToDate(name, item.amount);
-            if (app.isamStatus == ISAM_OK) {
+            if (const int16_t adjusted = AdjustPaidToDate(name, item.amount); adjusted == ISAM_OK) {
                 ShowStatus(hwnd, statusText, "Check accepted");
             } else {
-                ShowStatusError(hwnd, statusText, app.isamStatus);
+                ShowStatusError(hwnd, statusText, adjusted);
             }
         }
         // The control record follows every stored item.
