@@ -73,13 +73,12 @@ bool UserIsReallySure() {
 void ConfirmAndReorganize(bool dropCleared) {
     if (!RefuseWhileWindowsOpen() && UserIsReallySure()) {
         ShowWaitPointer();
-        ReorganizeChecks(dropCleared);
+        // The progress lines say how it went.
+        static_cast<void>(ReorganizeChecks(dropCleared));
         ShowArrowPointer();
     }
     RepaintMainWindow();
 }
-
-std::string InCurrentFolder(const char* fileName) { return BuildDataSetName(fileName); }
 
 }  // namespace
 
@@ -88,32 +87,35 @@ void CmdReorganizeChecks() { ConfirmAndReorganize(false); }
 void CmdStartNewYear() { ConfirmAndReorganize(true); }
 
 void CmdRebuildPayeeBalances() {
-    if (!RefuseWhileWindowsOpen()) RebuildPayeeBalances();
+    // The progress lines say how it went.
+    if (!RefuseWhileWindowsOpen()) static_cast<void>(RebuildPayeeBalances());
     RepaintMainWindow();
 }
 
-void ReorganizeChecks(bool dropCleared) {
-    const std::string checks = InCurrentFolder(app.checkFileName);
-    const std::string temporary = InCurrentFolder(kTemporaryName);
+int16_t ReorganizeChecks(bool dropCleared) {
+    const std::string checks = AccountDataSetName(app.checkFileName);
+    const std::string temporary = AccountDataSetName(kTemporaryName);
     ClientProgress progress(10, true);
     const ReorgOutcome outcome =
         RebuildCheckDataSet(checks, temporary, dropCleared, FieldText(app.lastDate), progress);
-    app.isamStatus = outcome.status;
-    if (outcome.failure != ReorgFailure::kNone) return;
+    if (outcome.failure != ReorgFailure::kNone) return outcome.status;
     app.balance = outcome.carried.balance;
     app.nonCheckCounter = static_cast<SHORT>(outcome.carried.nonCheckCounter);
     app.nextCheckNumber = static_cast<SHORT>(outcome.carried.nextCheckNumber);
+    return outcome.status;
 }
 
-void RebuildPayeeBalances() {
-    const std::string payees = InCurrentFolder(app.payeeFileName);
-    const std::string checks = InCurrentFolder(app.checkFileName);
+int16_t RebuildPayeeBalances() {
+    const std::string payees = AccountDataSetName(app.payeeFileName);
+    const std::string checks = AccountDataSetName(app.checkFileName);
     ShowWaitPointer();
+    int16_t status = ISAM_OK;
     {
         // The lines go over what the client shows, without wiping it.
         ClientProgress progress(1, false);
-        app.isamStatus = RecalculatePayeeTotals(payees.c_str(), checks.c_str(), &app.payeeSet, &app.checkSet,
-                                                &app.payeeRec, &app.checkRec, progress);
+        status = RecalculatePayeeTotals(payees.c_str(), checks.c_str(), &app.payeeSet, &app.checkSet, &app.payeeRec,
+                                        &app.checkRec, progress);
     }
     ShowArrowPointer();
+    return status;
 }
