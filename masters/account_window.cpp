@@ -204,7 +204,7 @@ void PressRetrieveButton(HWND hwnd) {
 }
 
 void SelectAccount(HWND hwnd) {
-    char id[sizeof app.selectedText];
+    char id[kPickedTextSize];
     if (!PickAccount(hwnd, id)) return;
     ResetForm(hwnd);
     WinSetDlgItemText(hwnd, IDC_ACCOUNT_ID, id);

@@ -196,7 +196,7 @@ void PressRetrieveButton(HWND hwnd) {
 }
 
 void SelectPayee(HWND hwnd) {
-    char name[sizeof app.selectedText];
+    char name[kPickedTextSize];
     if (!PickPayee(hwnd, name)) return;
     CopyText(app.payeeRec.payeeName, name);
     ResetForm(hwnd);

@@ -105,7 +105,7 @@ void ExitDeposits(HWND hwnd) {
 }
 
 void SelectCategory(HWND hwnd) {
-    char letter[sizeof app.selectedText];
+    char letter[kPickedTextSize];
     if (PickCategory(hwnd, letter)) WinSetDlgItemText(hwnd, IDC_CATEGORY, letter);
 }
 

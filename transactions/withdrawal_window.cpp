@@ -156,12 +156,12 @@ void ExitWithdrawals(HWND hwnd) {
 }
 
 void SelectPayee(HWND hwnd) {
-    char name[sizeof app.selectedText];
+    char name[kPickedTextSize];
     if (PickPayee(hwnd, name)) WinSetDlgItemText(hwnd, IDC_PAYEE, name);
 }
 
 void SelectCategory(HWND hwnd) {
-    char letter[sizeof app.selectedText];
+    char letter[kPickedTextSize];
     if (PickCategory(hwnd, letter)) WinSetDlgItemText(hwnd, IDC_CATEGORY, letter);
 }
 

@@ -24,35 +24,38 @@ constexpr LONG kLineStep = 15;
 class ClientProgress final : public ProgressSink {
 public:
     ClientProgress(LONG indent, bool wipe) {
-        WinQueryWindowRect(app.clientWindow, &app.clientRect);
-        app.progressPS = WinGetPS(app.clientWindow);
-        if (wipe) WinFillRect(app.progressPS, &app.clientRect, CLR_BACKGROUND);
-        app.textPos.x = app.clientRect.xLeft + indent;
-        app.textPos.y = app.clientRect.yTop - kLineStep;
+        WinQueryWindowRect(app.clientWindow, &client_);
+        ps_ = WinGetPS(app.clientWindow);
+        if (wipe) WinFillRect(ps_, &client_, CLR_BACKGROUND);
+        at_.x = client_.xLeft + indent;
+        at_.y = client_.yTop - kLineStep;
     }
     ClientProgress(const ClientProgress&) = delete;
     ClientProgress& operator=(const ClientProgress&) = delete;
     ~ClientProgress() override {
-        WinReleasePS(app.progressPS);
-        app.progressPS = NULLHANDLE;
+        WinReleasePS(ps_);
+        ps_ = NULLHANDLE;
     }
 
     void Line(const char* text) override {
-        if (overwritten_) app.textPos.y -= kLineStep;
+        if (overwritten_) at_.y -= kLineStep;
         overwritten_ = false;
-        GpiCharStringAt(app.progressPS, &app.textPos, static_cast<LONG>(std::strlen(text)), text);
-        app.textPos.y -= kLineStep;
+        GpiCharStringAt(ps_, &at_, static_cast<LONG>(std::strlen(text)), text);
+        at_.y -= kLineStep;
     }
 
     // Opaque and clipped to the line's band, so the new text replaces the old.
     void Overwrite(const char* text) override {
-        const RECTL band{app.textPos.x, app.textPos.y - 3, app.clientRect.xRight, app.textPos.y + 9};
-        GpiCharStringPosAt(app.progressPS, &app.textPos, &band, CHS_OPAQUE | CHS_CLIP,
+        const RECTL band{at_.x, at_.y - 3, client_.xRight, at_.y + 9};
+        GpiCharStringPosAt(ps_, &at_, &band, CHS_OPAQUE | CHS_CLIP,
                            static_cast<LONG>(std::strlen(text)), text, nullptr);
         overwritten_ = true;
     }
 
 private:
+    RECTL client_{};
+    POINTL at_{};  // where the next line is written
+    HPS ps_ = NULLHANDLE;
     bool overwritten_ = false;
 };
 
