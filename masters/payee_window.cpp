@@ -91,7 +91,7 @@ void ReadDetails(HWND hwnd) {
         WinQueryDlgItemText(hwnd, f.control, static_cast<LONG>(f.width), text);
         CopyText(FieldOf(app.payeeRec, f.control), f.width, text);
     }
-    char dueDay[3];
+    char dueDay[4];  // as shown: three characters, right-aligned
     WinQueryDlgItemText(hwnd, IDC_DUE_DAY, sizeof dueDay, dueDay);
     app.payeeRec.dueDay = static_cast<int16_t>(ParseDueDay(dueDay, app.payeeRec.dueDay));
     app.payeeRec.printFlag = IsButtonChecked(hwnd, IDC_PRINT) ? 1 : 0;

@@ -261,6 +261,8 @@ QFont DialogFont();
 // The style every window is drawn in (Fusion), made once.
 QStyle* MakeStyle();
 LONG DialogX(LONG du);
+// An entry field's border lies outside the rectangle its template gives it, by this many pixels.
+inline constexpr int kEntryBorder = 3;
 LONG DialogY(LONG du);
 
 // Printer.

@@ -381,6 +381,7 @@ struct DLGITEMDEF {
     USHORT id;
     SHORT x, y, cx, cy;  // dialog units, from the bottom-left corner of the dialog
     ULONG style;         // WS_*, BS_*, SS_* | DT_*, ES_*
+    USHORT textLimit = 0;  // an entry field: the most characters it takes (0: the layer's own limit)
 };
 
 struct DLGTEMPLATEDEF {
