@@ -266,6 +266,10 @@ MRESULT EXPENTRY PAYEEWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return InitPayeeWindow(hwnd);
     case WM_COMMAND:
         return PayeeCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+        return PayeeCommand(hwnd, IDC_EXIT);
+    case WM_HELP:  // F1
+        return PayeeCommand(hwnd, CMD_TRANSACTION_HELP);
     case WM_CONTROL:
         return PayeeControl(hwnd, SHORT1FROMMP(mp1));
     case WM_DESTROY:
