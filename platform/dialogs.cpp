@@ -179,18 +179,9 @@ bool DialogKey(Window* dialog, USHORT, USHORT vk) {
             Send(dialog->hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
             return true;
         case VK_ENTER:
-        case VK_NEWLINE: {
-            if (focus && focus->kind == Kind::Button && focus->buttonStyle() == BS_PUSHBUTTON) {
-                ClickButton(focus);
-                return true;
-            }
-            for (Window* w : Controls(dialog))
-                if (w->kind == Kind::Button && w->isDefault && w->widget && w->widget->isVisible()) {
-                    ClickButton(w);
-                    return true;
-                }
+        case VK_NEWLINE:
+            if (Window* b = DefaultButton(dialog); b && b->widget && b->widget->isVisible()) ClickButton(b);
             return true;
-        }
         case VK_UP:
         case VK_LEFT:
         case VK_DOWN:
