@@ -264,6 +264,10 @@ MRESULT EXPENTRY CORRECTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return InitCorrections(hwnd);
     case WM_COMMAND:
         return CorrectionCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+        return CorrectionCommand(hwnd, IDC_EXIT);
+    case WM_HELP:  // F1
+        return CorrectionCommand(hwnd, CMD_TRANSACTION_HELP);
     case WM_CONTROL:
         return CorrectionControl(hwnd, SHORT1FROMMP(mp1));
     case WM_DESTROY:

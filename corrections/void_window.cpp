@@ -235,6 +235,10 @@ MRESULT EXPENTRY VOIDWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return InitVoidWindow(hwnd);
     case WM_COMMAND:
         return VoidCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+        return VoidCommand(hwnd, IDC_EXIT);
+    case WM_HELP:  // F1
+        return VoidCommand(hwnd, CMD_TRANSACTION_HELP);
     case WM_CONTROL:
         return VoidControl(hwnd, SHORT1FROMMP(mp1));
     case WM_DESTROY:

@@ -282,6 +282,10 @@ MRESULT EXPENTRY ACCOUNTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return InitAccountWindow(hwnd);
     case WM_COMMAND:
         return AccountCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+        return AccountCommand(hwnd, IDC_EXIT);
+    case WM_HELP:  // F1
+        return AccountCommand(hwnd, CMD_TRANSACTION_HELP);
     case WM_CONTROL:
         return AccountControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), mp2);
     case WM_DESTROY:

@@ -94,6 +94,10 @@ MRESULT EXPENTRY CATEGORYWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return InitCategoryWindow(hwnd);
     case WM_COMMAND:
         return CategoryCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+        return CategoryCommand(hwnd, IDC_EXIT);
+    case WM_HELP:  // F1
+        return CategoryCommand(hwnd, CMD_TRANSACTION_HELP);
     case WM_DESTROY:
         ActivityWindowDestroyed(&AppState::categoryWindow);
         return WinDefDlgProc(hwnd, msg, mp1, mp2);

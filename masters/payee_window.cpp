@@ -96,7 +96,7 @@ void ReadDetails(HWND hwnd) {
         WinQueryDlgItemText(hwnd, f.control, static_cast<LONG>(f.width), text);
         CopyText(FieldOf(app.payeeRec, f.control), f.width, text);
     }
-    char dueDay[3];
+    char dueDay[4];  // as shown: three characters, right-aligned
     WinQueryDlgItemText(hwnd, IDC_DUE_DAY, sizeof dueDay, dueDay);
     app.payeeRec.dueDay = static_cast<int16_t>(ParseDueDay(dueDay, app.payeeRec.dueDay));
     app.payeeRec.printFlag = IsButtonChecked(hwnd, IDC_PRINT) ? 1 : 0;
@@ -269,6 +269,10 @@ MRESULT EXPENTRY PAYEEWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return InitPayeeWindow(hwnd);
     case WM_COMMAND:
         return PayeeCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+        return PayeeCommand(hwnd, IDC_EXIT);
+    case WM_HELP:  // F1
+        return PayeeCommand(hwnd, CMD_TRANSACTION_HELP);
     case WM_CONTROL:
         return PayeeControl(hwnd, SHORT1FROMMP(mp1));
     case WM_DESTROY:

@@ -226,6 +226,10 @@ MRESULT EXPENTRY BALANCEWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return BalancingControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), mp2);
     case WM_COMMAND:
         return BalancingCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+        return BalancingCommand(hwnd, IDC_EXIT);
+    case WM_HELP:  // F1
+        return BalancingCommand(hwnd, CMD_TRANSACTION_HELP);
     case WM_DESTROY:
         ActivityWindowDestroyed(&AppState::balanceWindow);
         return WinDefDlgProc(hwnd, msg, mp1, mp2);

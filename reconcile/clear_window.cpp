@@ -138,6 +138,10 @@ MRESULT EXPENTRY CLEARWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return InitClearChecks(hwnd);
     case WM_COMMAND:
         return ClearCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+        return ClearCommand(hwnd, IDC_EXIT);
+    case WM_HELP:  // F1
+        return ClearCommand(hwnd, CMD_TRANSACTION_HELP);
     case WM_DESTROY:
         ActivityWindowDestroyed(&AppState::clearWindow);
         return WinDefDlgProc(hwnd, msg, mp1, mp2);

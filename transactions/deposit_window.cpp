@@ -213,6 +213,10 @@ MRESULT EXPENTRY DEPOSITWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return InitDeposits(hwnd);
     case WM_COMMAND:
         return DepositCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+        return DepositCommand(hwnd, IDC_EXIT);
+    case WM_HELP:  // F1
+        return DepositCommand(hwnd, CMD_TRANSACTION_HELP);
     case WM_CONTROL:
         return DepositControl(hwnd, SHORT1FROMMP(mp1));
     case WM_DESTROY:

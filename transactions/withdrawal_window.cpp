@@ -342,6 +342,10 @@ MRESULT EXPENTRY WITHDRAWALWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return InitWithdrawals(hwnd);
     case WM_COMMAND:
         return WithdrawalCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+        return WithdrawalCommand(hwnd, IDC_EXIT);
+    case WM_HELP:  // F1
+        return WithdrawalCommand(hwnd, CMD_TRANSACTION_HELP);
     case WM_CONTROL:
         Dispatch(hwnd, SHORT1FROMMP(mp1));
         return MRFROMLONG(0);
