@@ -5,7 +5,7 @@
 #include "tools/pennant-drive/steps.h"
 
 // Before Qt's headers, whose keyword macros (slots) would reach into it.
-#include "isam/src/data_file.h"
+#include "isam/data_file_layout.h"
 
 #include <QAbstractButton>
 #include <QApplication>
