@@ -9,7 +9,7 @@ PENNANT_BUILD="$PENNANT_ROOT/build"
 PENNANT_PACKAGES=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev libqt6printsupport6 libgl-dev libfontconfig-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libofx-dev hledger
   xvfb xauth xdotool poppler-utils
   fonts-dejavu-core fonts-liberation
 )
