@@ -83,6 +83,9 @@ std::vector<ProposedAction> MatchStatement(const MatchInput& input) {
             actions[l].kind = ActionKind::kAlreadyImported;
             actions[l].itemNumber = found->second;
             decided[l] = true;
+            // The item the line became is taken: no other line matches it.
+            const auto item = byNumber.find(found->second);
+            if (item != byNumber.end()) itemUsed[item->second] = true;
         }
     }
 
