@@ -45,3 +45,5 @@ std::string NormalisedText(std::string_view text) {
     }
     return out;
 }
+
+std::string StoredIdKey(const std::string& id) { return id.size() <= 48 ? id : "~" + HashText(id); }

@@ -16,6 +16,10 @@
 // same file read again gives the same ids.
 void AssignLineIds(std::vector<StatementLine>* lines);
 
+// The key a line's id is kept under: the id itself when it has at most 48
+// characters, else "~" and its hash.
+std::string StoredIdKey(const std::string& id);
+
 // 64-bit FNV-1a of BYTES as 16 hexadecimal digits.
 std::string HashText(std::string_view bytes);
 

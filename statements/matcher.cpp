@@ -78,7 +78,7 @@ std::vector<ProposedAction> MatchStatement(const MatchInput& input) {
     // 1. Lines imported before.
     if (input.importedIds) {
         for (std::size_t l = 0; l < lines.size(); ++l) {
-            const auto found = input.importedIds->find(lines[l].id);
+            const auto found = input.importedIds->find(StoredIdKey(lines[l].id));
             if (found == input.importedIds->end()) continue;
             actions[l].kind = ActionKind::kAlreadyImported;
             actions[l].itemNumber = found->second;

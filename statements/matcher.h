@@ -68,7 +68,7 @@ inline constexpr int kMemoWidth = 25;  // what the windows let a memo hold
 struct MatchInput {
     const std::vector<StatementLine>* lines = nullptr;
     const std::vector<RegisterItem>* items = nullptr;
-    const std::map<std::string, int>* importedIds = nullptr;  // line id -> item it became
+    const std::map<std::string, int>* importedIds = nullptr;  // StoredIdKey of a line id -> item it became
     const std::map<std::string, ImportRule>* rules = nullptr;  // normalised text -> rule
     bool bankTypes = false;  // the lines' types are OFX transaction types (QIF and CSV lines have none)
 };

@@ -1,0 +1,219 @@
+// Importing into real data sets: what apply writes, that a second import of
+// the same file adds nothing, an overlapping statement only its new lines,
+// rules on the next import, a correction, and a refusal that changes nothing.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "statements/apply_import.h"
+#include "statements/line_ids.h"
+#include "statements/statement_reader.h"
+
+namespace {
+
+class ImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("pennant-import-" + std::to_string(getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        saved_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
+        account_ = ImportAccountOf(DefaultAccountRecord());
+        ASSERT_EQ(CreateISAM("Checks", &kCheckDescriptor), ISAM_OK);
+        ASSERT_EQ(CreateISAM("Payees", &kPayeeDescriptor), ISAM_OK);
+        ASSERT_EQ(CreateISAM("Catgy", &kCategoryDescriptor), ISAM_OK);
+        IsamFile f{};
+        ASSERT_EQ(OpenISAM(&f, "Catgy"), ISAM_OK);
+        for (char c = 'A'; c <= 'Z'; ++c) {
+            CategoryRecord r = DefaultCategoryRecord(c);
+            if (c == 'G') CopyText(r.categoryName, "Gas");
+            ASSERT_EQ(StoreISAM(&f, &r), ISAM_OK);
+        }
+        CloseISAM(&f);
+        ASSERT_EQ(OpenISAM(&f, "Payees"), ISAM_OK);
+        PayeeRecord payee{};
+        CopyText(payee.payeeName, "Gas Co");
+        payee.paidToDate = 100.0;
+        ASSERT_EQ(StoreISAM(&f, &payee), ISAM_OK);
+        CloseISAM(&f);
+        ASSERT_EQ(OpenISAM(&f, "Checks"), ISAM_OK);
+        ControlRecord control = NewControlRecord("01/01/26");
+        SetControlTotals(control, 1000.0, 1, 103);
+        ASSERT_EQ(StoreISAM(&f, &control), ISAM_OK);
+        AddItem(&f, 101, "Gas Co", "01/02/26", 50.0, false);   // check, open
+        AddItem(&f, 102, "Gas Co", "01/03/26", 20.0, false);   // check, open, bank says 25.00
+        AddItem(&f, 6001, ".Deposit-ATM", "01/05/26", 300.0, true);
+        CloseISAM(&f);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(saved_);
+        std::filesystem::remove_all(folder_);
+    }
+    static void AddItem(IsamFile* f, int number, const char* payee, const char* date, double amount, bool credit) {
+        CheckRecord item{};
+        CopyText(item.payee, payee);
+        ASSERT_TRUE(BuildItemKeys(item, number));
+        CopyText(item.date, date);
+        item.amount = amount;
+        item.category = credit ? 'D' : 'W';
+        item.isCredit = credit ? 1 : 0;
+        ASSERT_EQ(StoreISAM(f, &item), ISAM_OK);
+    }
+    CheckRecord Read(int number) {
+        IsamFile f{};
+        CheckRecord r{};
+        char key[5];
+        EXPECT_TRUE(FormatNumberKey(number, key));
+        EXPECT_EQ(OpenISAM(&f, "Checks"), ISAM_OK);
+        EXPECT_EQ(ReadISAM(&f, 1, key, &r), ISAM_OK) << number;
+        CloseISAM(&f);
+        return r;
+    }
+    double PaidToDate(const char* name) {
+        IsamFile f{};
+        PayeeRecord r{};
+        CopyText(r.payeeName, name);
+        EXPECT_EQ(OpenISAM(&f, "Payees"), ISAM_OK);
+        EXPECT_EQ(ReadISAM(&f, 1, r.payeeName, &r), ISAM_OK);
+        CloseISAM(&f);
+        return r.paidToDate;
+    }
+    // Reads, matches and (when APPLY) applies FILE; the actions' texts.
+    std::vector<std::string> Import(const std::string& file, bool apply = true,
+                                    const std::function<void(std::vector<ProposedAction>&)>& edit = {},
+                                    ApplyResult* out = nullptr) {
+        Statement s;
+        ReadError e;
+        EXPECT_TRUE(ReadStatement(file, {}, &s, &e)) << e.message;
+        ImportHistory history;
+        EXPECT_EQ(LoadImportHistory(account_, &history), ISAM_OK);
+        std::vector<RegisterItem> items;
+        EXPECT_EQ(LoadRegister("Checks", &items), ISAM_OK);
+        std::vector<ProposedAction> actions =
+            MatchStatement({&s.lines, &items, &history.importedIds, &history.rules, s.format == StatementFormat::kOfx});
+        if (edit) edit(actions);
+        std::vector<std::string> texts;
+        for (const ProposedAction& a : actions) texts.push_back(ActionText(a));
+        if (apply) {
+            ApplyRequest request{account_, &s, &actions, HashText(file), "01/31/26", {}};
+            ApplyResult result;
+            const bool applied = ApplyImport(request, &result);
+            texts.push_back(result.message);
+            if (out) *out = result;
+            EXPECT_EQ(applied, result.applied);
+        }
+        return texts;
+    }
+    std::filesystem::path folder_, saved_;
+    ImportAccount account_;
+};
+
+using Texts = std::vector<std::string>;
+
+const std::string kJanuary =
+    "Date,Check Number,Description,Amount,Balance\n"
+    "01/04/2026,101,CHECK 101,-50.00,950.00\n"
+    "01/06/2026,,ATM DEPOSIT,300.00,1250.00\n"
+    "01/07/2026,,SHELL OIL 1234,-40.00,1210.00\n"
+    "01/07/2026,,SHELL OIL 1234,-40.00,1170.00\n"
+    "01/08/2026,104,CHECK 104,-12.00,1158.00\n"
+    "01/09/2026,,MONTHLY FEE,-2.00,1156.00\n"
+    "01/31/2026,,INTEREST,0.50,1156.50\n";
+
+TEST_F(ImportTest, ApplyWritesItemsTotalsIdsAndTheStatementAndASecondImportAddsNothing) {
+    ApplyResult result;
+    EXPECT_EQ(Import(kJanuary, true, {}, &result),
+              (Texts{"clear 0101", "clear 6001", "add .Withdrawal-EFTS W", "add .Withdrawal-EFTS W",
+                     "add check 0104 .Misc W", "add .Withdrawal-EFTS W", "add .Deposit-Automatic D",
+                     "Statement imported: 2 cleared, 5 added"}));
+    EXPECT_EQ(Read(101).cleared, 1);
+    EXPECT_EQ(Read(6001).cleared, 1);
+    EXPECT_EQ(Read(102).cleared, 0);
+    const CheckRecord added = Read(6002);
+    EXPECT_EQ(std::string(FieldText(added.payee)) + "|" + std::string(FieldText(added.date)) + "|" +
+                  std::string(FieldText(added.memo)) + "|" + added.category,
+              ".Withdrawal-EFTS|01/07/26|SHELL OIL 1234|W");
+    EXPECT_EQ(added.cleared, 1);
+    EXPECT_DOUBLE_EQ(added.amount, 40.0);
+    EXPECT_EQ(std::string(FieldText(Read(6003).payee)), ".Withdrawal-EFTS");
+    EXPECT_EQ(Read(104).cleared, 1);
+    EXPECT_EQ(Read(6005).isCredit, 1);
+    // 1000 - 40 - 40 - 12 - 2 + 0.50; the counter past the items added.
+    const ControlRecord control = Read(0);
+    EXPECT_DOUBLE_EQ(ControlBalance(control), 906.5);
+    EXPECT_EQ(ControlNonCheckCounter(control), 6);
+    EXPECT_EQ(ControlNextCheckNumber(control), 103);
+    EXPECT_DOUBLE_EQ(result.balance, 906.5);
+    EXPECT_DOUBLE_EQ(PaidToDate("Gas Co"), 100.0);
+
+    StatementBalancing balancing;
+    ASSERT_EQ(BalanceAgainstStatement("Checks", 1156.50, &balancing), ISAM_OK);
+    EXPECT_NEAR(balancing.balancingAmount, 1136.50, 1e-9);  // check 102 (20.00) is still open
+    EXPECT_NEAR(balancing.discrepancy, 230.0, 1e-9);
+
+    ImportHistory history;
+    ASSERT_EQ(LoadImportHistory(account_, &history), ISAM_OK);
+    EXPECT_EQ(history.importedIds.size(), 7u);
+    EXPECT_TRUE(history.statementHashes.count(HashText(kJanuary)));
+
+    Texts again(7, "already imported");
+    again.push_back("Statement imported: 0 cleared, 0 added");
+    EXPECT_EQ(Import(kJanuary), again);
+    EXPECT_DOUBLE_EQ(ControlBalance(Read(0)), 906.5);
+}
+
+TEST_F(ImportTest, AnOverlappingStatementAddsOnlyItsNewLines) {
+    Import(kJanuary);
+    const std::string later = "Date,Description,Amount\n"
+                              "2026-01-07,SHELL OIL 1234,-40.00\n"
+                              "2026-01-07,SHELL OIL 1234,-40.00\n"
+                              "2026-01-07,SHELL OIL 1234,-40.00\n"
+                              "2026-02-02,RENT,-500.00\n";
+    EXPECT_EQ(Import(later), (Texts{"already imported", "already imported", "add .Withdrawal-EFTS W",
+                                    "add .Withdrawal-EFTS W", "Statement imported: 0 cleared, 2 added"}));
+}
+
+TEST_F(ImportTest, RulesFillTheNextImportAndAPayeeOnFileTakesTheCheck) {
+    ASSERT_EQ(SaveImportRule(account_, NormalisedText("SHELL OIL 1234"), {"", "Fuel", 'G'}), ISAM_OK);
+    ASSERT_EQ(SaveImportRule(account_, NormalisedText("CHECK 104"), {"Gas Co", "", 0}), ISAM_OK);
+    Import(kJanuary);
+    EXPECT_EQ(std::string(FieldText(Read(6002).memo)) + "|" + Read(6002).category, "Fuel|G");
+    EXPECT_EQ(std::string(FieldText(Read(104).payee)), "Gas Co");
+    EXPECT_DOUBLE_EQ(PaidToDate("Gas Co"), 112.0);
+}
+
+TEST_F(ImportTest, CorrectTakesTheBanksAmountAndTheTotalsFollow) {
+    const std::string file = "Date,Check Number,Description,Amount\n2026-01-10,102,CHECK 102,-25.00\n";
+    EXPECT_EQ(Import(file, false), (Texts{"check 0102 is 20.00 in the register: no action"}));
+    EXPECT_EQ(Import(file, true, [](std::vector<ProposedAction>& a) { a[0].kind = ActionKind::kCorrect; }),
+              (Texts{"correct 0102 from 20.00 and clear", "Statement imported: 0 cleared, 0 added, 1 corrected"}));
+    EXPECT_DOUBLE_EQ(Read(102).amount, 25.0);
+    EXPECT_EQ(Read(102).cleared, 1);
+    EXPECT_DOUBLE_EQ(ControlBalance(Read(0)), 995.0);
+    EXPECT_DOUBLE_EQ(PaidToDate("Gas Co"), 105.0);
+}
+
+TEST_F(ImportTest, ARefusedApplyChangesNothing) {
+    const std::string file = "Date,Description,Amount\n2026-01-05,ATM DEPOSIT,300.00\n2026-01-06,X,-1.00\n";
+    const auto before = std::filesystem::file_size("Checks.IDT");
+    const Texts got = Import(file, true, [](std::vector<ProposedAction>& a) { a[1].payee = "Nobody"; });
+    EXPECT_EQ(got.back(), "Nothing was imported: Line 3: payee \"Nobody\" is not on file");
+    EXPECT_EQ(Read(6001).cleared, 0);
+    EXPECT_DOUBLE_EQ(ControlBalance(Read(0)), 1000.0);
+    EXPECT_EQ(std::filesystem::file_size("Checks.IDT"), before);
+    ImportHistory history;
+    ASSERT_EQ(LoadImportHistory(account_, &history), ISAM_OK);
+    EXPECT_TRUE(history.importedIds.empty());
+    EXPECT_TRUE(history.statementHashes.empty());
+}
+
+}  // namespace
