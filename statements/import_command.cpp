@@ -4,12 +4,9 @@
 #include <ctime>
 
 #include "data/records.h"
-#include "statements/apply_import.h"
+#include "statements/import_session.h"
 #include "statements/calendar_date.h"
 #include "statements/csv_reader.h"
-#include "statements/line_ids.h"
-#include "statements/statement_reader.h"
-#include "statements/statement_text.h"
 
 namespace {
 
@@ -27,13 +24,6 @@ int Usage(const std::string& why) {
 int Fail(const std::string& why) {
     std::fprintf(stderr, "pennant-data import: %s\n", why.c_str());
     return kExitFailed;
-}
-
-std::string StatusText(int16_t status) {
-    if (status == ISAM_IN_USE) return "Pennant has the account's data sets open: close it first";
-    char text[81];
-    ErrorISAM(status, text);
-    return text;
 }
 
 std::string Today() {
@@ -101,13 +91,6 @@ int16_t ReadAccount(const std::string& id, AccountRecord* account) {
     return status;
 }
 
-std::string Number(int n) {
-    if (n == 0) return "";
-    char text[12];
-    std::snprintf(text, sizeof text, "%04d", n);
-    return text;
-}
-
 }  // namespace
 
 int RunImportCommand(const std::vector<std::string>& args) {
@@ -116,85 +99,47 @@ int RunImportCommand(const std::vector<std::string>& args) {
     if (!wrong.empty()) return Usage(wrong);
 
     AccountRecord account{};
-    int16_t status = ReadAccount(arguments.account, &account);
+    const int16_t status = ReadAccount(arguments.account, &account);
     if (status == ISAM_NOT_FOUND) return Fail("no account \"" + arguments.account + "\"");
-    if (status != ISAM_OK) return Fail("Accnt: " + StatusText(status));
-    const ImportAccount names = ImportAccountOf(account);
-    ImportHistory history;
-    status = LoadImportHistory(names, &history);
-    if (status != ISAM_OK) return Fail(StatusText(status));
+    if (status != ISAM_OK) return Fail("Accnt: " + ImportStatusText(status));
 
-    // Columns: those given, else the header's names, else those remembered.
     ReadOptions options;
     options.csvColumns = arguments.columns;
     options.dateOrder = arguments.order;
-    Statement statement;
+    ImportSession session;
     ReadError error;
-    std::string bytes;
-    bool read = ReadStatementFile(arguments.file, options, &statement, &error, &bytes);
-    if (!read && error.need == ReadError::Need::kColumns && !history.csvColumns.empty()) {
-        options.csvColumns = history.csvColumns;
-        read = ReadStatementFile(arguments.file, options, &statement, &error, &bytes);
-    }
-    if (!read) {
+    if (!BeginImport(account, arguments.file, options, &session, &error)) {
         std::string hint;
         if (error.need == ReadError::Need::kColumns) hint = " (give them with --columns)";
         if (error.need == ReadError::Need::kDateOrder) hint = " (give it with --date-order)";
         return Fail(arguments.file + ": " + error.message + hint);
     }
-    if (!statement.facts.bankAccount.empty() && !history.lastBankAccount.empty() &&
-        statement.facts.bankAccount != history.lastBankAccount)
-        return Fail("the statement is of bank account " + statement.facts.bankAccount +
-                    ", the account's last statement of " + history.lastBankAccount + ": nothing was done");
-    const std::string fileHash = HashText(bytes);
-    if (history.statementHashes.count(fileHash)) std::printf("This statement was imported before.\n");
+    // The window asks first; a script cannot be asked, so nothing is done.
+    if (session.otherBankAccount)
+        return Fail("the statement is of bank account " + session.statement.facts.bankAccount +
+                    ", the account's last statement of " + session.history.lastBankAccount + ": nothing was done");
+    if (session.importedBefore) std::printf("This statement was imported before.\n");
 
-    std::vector<RegisterItem> items;
-    status = LoadRegister(names.checkSet, &items);
-    if (status != ISAM_OK) return Fail(StatusText(status));
-    const MatchInput input{&statement.lines, &items, &history.importedIds, &history.rules,
-                           statement.format == StatementFormat::kOfx};
-    const std::vector<ProposedAction> actions = MatchStatement(input);
-
-    std::printf("Statement: %s, %s", arguments.file.c_str(), FormatName(statement.format));
-    if (!statement.facts.bankAccount.empty()) std::printf(", bank account %s", statement.facts.bankAccount.c_str());
-    std::printf(", %s to %s", RegisterDateText(statement.facts.periodStart).c_str(),
-                RegisterDateText(statement.facts.periodEnd).c_str());
-    if (statement.facts.hasBalance) std::printf(", balance %s", AmountText(statement.facts.balanceCents).c_str());
-    std::printf("\n");
-    for (const std::string& note : statement.notes) std::printf("Note: %s\n", note.c_str());
+    std::printf("Statement: %s\n", StatementHeading(session).c_str());
+    for (const std::string& note : session.statement.notes) std::printf("Note: %s\n", note.c_str());
     int toClear = 0, toAdd = 0, before = 0, none = 0;
-    for (std::size_t i = 0; i < actions.size(); ++i) {
-        const StatementLine& line = statement.lines[i];
-        const ProposedAction& a = actions[i];
-        std::printf("%s %4s %12s  %-32.32s %s\n", RegisterDateText(line.date).c_str(),
-                    line.checkNumber ? Number(line.checkNumber).c_str() : "", AmountText(line.cents).c_str(),
-                    line.text.c_str(), ActionText(a).c_str());
-        if (a.kind == ActionKind::kClear) ++toClear;
-        else if (a.kind == ActionKind::kAdd || a.kind == ActionKind::kAddCheck) ++toAdd;
-        else if (a.kind == ActionKind::kAlreadyImported) ++before;
+    for (std::size_t i = 0; i < session.actions.size(); ++i) {
+        std::printf("%s\n", ListLine(session, i).c_str());
+        const ActionKind kind = session.actions[i].kind;
+        if (kind == ActionKind::kClear) ++toClear;
+        else if (kind == ActionKind::kAdd || kind == ActionKind::kAddCheck) ++toAdd;
+        else if (kind == ActionKind::kAlreadyImported) ++before;
         else ++none;
     }
-    std::printf("%zu lines: %d to clear, %d to add, %d already imported, %d without action\n", actions.size(), toClear,
-                toAdd, before, none);
+    std::printf("%zu lines: %d to clear, %d to add, %d already imported, %d without action\n", session.actions.size(),
+                toClear, toAdd, before, none);
     if (!arguments.apply) return kExitOk;
 
-    ApplyRequest request;
-    request.account = names;
-    request.statement = &statement;
-    request.actions = &actions;
-    request.fileHash = fileHash;
-    request.today = Today();
-    request.csvColumns = options.csvColumns;
     ApplyResult result;
-    if (!ApplyImport(request, &result)) return Fail(result.message);
+    if (!FinishImport(&session, Today(), &result)) return Fail(result.message);
     std::printf("%s\n", result.message.c_str());
     std::printf("Balance: %.2f\n", result.balance);
-    if (statement.facts.hasBalance) {
-        StatementBalancing balancing;
-        if (BalanceAgainstStatement(names.checkSet, static_cast<double>(statement.facts.balanceCents) / 100.0,
-                                    &balancing) == ISAM_OK)
-            std::printf("Balancing amount: %.2f Discrepancy: %.2f\n", balancing.balancingAmount, balancing.discrepancy);
-    }
+    const std::string balancing = BalancingLine(session);
+    if (!balancing.empty()) std::printf("%s\n", balancing.c_str());
     return kExitOk;
 }

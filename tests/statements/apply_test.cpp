@@ -3,6 +3,7 @@
 // rules on the next import, a correction, and a refusal that changes nothing.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "data/data_set_check.h"
+#include "isam/src/file_seam.h"
 
 #include "statements/apply_import.h"
 #include "statements/line_ids.h"
@@ -47,7 +51,7 @@ protected:
         CloseISAM(&f);
         ASSERT_EQ(OpenISAM(&f, "Checks"), ISAM_OK);
         ControlRecord control = NewControlRecord("01/01/26");
-        SetControlTotals(control, 1000.0, 1, 103);
+        SetControlTotals(control, 1000.0, 2, 103);
         ASSERT_EQ(StoreISAM(&f, &control), ISAM_OK);
         AddItem(&f, 101, "Gas Co", "01/02/26", 50.0, false);   // check, open
         AddItem(&f, 102, "Gas Co", "01/03/26", 20.0, false);   // check, open, bank says 25.00
@@ -214,6 +218,74 @@ TEST_F(ImportTest, ARefusedApplyChangesNothing) {
     ASSERT_EQ(LoadImportHistory(account_, &history), ISAM_OK);
     EXPECT_TRUE(history.importedIds.empty());
     EXPECT_TRUE(history.statementHashes.empty());
+}
+
+// The disk failing at each write or sync of an import in turn: every time the
+// import is there whole or not at all, and the data sets pass the checker.
+class FailingSeam : public isam::PosixFileSeam {
+public:
+    int failAt = 0;   // the call (writes and syncs counted together) that fails
+    int calls = 0;
+    int error = -EIO;
+    long Pwrite(int fd, const void* buffer, std::size_t size, int64_t offset) override {
+        return ++calls == failAt ? error : PosixFileSeam::Pwrite(fd, buffer, size, offset);
+    }
+    int Fdatasync(int fd) override { return ++calls == failAt ? error : PosixFileSeam::Fdatasync(fd); }
+};
+
+TEST_F(ImportTest, AFailureAtAnyWriteLeavesAllOfTheImportOrNone) {
+    const std::filesystem::path pristine = folder_ / "pristine";
+    std::filesystem::create_directories(pristine);
+    for (const char* f : {"Checks.IDT", "Payees.IDT", "Catgy.IDT"}) std::filesystem::copy_file(f, pristine / f);
+    int whole = 0, none = 0;
+    for (int at = 1;; ++at) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            if (entry.is_regular_file()) std::filesystem::remove(entry.path());
+        for (const char* f : {"Checks.IDT", "Payees.IDT", "Catgy.IDT"}) std::filesystem::copy_file(pristine / f, f);
+        FailingSeam seam;
+        seam.failAt = at;
+        seam.error = at % 2 ? -EIO : -ENOSPC;
+        isam::SetFileSeam(&seam);
+        Statement st;
+        ReadError e;
+        ASSERT_TRUE(ReadStatement(kJanuary, {}, &st, &e));
+        ImportHistory history;
+        std::vector<RegisterItem> items;
+        LoadImportHistory(account_, &history);
+        LoadRegister("Checks", &items);
+        const std::vector<ProposedAction> actions =
+            MatchStatement({&st.lines, &items, &history.importedIds, &history.rules, false});
+        ApplyRequest request{account_, &st, &actions, HashText(kJanuary), "01/31/26", {}};
+        ApplyResult result;
+        ApplyImport(request, &result);
+        isam::SetFileSeam(nullptr);
+        const bool reached = seam.calls >= at;
+
+        const double balance = ControlBalance(Read(0));
+        ImportHistory after;
+        ASSERT_EQ(LoadImportHistory(account_, &after), ISAM_OK);
+        if (balance == 906.5) {
+            ++whole;
+            EXPECT_EQ(after.importedIds.size(), 7u) << at;
+            EXPECT_EQ(Read(101).cleared, 1) << at;
+            EXPECT_EQ(Read(104).cleared, 1) << at;
+        } else {
+            ++none;
+            EXPECT_DOUBLE_EQ(balance, 1000.0) << at;
+            EXPECT_TRUE(after.importedIds.empty()) << at;
+            EXPECT_TRUE(after.statementHashes.empty()) << at;
+            EXPECT_EQ(Read(101).cleared, 0) << at;
+            EXPECT_FALSE(result.applied) << at;
+        }
+        for (const char* set : {"Checks", "Payees"}) {
+            const auto problems = CheckDataSet(set).problems;
+            EXPECT_TRUE(problems.empty()) << set << " " << at << ": " << (problems.empty() ? "" : problems[0]);
+        }
+        if (!reached) break;
+        ASSERT_LT(at, 400) << "the import never got past its faults";
+    }
+    EXPECT_GT(none, 5);
+    EXPECT_GE(whole, 1);
 }
 
 }  // namespace
