@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "isam/src/file_seam.h"
 
 #include "statements/apply_import.h"
+#include "statements/import_session.h"
 #include "statements/line_ids.h"
 #include "statements/statement_reader.h"
 
@@ -218,6 +220,51 @@ TEST_F(ImportTest, ARefusedApplyChangesNothing) {
     ASSERT_EQ(LoadImportHistory(account_, &history), ISAM_OK);
     EXPECT_TRUE(history.importedIds.empty());
     EXPECT_TRUE(history.statementHashes.empty());
+}
+
+// The steps a window goes through: Set remembers a rule that fills every line
+// of that text, Skip toggles, Correct is offered only for a differing amount,
+// and the session's import is what the lines show.
+TEST_F(ImportTest, ASessionSetsSkipsCorrectsAndImports) {
+    {
+        std::ofstream out("feb.csv");
+        out << "Date,Check Number,Description,Amount,Balance\n"
+               "2026-02-01,102,CHECK 102,-25.00,975.00\n"
+               "2026-02-02,,SHELL OIL 77,-30.00,945.00\n"
+               "2026-02-03,,SHELL OIL 78,-31.00,914.00\n"
+               "2026-02-04,,BANK FEE,-1.00,913.00\n";
+    }
+    ImportSession session;
+    ReadError error;
+    ASSERT_TRUE(BeginImport(DefaultAccountRecord(), "feb.csv", {}, &session, &error)) << error.message;
+    EXPECT_EQ(SetLineRule(&session, 1, "Nobody", "", 'G'), "Payee not on file");
+    EXPECT_EQ(SetLineRule(&session, 1, ".Withdrawal-POS", "", 'Q'), "Category not in table");
+    EXPECT_EQ(SetLineRule(&session, 1, "Gas Co", "Fuel", 'G'), "");
+    EXPECT_EQ(ActionText(session.actions[2]), "add Gas Co G");  // the same normalised text
+    EXPECT_FALSE(CorrectLine(&session, 3));
+    EXPECT_TRUE(CorrectLine(&session, 0));
+    ToggleSkip(&session, 3);
+    EXPECT_EQ(ActionText(session.actions[3]), "skipped");
+    ToggleSkip(&session, 3);
+    ToggleSkip(&session, 3);
+    EXPECT_EQ(ListLine(session, 0), "02/01/26 0102       -25.00  CHECK 102                        correct 0102 from 20.00 and clear");
+    ApplyResult result;
+    ASSERT_TRUE(FinishImport(&session, "02/28/26", &result)) << result.message;
+    EXPECT_EQ(result.message, "Statement imported: 0 cleared, 2 added, 1 corrected");
+    EXPECT_DOUBLE_EQ(result.balance, 1000.0 - 5.0 - 30.0 - 31.0);
+    EXPECT_DOUBLE_EQ(PaidToDate("Gas Co"), 100.0 + 5.0 + 30.0 + 31.0);
+    // 913.00 + the open deposit 6001 (300.00) - the open check 101 (50.00), against 934.00.
+    EXPECT_EQ(BalancingLine(session), "Balancing amount: 1163.00 Discrepancy: 229.00");
+    double last = 0;
+    ASSERT_TRUE(LastStatementBalance(DefaultAccountRecord(), &last));
+    EXPECT_DOUBLE_EQ(last, 913.0);
+
+    // The next import of the file: every line imported before, and the rule kept.
+    ImportSession again;
+    ASSERT_TRUE(BeginImport(DefaultAccountRecord(), "feb.csv", {}, &again, &error));
+    EXPECT_TRUE(again.importedBefore);
+    for (const ProposedAction& a : again.actions) EXPECT_EQ(a.kind, ActionKind::kAlreadyImported);
+    EXPECT_EQ(again.history.rules.count("SHELL OIL"), 1u);
 }
 
 // The disk failing at each write or sync of an import in turn: every time the
