@@ -10,7 +10,7 @@ PENNANT_PACKAGES=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev libqt6printsupport6 libgl-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
-  xvfb xauth xdotool poppler-utils
+  xvfb xauth xdotool poppler-utils hledger
   fonts-dejavu-core fonts-liberation
 )
 
