@@ -1,7 +1,7 @@
 # PENNANT_SANITIZE=ON builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer; any report ends the program with an error.
-# Included after project() (tools/sanitize.sh passes it as
-# CMAKE_PROJECT_INCLUDE), so that the option applies to every target.
+# UndefinedBehaviorSanitizer; any report ends the program with an error. The
+# asan preset of CMakePresets.json sets it, in build-asan/, with the
+# sanitizers' run-time options.
 option(PENNANT_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(PENNANT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
