@@ -141,6 +141,14 @@ RegisterColumns ColumnHeadings() {
     return RegisterColumns{"Number", "Date", "Payee", "Memo", "Cat", "Debit", "Credit", "Clr", "Balance"};
 }
 
+std::string RowText(const RegisterColumns& c) {
+    char row[160];
+    std::snprintf(row, sizeof row, "%-6.6s %-8.8s %-25.25s %-25.25s %-3.3s %10.10s %10.10s %-3.3s %11.11s",
+                  c.number.c_str(), c.date.c_str(), c.payee.c_str(), c.memo.c_str(), c.category.c_str(),
+                  c.debit.c_str(), c.credit.c_str(), c.cleared.c_str(), c.balance.c_str());
+    return row;
+}
+
 std::string SummaryText(const RegisterView& view) {
     const RegisterTotals totals = TotalsOf(view.reg);
     std::string text = "Balance: " + FormatCents(totals.balance) + "   Cleared: " + FormatCents(totals.cleared) +

@@ -77,6 +77,11 @@ RegisterColumns ColumnsOf(const RegisterLine& line);
 // The column headings, in the order of RegisterColumns.
 RegisterColumns ColumnHeadings();
 
+// The columns as one row of fixed-width text, for a fixed-pitch font: number,
+// date, payee, memo, category, debit, credit, cleared mark, balance, the
+// amounts aligned on the right. Texts longer than their column are cut.
+std::string RowText(const RegisterColumns& columns);
+
 // "Balance: 933.00   Cleared: 1040.00   Uncleared: -107.00 (3 items)", and
 // "   Uncleared items only" while the filter is on.
 std::string SummaryText(const RegisterView& view);

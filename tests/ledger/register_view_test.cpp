@@ -147,6 +147,10 @@ TEST(RegisterView, TextsOfLinesAndSummary) {
     EXPECT_EQ(withdrawal.date, "1/9/26");
     EXPECT_EQ(withdrawal.payee, ".Withdrawal-ATM");
     EXPECT_EQ(withdrawal.category, "W");
+    EXPECT_EQ(RowText(withdrawal),
+              "6002   1/9/26   .Withdrawal-ATM           cash                      W        12.34"
+              "                    1038.16");
+    EXPECT_EQ(RowText(ColumnHeadings()).substr(0, 22), "Number Date     Payee ");
 }
 
 }  // namespace
