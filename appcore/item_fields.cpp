@@ -1,13 +1,13 @@
-#include "transactions/item_fields.h"
+#include "appcore/item_fields.h"
 
 #include <cctype>
 
-#include "masters/category_window.h"
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/category_check.h"
+#include "appcore/dialog_utils.h"
+#include "appcore/entry_rules.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/dialog_utils.h"
-#include "transactions/entry_rules.h"
 
 bool ReadItemDate(HWND hwnd, CheckRecord& item) {
     char date[sizeof item.date];

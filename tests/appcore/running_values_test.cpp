@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "appcore/app_state.h"
+#include "appcore/running_values.h"
 #include "data/records.h"
-#include "shell/app_state.h"
-#include "shell/running_values.h"
 
 namespace {
 

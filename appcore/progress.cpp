@@ -1,8 +1,8 @@
-#include "data/progress.h"
+#include "appcore/progress.h"
 
 #include <cstring>
 
-#include "shell/app_state.h"
+#include "appcore/app_state.h"
 
 void BeginProgress() {
     WinQueryWindowRect(app.clientWindow, &app.clientRect);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "transactions/entry_rules.h"
+#include "appcore/entry_rules.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "shell/help_dialog.h"
+#include "appcore/help_dialog.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "appcore/app_state.h"
 #include "data/records.h"
 #include "resources/resource.h"
-#include "shell/app_state.h"
 
 namespace {
 
@@ -61,9 +61,7 @@ void GrowForMenu(HWND hwnd) {
 }
 
 MRESULT InitHelpDialog(HWND hwnd) {
-    BuildDataSetName(kHelpFileName);
-    app.isamStatus = OpenISAM(&app.helpSet, app.pathBuffer);
-    helpOpened = app.isamStatus == ISAM_OK;
+    helpOpened = OpenAccountDataSet(&app.helpSet, kHelpFileName) == ISAM_OK;
     WinLoadMenu(hwnd, NULLHANDLE, IDM_HELP_DIALOG);
     GrowForMenu(hwnd);
     app.helpPage = 1;

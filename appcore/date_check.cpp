@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "shell/dialog_utils.h"
+#include "appcore/dialog_utils.h"
 
 int DateIsInvalid(const char* text) {
     int month = 0, day = 0, year = 0;

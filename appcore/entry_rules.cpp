@@ -1,4 +1,4 @@
-#include "transactions/entry_rules.h"
+#include "appcore/entry_rules.h"
 
 #include <cctype>
 #include <cstdio>

@@ -2,9 +2,9 @@
 #include <cstring>
 #include <string>
 
+#include "appcore/app_state.h"
+#include "appcore/dialog_utils.h"
 #include "resources/resource.h"
-#include "shell/app_state.h"
-#include "shell/dialog_utils.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 // boxes, radio buttons and menu items.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/pm.h"
 
 MRESULT EXPENTRY SELECTDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
@@ -21,8 +23,8 @@ int PickPayee(HWND owner, char* out);
 int DateIsInvalid(const char* text);
 
 // Adds AMOUNT to the paid-to-date of payee NAME in the open payeeSet. The
-// outcome is in app.isamStatus (950: the payee is not on file; nothing changes).
-void AdjustPaidToDate(const char* name, double amount);
+// library's status (ISAM_NOT_FOUND: the payee is not on file; nothing changes).
+[[nodiscard]] int16_t AdjustPaidToDate(const char* name, double amount);
 
 // 1 when check box or radio button ID of DIALOG is checked.
 int IsButtonChecked(HWND dialog, ULONG id);

@@ -4,6 +4,8 @@
 // so no window ever sees another's half-built record.
 #pragma once
 
+#include <string>
+
 #include "data/records.h"
 #include "isam/isam.h"
 #include "platform/pm.h"
@@ -64,5 +66,11 @@ struct AppState {
 
 extern AppState app;
 
+// The name of the current account's data set FILENAME: currentPath + FILENAME.
+std::string AccountDataSetName(const char* fileName);
+
 // pathBuffer = currentPath + FILENAME; returns pathBuffer.
 const char* BuildDataSetName(const char* fileName);
+
+// Opens the current account's data set FILENAME into SET; the library's status.
+[[nodiscard]] int16_t OpenAccountDataSet(IsamFile* set, const char* fileName);

@@ -1,14 +1,14 @@
-#include "shell/dialog_utils.h"
+#include "appcore/dialog_utils.h"
 
-#include "shell/app_state.h"
+#include "appcore/app_state.h"
 
-void AdjustPaidToDate(const char* name, double amount) {
+int16_t AdjustPaidToDate(const char* name, double amount) {
     char key[sizeof app.payeeRec.payeeName];
     CopyText(key, name);
-    app.isamStatus = ReadISAM(&app.payeeSet, 1, key, &app.payeeRec);
-    if (app.isamStatus != ISAM_OK) return;
+    const int16_t status = ReadISAM(&app.payeeSet, 1, key, &app.payeeRec);
+    if (status != ISAM_OK) return status;
     app.payeeRec.paidToDate += amount;
-    app.isamStatus = ModifyISAM(&app.payeeSet, &app.payeeRec);
+    return ModifyISAM(&app.payeeSet, &app.payeeRec);
 }
 
 int IsButtonChecked(HWND dialog, ULONG id) {

@@ -1,10 +1,12 @@
-// The nine activity windows the main window opens: each loaded once from its
-// dialog template as a modeless window (desktop parent, client owner), and
-// afterwards only brought to the front.
+// The kit every activity window shares. The nine activity windows the main
+// window opens: each loaded once from its dialog template as a modeless window
+// (desktop parent, client owner), and afterwards only brought to the front.
+// Their table (which procedure a command opens) is the shell's, which hands it
+// over at start-up; the windows themselves never name each other.
 #pragma once
 
+#include "appcore/app_state.h"
 #include "platform/pm.h"
-#include "shell/app_state.h"
 
 struct ActivityWindow {
     USHORT command;         // main-menu command that opens it
@@ -14,7 +16,11 @@ struct ActivityWindow {
     SHORT AppState::*open;
 };
 
-// The table, in the order the main window lists them.
+// Takes TABLE (COUNT entries, in the order the main window lists them, kept
+// by the caller for the program's life) as the table of activity windows.
+void SetActivityWindows(const ActivityWindow* table, int count);
+
+// The table; empty until it is set.
 const ActivityWindow* ActivityWindows();
 int ActivityWindowCount();
 
@@ -25,6 +31,17 @@ const ActivityWindow* FindActivityWindow(USHORT command);
 // activates it and sets its open flag. Does nothing for a window that is not
 // part of the program yet.
 void OpenActivityWindow(const ActivityWindow& window);
+
+// True while any of the activity windows exists.
+bool AnyActivityWindowOpen();
+
+// True (and nothing else happens) when any activity window is open; then the
+// user has been told "You must shut down all transactions first".
+bool RefuseWhileWindowsOpen();
+
+// Invalidates the main window's whole frame, so the client is cleared and the
+// status line drawn again with the current values.
+void RepaintMainWindow();
 
 // ---- the life cycle every activity window shares ----------------------------
 

@@ -1,14 +1,15 @@
-#include "data/create_data_sets.h"
+#include "appcore/create_data_sets.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
+#include "appcore/app_state.h"
+#include "appcore/progress.h"
 #include "data/host_path.h"
-#include "data/progress.h"
 #include "data/records.h"
 #include "isam/src/file_seam.h"
-#include "shell/app_state.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void ErrorLine(int16_t status) {
 // place, the new file is closed and removed when the routine leaves.
 class NewDataSet {
 public:
-    explicit NewDataSet(const char* name) : name_(name) {
+    explicit NewDataSet(std::string name) : name_(std::move(name)) {
         const std::string folder = name_.substr(0, name_.find_last_of('\\') + 1);
         temporary_ = folder + "~new";
     }
@@ -75,88 +76,88 @@ private:
 
 }  // namespace
 
-void CreateAccountMaster() {
+int16_t CreateAccountMaster() {
     BeginProgress();
     ProgressLine("Creating new account data set...");
-    std::snprintf(app.pathBuffer, sizeof app.pathBuffer, "%s", kAccountMasterName);
-    NewDataSet fresh(app.pathBuffer);
-    app.isamStatus = fresh.Create(kAccountMasterDescriptor);
-    if (app.isamStatus != ISAM_OK) {
-        ErrorLine(app.isamStatus);
+    NewDataSet fresh(kAccountMasterName);
+    int16_t status = fresh.Create(kAccountMasterDescriptor);
+    if (status != ISAM_OK) {
+        ErrorLine(status);
         EndProgress();
-        return;
+        return status;
     }
     ProgressLine("Building default record...");
     app.accountRec = DefaultAccountRecord();
-    app.isamStatus = StoreISAM(&fresh.block, &app.accountRec);
-    if (app.isamStatus == ISAM_OK) app.isamStatus = fresh.PutInPlace();
-    if (app.isamStatus != ISAM_OK) {
-        ErrorLine(app.isamStatus);
+    status = StoreISAM(&fresh.block, &app.accountRec);
+    if (status == ISAM_OK) status = fresh.PutInPlace();
+    if (status != ISAM_OK) {
+        ErrorLine(status);
     } else {
         ProgressLine("Default account was successfully created");
     }
     EndProgress();
+    return status;
 }
 
-void CreateCheckSet() {
+int16_t CreateCheckSet() {
     BeginProgress();
     ProgressLine("Creating new checks data set...");
-    BuildDataSetName(app.checkFileName);
-    NewDataSet fresh(app.pathBuffer);
-    app.isamStatus = fresh.Create(kCheckDescriptor);
-    if (app.isamStatus != ISAM_OK) {
-        ErrorLine(app.isamStatus);
+    NewDataSet fresh(AccountDataSetName(app.checkFileName));
+    int16_t status = fresh.Create(kCheckDescriptor);
+    if (status != ISAM_OK) {
+        ErrorLine(status);
         EndProgress();
-        return;
+        return status;
     }
     ProgressLine("Building control record...");
     app.checkRec = NewControlRecord(app.lastDate);
-    app.isamStatus = StoreISAM(&fresh.block, &app.checkRec);
-    if (app.isamStatus == ISAM_OK) app.isamStatus = fresh.PutInPlace();
-    if (app.isamStatus != ISAM_OK) {
+    status = StoreISAM(&fresh.block, &app.checkRec);
+    if (status == ISAM_OK) status = fresh.PutInPlace();
+    if (status != ISAM_OK) {
         // The running values keep what they were, and so does the register.
-        ErrorLine(app.isamStatus);
+        ErrorLine(status);
         EndProgress();
-        return;
+        return status;
     }
     app.balance = ControlBalance(app.checkRec);
     app.nonCheckCounter = static_cast<SHORT>(ControlNonCheckCounter(app.checkRec));
     app.nextCheckNumber = static_cast<SHORT>(ControlNextCheckNumber(app.checkRec));
     ProgressLine("Control record was successfully created");
     EndProgress();
+    return status;
 }
 
-void CreateCategorySet() {
+int16_t CreateCategorySet() {
     BeginProgress();
     ProgressLine("Creating new category data set...");
-    BuildDataSetName(app.categoryFileName);
-    NewDataSet fresh(app.pathBuffer);
-    app.isamStatus = fresh.Create(kCategoryDescriptor);
-    if (app.isamStatus != ISAM_OK) {
-        ErrorLine(app.isamStatus);
+    NewDataSet fresh(AccountDataSetName(app.categoryFileName));
+    int16_t status = fresh.Create(kCategoryDescriptor);
+    if (status != ISAM_OK) {
+        ErrorLine(status);
         EndProgress();
-        return;
+        return status;
     }
     ProgressLine("Loading default categories...");
-    for (char letter = 'A'; letter <= 'Z' && app.isamStatus == ISAM_OK; ++letter) {
+    for (char letter = 'A'; letter <= 'Z' && status == ISAM_OK; ++letter) {
         app.categoryRec = DefaultCategoryRecord(letter);
-        app.isamStatus = StoreISAM(&fresh.block, &app.categoryRec);
+        status = StoreISAM(&fresh.block, &app.categoryRec);
     }
-    if (app.isamStatus == ISAM_OK) app.isamStatus = fresh.PutInPlace();
-    if (app.isamStatus != ISAM_OK) {
-        ErrorLine(app.isamStatus);
+    if (status == ISAM_OK) status = fresh.PutInPlace();
+    if (status != ISAM_OK) {
+        ErrorLine(status);
     } else {
         ProgressLine("Category table created sucessfully");
     }
     EndProgress();
+    return status;
 }
 
 namespace {
 
 // Adds ITEM's amount to its payee in PAYEES, making the payee when it is new.
-// False with the status in app.isamStatus when the payee could not be read or
+// The library's status: not ISAM_OK when the payee could not be read or
 // written.
-bool LoadPayeeOf(IsamFile* payees, const CheckRecord& item) {
+int16_t LoadPayeeOf(IsamFile* payees, const CheckRecord& item) {
     char payee[sizeof item.payee];
     std::memcpy(payee, item.payee, sizeof payee);
     payee[sizeof payee - 1] = '\0';
@@ -165,55 +166,54 @@ bool LoadPayeeOf(IsamFile* payees, const CheckRecord& item) {
     std::snprintf(line, sizeof line, "Loading %-40s", payee);
     OverwriteProgressLine(line);
 
-    app.isamStatus = ReadISAM(payees, 1, payee, &app.payeeRec);
-    if (app.isamStatus == ISAM_NOT_FOUND) {
+    int16_t status = ReadISAM(payees, 1, payee, &app.payeeRec);
+    if (status == ISAM_NOT_FOUND) {
         app.payeeRec = PayeeRecord{};
         CopyText(app.payeeRec.payeeName, payee);
         app.payeeRec.paidToDate = item.amount;
         app.payeeRec.dueDay = 0;
         app.payeeRec.printFlag = 1;
-        app.isamStatus = StoreISAM(payees, &app.payeeRec);
-    } else if (app.isamStatus == ISAM_OK) {
+        status = StoreISAM(payees, &app.payeeRec);
+    } else if (status == ISAM_OK) {
         app.payeeRec.paidToDate += item.amount;
-        app.isamStatus = ModifyISAM(payees, &app.payeeRec);
+        status = ModifyISAM(payees, &app.payeeRec);
     }
-    return app.isamStatus == ISAM_OK;
+    return status;
 }
 
 }  // namespace
 
-void CreatePayeeSet() {
+int16_t CreatePayeeSet() {
     BeginProgress();
     ProgressLine("Creating new payee data set...");
-    BuildDataSetName(app.payeeFileName);
-    NewDataSet fresh(app.pathBuffer);
-    app.isamStatus = fresh.Create(kPayeeDescriptor);
-    if (app.isamStatus != ISAM_OK) {
-        ErrorLine(app.isamStatus);
+    NewDataSet fresh(AccountDataSetName(app.payeeFileName));
+    int16_t status = fresh.Create(kPayeeDescriptor);
+    if (status != ISAM_OK) {
+        ErrorLine(status);
         EndProgress();
-        return;
+        return status;
     }
     // The totals come from the register: one that cannot be read would give
     // a payee data set without them.
-    BuildDataSetName(app.checkFileName);
-    app.isamStatus = OpenISAM(&app.checkSet, app.pathBuffer);
-    if (app.isamStatus == ISAM_OK) {
+    status = OpenAccountDataSet(&app.checkSet, app.checkFileName);
+    if (status == ISAM_OK) {
         int16_t walk = ReadFirstISAM(&app.checkSet, 1, "", &app.checkRec);
-        while (app.isamStatus == ISAM_OK && walk == ISAM_OK &&
+        while (status == ISAM_OK && walk == ISAM_OK &&
                (walk = ReadNextISAM(&app.checkSet, 1, &app.checkRec)) == ISAM_OK) {
             if (IsPseudoPayee(app.checkRec.payee) || app.checkRec.voided != 0) continue;
             const CheckRecord item = app.checkRec;
-            LoadPayeeOf(&fresh.block, item);
+            status = LoadPayeeOf(&fresh.block, item);
         }
         CloseISAM(&app.checkSet);
     }
     // A payee that could not be written stops the loading: the earlier
     // payee data set stays, rather than one with totals short of their items.
-    if (app.isamStatus == ISAM_OK) app.isamStatus = fresh.PutInPlace();
-    if (app.isamStatus != ISAM_OK) {
-        ErrorLine(app.isamStatus);
+    if (status == ISAM_OK) status = fresh.PutInPlace();
+    if (status != ISAM_OK) {
+        ErrorLine(status);
     } else {
         ProgressLine("Payee table created sucessfully");
     }
     EndProgress();
+    return status;
 }

@@ -1,24 +1,24 @@
-#include "shell/running_values.h"
+#include "appcore/running_values.h"
 
+#include "appcore/app_state.h"
+#include "appcore/open_account.h"
 #include "data/non_check_numbers.h"
 #include "data/records.h"
-#include "shell/app_state.h"
-#include "shell/open_account.h"
 
 int16_t SaveRunningValues(bool withNextCheck) {
     char key[sizeof kControlKey];
     CopyText(key, kControlKey);
-    app.isamStatus = ReadISAM(&app.checkSet, 1, key, &app.checkRec);
-    if (app.isamStatus != ISAM_OK) return app.isamStatus;
+    int16_t status = ReadISAM(&app.checkSet, 1, key, &app.checkRec);
+    if (status != ISAM_OK) return status;
     app.checkRec.amount = app.balance;
     app.checkRec.itemNumber = static_cast<int16_t>(-app.nonCheckCounter);
     if (withNextCheck) app.checkRec.isCredit = app.nextCheckNumber;
-    app.isamStatus = ModifyISAM(&app.checkSet, &app.checkRec);
+    status = ModifyISAM(&app.checkSet, &app.checkRec);
     // The control record follows the item, so this is where the item is
     // acknowledged: a sync that fails is said with it, not lost at the end
     // of the message.
-    if (app.isamStatus == ISAM_OK) app.isamStatus = SyncISAM();
-    return app.isamStatus;
+    if (status == ISAM_OK) status = SyncISAM();
+    return status;
 }
 
 void SaveRunningValuesAtExit(bool withNextCheck) {

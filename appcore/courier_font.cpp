@@ -1,4 +1,4 @@
-#include "reports/courier_font.h"
+#include "appcore/courier_font.h"
 
 #include <algorithm>
 #include <cstring>

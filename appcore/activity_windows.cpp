@@ -1,40 +1,29 @@
-#include "shell/activity_windows.h"
+#include "appcore/activity_windows.h"
 
 #include <cstdio>
 
-#include "corrections/correction_window.h"
-#include "corrections/void_window.h"
-#include "masters/account_window.h"
-#include "masters/category_window.h"
-#include "masters/payee_window.h"
-#include "reconcile/balance_window.h"
-#include "reconcile/clear_window.h"
 #include "resources/resource.h"
-#include "transactions/deposit_window.h"
-#include "transactions/withdrawal_window.h"
 
 namespace {
 
-const ActivityWindow kWindows[] = {
-    {CMD_UPDATE_ACCOUNTS, DLG_ACCOUNTS, ACCOUNTWNDPROC, &AppState::accountWindow, &AppState::accountWindowOpen},
-    {CMD_UPDATE_CATEGORIES, DLG_CATEGORIES, CATEGORYWNDPROC, &AppState::categoryWindow, &AppState::categoryWindowOpen},
-    {CMD_UPDATE_PAYEES, DLG_PAYEES, PAYEEWNDPROC, &AppState::payeeWindow, &AppState::payeeWindowOpen},
-    {CMD_DEPOSITS, DLG_DEPOSITS, DEPOSITWNDPROC, &AppState::depositWindow, &AppState::depositWindowOpen},
-    {CMD_WITHDRAWALS, DLG_WITHDRAWALS, WITHDRAWALWNDPROC, &AppState::withdrawalWindow, &AppState::withdrawalWindowOpen},
-    {CMD_DATA_CORRECTIONS, DLG_CORRECTIONS, CORRECTWNDPROC, &AppState::correctWindow, &AppState::correctWindowOpen},
-    {CMD_VOID_DELETE, DLG_VOID, VOIDWNDPROC, &AppState::voidWindow, &AppState::voidWindowOpen},
-    {CMD_CLEAR_CHECKS, DLG_CLEAR_CHECKS, CLEARWNDPROC, &AppState::clearWindow, &AppState::clearWindowOpen},
-    {CMD_BAL_BANK_STMT, DLG_BALANCE, BALANCEWNDPROC, &AppState::balanceWindow, &AppState::balanceWindowOpen},
-};
+const char kShutDownFirst[] = "You must shut down all transactions first";
+
+const ActivityWindow* table = nullptr;
+int tableCount = 0;
 
 }  // namespace
 
-const ActivityWindow* ActivityWindows() { return kWindows; }
-int ActivityWindowCount() { return static_cast<int>(sizeof kWindows / sizeof kWindows[0]); }
+void SetActivityWindows(const ActivityWindow* windows, int count) {
+    table = windows;
+    tableCount = count;
+}
+
+const ActivityWindow* ActivityWindows() { return table; }
+int ActivityWindowCount() { return tableCount; }
 
 const ActivityWindow* FindActivityWindow(USHORT command) {
-    for (const ActivityWindow& w : kWindows) {
-        if (w.command == command) return &w;
+    for (int i = 0; i < tableCount; ++i) {
+        if (table[i].command == command) return &table[i];
     }
     return nullptr;
 }
@@ -50,6 +39,21 @@ void OpenActivityWindow(const ActivityWindow& window) {
     WinSetActiveWindow(HWND_DESKTOP, app.*window.handle);
     app.*window.open = 1;
 }
+
+bool AnyActivityWindowOpen() {
+    for (int i = 0; i < tableCount; ++i) {
+        if (app.*table[i].open) return true;
+    }
+    return false;
+}
+
+bool RefuseWhileWindowsOpen() {
+    if (!AnyActivityWindowOpen()) return false;
+    WinMessageBox(HWND_DESKTOP, app.clientWindow, kShutDownFirst, "Error", 0, MB_OK | MB_CRITICAL);
+    return true;
+}
+
+void RepaintMainWindow() { WinInvalidateRect(app.frameWindow, nullptr, TRUE); }
 
 void AttachWindowMenu(HWND hwnd, ULONG menu) {
     WinLoadMenu(hwnd, NULLHANDLE, menu);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/dialog_utils.h"
+#include "appcore/dialog_utils.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "shell/open_account.h"
+#include "appcore/open_account.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "data/create_data_sets.h"
+#include "appcore/app_state.h"
+#include "appcore/create_data_sets.h"
 #include "data/host_path.h"
 #include "data/records.h"
 #include "isam/src/file_seam.h"
-#include "shell/app_state.h"
 
 namespace {
 
@@ -19,25 +19,25 @@ void ErrorBox(const char* text) {
 bool ReadAccount(const char* id, OpenAccountAt at) {
     char key[sizeof app.accountRec.accountId];
     CopyText(key, id);
-    app.isamStatus = ReadISAM(&app.accountSet, 1, key, &app.accountRec);
-    if (app.isamStatus == ISAM_OK) return true;
+    const int16_t status = ReadISAM(&app.accountSet, 1, key, &app.accountRec);
+    if (status == ISAM_OK) return true;
 
     if (at == OpenAccountAt::kChangeAccounts) {
-        if (app.isamStatus == ISAM_NOT_FOUND) {
+        if (status == ISAM_NOT_FOUND) {
             ErrorBox("That account is no longer on file");
         } else {
-            ShowLibraryError(app.isamStatus);
+            ShowLibraryError(status);
         }
         return false;
     }
     // Start-up and a new account master: the default account must exist.
-    if (app.isamStatus == ISAM_NOT_FOUND) {
+    if (status == ISAM_NOT_FOUND) {
         ErrorBox("The default account was missing and has been added again");
         app.accountRec = DefaultAccountRecord();
-        app.isamStatus = StoreISAM(&app.accountSet, &app.accountRec);
-        if (app.isamStatus != ISAM_OK) ShowLibraryError(app.isamStatus);
+        const int16_t stored = StoreISAM(&app.accountSet, &app.accountRec);
+        if (stored != ISAM_OK) ShowLibraryError(stored);
     } else {
-        ShowLibraryError(app.isamStatus);
+        ShowLibraryError(status);
         app.accountRec = DefaultAccountRecord();
     }
     return true;
@@ -61,14 +61,12 @@ void TakeRunningValues(const ControlRecord& control) {
 
 // Whether data set FILENAME of the current account is on the disk.
 bool DataSetExists(const char* fileName) {
-    BuildDataSetName(fileName);
     isam::FileInfo info;
-    return isam::Seam().Stat((HostPath(app.pathBuffer) + ".IDT").c_str(), &info) == 0;
+    return isam::Seam().Stat((HostPath(AccountDataSetName(fileName)) + ".IDT").c_str(), &info) == 0;
 }
 
 void RemoveDataSet(const char* fileName) {
-    BuildDataSetName(fileName);
-    isam::Seam().Unlink((HostPath(app.pathBuffer) + ".IDT").c_str());
+    isam::Seam().Unlink((HostPath(AccountDataSetName(fileName)) + ".IDT").c_str());
 }
 
 // The account's data sets are missing: make them in the order check, payee,
@@ -79,20 +77,16 @@ void CreateAccountDataSets() {
     // and making it anew would wipe the payees or names that account keeps.
     const bool makePayees = !DataSetExists(app.payeeFileName);
     const bool makeCategories = !DataSetExists(app.categoryFileName);
-    CreateCheckSet();
     // A folder that does not exist, or one that takes no files: the user is
     // told, and nothing is made anywhere else.
-    if (app.isamStatus != ISAM_OK) {
-        ShowLibraryError(app.isamStatus);
+    if (const int16_t checks = CreateCheckSet(); checks != ISAM_OK) {
+        ShowLibraryError(checks);
     } else {
         int16_t failed = ISAM_OK;
-        if (makePayees) {
-            CreatePayeeSet();
-            failed = app.isamStatus;
-        }
+        if (makePayees) failed = CreatePayeeSet();
         if (makeCategories) {
-            CreateCategorySet();
-            if (failed == ISAM_OK) failed = app.isamStatus;
+            const int16_t categories = CreateCategorySet();
+            if (failed == ISAM_OK) failed = categories;
         }
         // The control record says the account's data sets are made, so an
         // account left without its payees or categories (a disk that failed
@@ -113,29 +107,26 @@ void CreateAccountDataSets() {
 }
 
 void LoadControlRecord() {
-    BuildDataSetName(app.checkFileName);
-    const int16_t openStatus = OpenISAM(&app.checkSet, app.pathBuffer);
+    const int16_t openStatus = OpenAccountDataSet(&app.checkSet, app.checkFileName);
     if (openStatus == ISAM_NO_FILE) {
-        app.isamStatus = openStatus;
         CreateAccountDataSets();
         return;
     }
     if (openStatus != ISAM_OK) {
         // Damaged, in use, unreadable: creating would replace what the
         // account holds, so the data sets stay as they are.
-        app.isamStatus = openStatus;
         ShowLibraryError(openStatus);
         return;
     }
     CopyText(app.checkRec.number, kControlKey);
-    app.isamStatus = ReadISAM(&app.checkSet, 1, kControlKey, &app.checkRec);
+    const int16_t readStatus = ReadISAM(&app.checkSet, 1, kControlKey, &app.checkRec);
     CloseISAM(&app.checkSet);
-    if (app.isamStatus == ISAM_OK) {
+    if (readStatus == ISAM_OK) {
         TakeRunningValues(app.checkRec);
-    } else if (app.isamStatus == ISAM_NOT_FOUND) {
+    } else if (readStatus == ISAM_NOT_FOUND) {
         CreateAccountDataSets();
     } else {
-        ShowLibraryError(app.isamStatus);
+        ShowLibraryError(readStatus);
     }
 }
 
