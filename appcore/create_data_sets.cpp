@@ -9,7 +9,8 @@
 #include "appcore/progress.h"
 #include "data/host_path.h"
 #include "data/records.h"
-#include "isam/src/file_seam.h"
+#include "isam/file_seam.h"
+#include "isam/file_status.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "appcore/create_data_sets.h"
 #include "data/host_path.h"
 #include "data/records.h"
-#include "isam/src/file_seam.h"
+#include "isam/file_seam.h"
 
 namespace {
 

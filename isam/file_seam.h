@@ -1,5 +1,5 @@
 // Every system call the library makes on files goes through one FileSeam, so
-// that tests can put a faulty one in its place (short writes, a full disk,
+// that tests (and the program's driver) can put a faulty one in its place (short writes, a full disk,
 // input/output errors, a failing fdatasync). The library is used from one
 // thread; the seam is swapped only while no data set is being worked on.
 #pragma once
@@ -68,11 +68,6 @@ FileSeam& Seam();
 
 // Puts SEAM in place (nullptr: the real one again) and returns the one before.
 FileSeam* SetFileSeam(FileSeam* seam);
-
-// The library's status for a file call that failed with -errno while a data
-// file was written or renamed into place: ISAM_NO_ACCESS for a refused or
-// read-only file or folder, ISAM_DISK_FULL, and so on.
-int16_t StatusForWrite(int error);
 
 // Writes all SIZE bytes at OFFSET, going on after short writes: 0 or -errno.
 int WriteAll(int fd, const void* buffer, std::size_t size, int64_t offset);
