@@ -6,7 +6,6 @@
 #include "appcore/activity_windows.h"
 #include "appcore/app_state.h"
 #include "appcore/dialog_utils.h"
-#include "appcore/entry_rules.h"
 #include "appcore/help_dialog.h"
 #include "appcore/item_fields.h"
 #include "appcore/running_values.h"
