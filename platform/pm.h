@@ -137,6 +137,8 @@ typedef SWP* PSWP;
 #define WM_INITDLG 0x003b
 #define WM_UPDATEFRAME 0x0042
 #define WM_CHAR 0x007a
+#define WM_BUTTON1DOWN 0x0071     // mp1: x, y of the pointer in the client (from its bottom-left corner)
+#define WM_BUTTON1DBLCLK 0x0073   // the same for the second click of a double-click
 #define WM_USER 0x1000
 
 // WM_COMMAND's second parameter: where the command came from.
@@ -174,6 +176,7 @@ typedef SWP* PSWP;
 #define VK_DELETE 0x1b
 #define VK_ENTER 0x1e
 #define VK_F1 0x20
+#define VK_F3 0x22
 
 // Buttons.
 #define BM_CLICK 0x0120
