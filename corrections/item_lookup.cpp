@@ -1,7 +1,7 @@
 #include "corrections/item_lookup.h"
 
-#include "shell/app_state.h"
-#include "transactions/entry_rules.h"
+#include "appcore/app_state.h"
+#include "appcore/entry_rules.h"
 
 bool RetrieveItem(HWND hwnd, ULONG id, int* number) {
     char text[5];
@@ -10,6 +10,5 @@ bool RetrieveItem(HWND hwnd, ULONG id, int* number) {
     *number = ParseCheckNumber(text);
     char key[5];
     if (*number <= 0 || !FormatNumberKey(*number, key)) return false;
-    app.isamStatus = ReadISAM(&app.checkSet, 1, key, &app.checkRec);
-    return app.isamStatus == ISAM_OK;
+    return ReadISAM(&app.checkSet, 1, key, &app.checkRec) == ISAM_OK;
 }
