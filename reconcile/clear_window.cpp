@@ -67,6 +67,7 @@ void ClearItem(HWND hwnd) {
     if (status == ISAM_OK) status = SyncISAM();
     app.isamStatus = status;
     ShowOutcome(hwnd, statusText, status, "Check was Cleared");
+    if (status == ISAM_OK) RepaintMainWindow();  // the register shows the item cleared
     MoveOn(hwnd, status != ISAM_OK);
 }
 
