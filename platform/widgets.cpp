@@ -204,6 +204,11 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (top->kind != Kind::Dialog) return false;
+    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+        if (type == QEvent::KeyPress)
+            Post(top->hwnd, WM_HELP, MPFROMSHORT(w->id), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+        return true;
+    }
     bool isEntry = w->kind == Kind::Entry;
     bool isList = w->kind == Kind::ListBox;
     bool dialogKey = false;

@@ -113,8 +113,8 @@
 
 #define IDC_LABEL 0           // labels and frames that nothing addresses
 #define IDC_OK 1              // OK / Process / Clear: the default button
-#define IDC_CANCEL 2          // Cancel / Skip; also Esc and closing the frame
-#define IDC_EXIT 4            // Exit / Done button and File > Exit
+#define IDC_CANCEL 2          // Cancel / Skip; also Esc
+#define IDC_EXIT 4            // Exit / Done button, File > Exit; also the title bar's close button and Alt+F4
 #define IDC_RETRIEVE 105      // Retrieve / Add / Modify / Delete cycle of the maintenance windows
 #define IDC_DELETE 110        // "Delete?" check box: Update Accounts, Update Payees
 #define IDC_CLEAR_ADJUSTMENT 750  // "Clear Adjustment" check box: Deposits, Withdrawals

@@ -44,7 +44,7 @@ void CmdSystemHelp() { ShowHelp(app.clientWindow, 0); }
 void CmdChangeAccounts() {
     if (AnyActivityWindowOpen()) return;
     if (OpenISAM(&app.accountSet, kAccountMasterName) == ISAM_OK) {
-        char id[sizeof app.selectedText];
+        char id[kPickedTextSize];
         if (PickAccount(app.clientWindow, id)) {
             OpenAccount(id, OpenAccountAt::kChangeAccounts);
             WinSetPointer(HWND_DESKTOP, app.arrowPointer);
@@ -139,8 +139,9 @@ void RunCommand(USHORT id) {
 }  // namespace
 
 void PaintMainWindow(HWND hwnd) {
-    HPS ps = WinBeginPaint(hwnd, NULLHANDLE, &app.clientRect);
-    WinFillRect(ps, &app.clientRect, SYSCLR_WINDOW);
+    RECTL client{};
+    HPS ps = WinBeginPaint(hwnd, NULLHANDLE, &client);
+    WinFillRect(ps, &client, SYSCLR_WINDOW);
 
     char line[81];
     std::snprintf(line, sizeof line, "Balance: %9.2f Next suggested check: %4d (%4d)", app.balance,
@@ -148,9 +149,9 @@ void PaintMainWindow(HWND hwnd) {
 
     FONTMETRICS metrics{};
     GpiQueryFontMetrics(ps, sizeof metrics, &metrics);
-    WinQueryWindowRect(hwnd, &app.clientRect);
+    WinQueryWindowRect(hwnd, &client);
     const LONG length = static_cast<LONG>(std::strlen(line));
-    POINTL at{(app.clientRect.xRight - length * metrics.lAveCharWidth) / 2, app.clientRect.yBottom + 1};
+    POINTL at{(client.xRight - length * metrics.lAveCharWidth) / 2, client.yBottom + 1};
     if (at.x > 0) GpiCharStringAt(ps, &at, length, line);
     PaintRegister(hwnd, ps, std::max<LONG>(metrics.lMaxBaselineExt, 1) + 2);
     WinEndPaint(ps);

@@ -49,7 +49,7 @@ TEST(Resources, TemplateCheckFindsEachKindOfFault)
         {WC_BUTTON, "One", 10, 5, 5, 40, 8, v | stop | BS_AUTORADIOBUTTON | BS_NOPOINTERFOCUS},
         {WC_BUTTON, "Two", 11, 5, 15, 40, 8, v | WS_GROUP | BS_AUTORADIOBUTTON | BS_NOPOINTERFOCUS},
         {WC_ENTRYFIELD, "", 12, 50, 5, 40, 8, v | WS_TABSTOP | ES_MARGIN | ES_AUTOSCROLL},
-        {WC_ENTRYFIELD, "", 12, 50, 15, 40, 8, v | stop | ES_MARGIN},
+        {WC_ENTRYFIELD, "", 12, 50, 15, 40, 8, v | stop | ES_MARGIN, 10},
         {WC_BUTTON, "Sure?", 13, 90, 25, 20, 8, v | stop | BS_AUTOCHECKBOX | BS_NOPOINTERFOCUS},
         {WC_BUTTON, "Go", 0, 5, 30, 30, 8, v | WS_GROUP | BS_PUSHBUTTON},
         {WC_STATIC, "", 999, 5, 35, 90, 8, v | SS_TEXT | DT_LEFT},
@@ -57,6 +57,7 @@ TEST(Resources, TemplateCheckFindsEachKindOfFault)
     const DLGTEMPLATEDEF broken = {77, "", 0, 0, 100, 60, FCF_DLGBORDER, v, items, 7};
     EXPECT_EQ(TemplateFaults(broken),
               "77 control 11 \"Two\": radio button splits its group\n"
+              "77 control 12: entry field without a text limit\n"
               "77 control 12: joins the radio group before it\n"
               "77 control 12: id used twice\n"
               "77 control 12: entry field without margin or scrolling\n"

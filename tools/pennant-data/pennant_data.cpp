@@ -36,6 +36,7 @@
 #include "data/host_path.h"
 #include "data/record_text.h"
 #include "isam/isam.h"
+#include "statements/import_command.h"
 #include "tools/pennant-data/export_command.h"
 
 namespace {
@@ -210,6 +211,7 @@ int main(int argc, char** argv) {
         if (!kind) return Usage("unknown kind \"" + args[2] + "\"");
         return Load(args[1], *kind, args.size() == 4 ? args[3] : std::string());
     }
+    if (command == "import") return RunImportCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     if (command == "check") {
         const std::vector<std::string> names(args.begin() + 1, args.end());
         for (const std::string& name : names)
