@@ -222,10 +222,9 @@ TEST(Resources, F1AsksForHelpAndTheIconIsAWholePicture)
     EXPECT_EQ(accel.entries[0].flags, AF_VIRTUALKEY);
     EXPECT_EQ(accel.entries[0].key, VK_F1);
     EXPECT_EQ(accel.entries[0].cmd, 400);
-    // F3: the register's next match.
     EXPECT_EQ(accel.entries[1].flags, AF_VIRTUALKEY);
     EXPECT_EQ(accel.entries[1].key, VK_F3);
-    EXPECT_EQ(accel.entries[1].cmd, 247);
+    EXPECT_EQ(accel.entries[1].cmd, CMD_FIND_NEXT);
 
     EXPECT_EQ(XpmFaults(Resources().icons[0].xpm, 32, 32), "");
     const char* const holed[] = {"2 2 1 1", ". c None", "..", ".x"};
