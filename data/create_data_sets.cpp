@@ -169,12 +169,12 @@ bool LoadPayeeOf(IsamFile* payees, const CheckRecord& item) {
     if (app.isamStatus == ISAM_NOT_FOUND) {
         app.payeeRec = PayeeRecord{};
         CopyText(app.payeeRec.payeeName, payee);
-        app.payeeRec.paidToDate = item.amount;
+        app.payeeRec.paidToDate = RoundToCent(item.amount);
         app.payeeRec.dueDay = 0;
         app.payeeRec.printFlag = 1;
         app.isamStatus = StoreISAM(payees, &app.payeeRec);
     } else if (app.isamStatus == ISAM_OK) {
-        app.payeeRec.paidToDate += item.amount;
+        app.payeeRec.paidToDate = AddCents(app.payeeRec.paidToDate, item.amount);
         app.isamStatus = ModifyISAM(payees, &app.payeeRec);
     }
     return app.isamStatus == ISAM_OK;

@@ -7,7 +7,7 @@ void AdjustPaidToDate(const char* name, double amount) {
     CopyText(key, name);
     app.isamStatus = ReadISAM(&app.payeeSet, 1, key, &app.payeeRec);
     if (app.isamStatus != ISAM_OK) return;
-    app.payeeRec.paidToDate += amount;
+    app.payeeRec.paidToDate = AddCents(app.payeeRec.paidToDate, amount);
     app.isamStatus = ModifyISAM(&app.payeeSet, &app.payeeRec);
 }
 

@@ -10,7 +10,7 @@ int16_t SaveRunningValues(bool withNextCheck) {
     CopyText(key, kControlKey);
     app.isamStatus = ReadISAM(&app.checkSet, 1, key, &app.checkRec);
     if (app.isamStatus != ISAM_OK) return app.isamStatus;
-    app.checkRec.amount = app.balance;
+    app.checkRec.amount = RoundToCent(app.balance);
     app.checkRec.itemNumber = static_cast<int16_t>(-app.nonCheckCounter);
     if (withNextCheck) app.checkRec.isCredit = app.nextCheckNumber;
     app.isamStatus = ModifyISAM(&app.checkSet, &app.checkRec);

@@ -60,7 +60,7 @@ void StoreDeposit(HWND hwnd) {
     app.isamStatus = StoreISAM(&app.checkSet, &app.checkRec);
     if (app.isamStatus == ISAM_OK) {
         app.nonCheckCounter += 1;
-        app.balance += app.checkRec.amount;
+        app.balance = AddCents(app.balance, app.checkRec.amount);
         AdvanceNonCheckCounter();
         // The control record follows every stored item.
         const int16_t saved = SaveRunningValues(false);
