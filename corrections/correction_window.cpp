@@ -4,17 +4,15 @@
 #include <cstdio>
 #include <string>
 
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/dialog_utils.h"
+#include "appcore/entry_rules.h"
+#include "appcore/help_dialog.h"
+#include "appcore/item_fields.h"
+#include "appcore/running_values.h"
 #include "corrections/item_lookup.h"
-#include "masters/category_window.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/dialog_utils.h"
-#include "shell/help_dialog.h"
-#include "shell/main_window.h"
-#include "shell/running_values.h"
-#include "transactions/entry_rules.h"
-#include "transactions/item_fields.h"
 
 namespace {
 
@@ -119,9 +117,8 @@ void Modify(HWND hwnd) {
             // passed over, so that the user knows to rebuild the totals (a
             // payee not on file is left alone, as before).
             if (!IsPseudoPayee(payee)) {
-                AdjustPaidToDate(payee, item.amount - oldAmount);
-                if (app.isamStatus != ISAM_OK && app.isamStatus != ISAM_NOT_FOUND)
-                    ShowStatusError(hwnd, statusText, app.isamStatus);
+                const int16_t adjusted = AdjustPaidToDate(payee, item.amount - oldAmount);
+                if (adjusted != ISAM_OK && adjusted != ISAM_NOT_FOUND) ShowStatusError(hwnd, statusText, adjusted);
             }
             const int16_t saved = SaveRunningValues(false);
             if (saved != ISAM_OK) ShowStatusError(hwnd, statusText, saved);

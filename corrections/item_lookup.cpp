@@ -1,7 +1,7 @@
 #include "corrections/item_lookup.h"
 
-#include "shell/app_state.h"
-#include "transactions/entry_rules.h"
+#include "appcore/app_state.h"
+#include "appcore/entry_rules.h"
 
 bool RetrieveItem(HWND hwnd, ULONG id, int* number) {
     char text[5];

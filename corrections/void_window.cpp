@@ -3,14 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/dialog_utils.h"
+#include "appcore/help_dialog.h"
+#include "appcore/running_values.h"
 #include "corrections/item_lookup.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/dialog_utils.h"
-#include "shell/help_dialog.h"
-#include "shell/main_window.h"
-#include "shell/running_values.h"
 
 namespace {
 
@@ -94,8 +93,8 @@ int16_t ApplyEffect(const CheckRecord& item, int sign) {
     CopyText(payee, FieldText(item.payee));
     int16_t payeeStatus = ISAM_OK;
     if (!IsPseudoPayee(payee)) {
-        AdjustPaidToDate(payee, sign * item.amount);
-        if (app.isamStatus != ISAM_NOT_FOUND) payeeStatus = app.isamStatus;
+        const int16_t adjusted = AdjustPaidToDate(payee, sign * item.amount);
+        if (adjusted != ISAM_NOT_FOUND) payeeStatus = adjusted;
     }
     const int16_t saved = SaveRunningValues(false);
     return saved != ISAM_OK ? saved : payeeStatus;

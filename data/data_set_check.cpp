@@ -11,7 +11,7 @@
 
 #include "data/host_path.h"
 #include "data/records.h"
-#include "isam/src/data_file.h"
+#include "isam/data_file_layout.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/help_dialog.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/help_dialog.h"
 
 namespace {
 
@@ -86,12 +86,6 @@ MRESULT CategoryCommand(HWND hwnd, USHORT command) {
 }
 
 }  // namespace
-
-bool CategoryIsValid(char letter) {
-    if (letter < 'A' || letter > 'Z') return false;
-    if (!ReadCategory(letter)) return false;
-    return app.categoryRec.categoryName[0] != '\0';
-}
 
 MRESULT EXPENTRY CATEGORYWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {

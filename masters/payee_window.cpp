@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/dialog_utils.h"
+#include "appcore/help_dialog.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/dialog_utils.h"
-#include "shell/help_dialog.h"
 
 namespace {
 

@@ -174,7 +174,7 @@ bool Text(PresSpace* s, POINTL pos, const RECTL* clip, std::string text) {
             op.rect = s->clipRect;
         }
     }
-    if (G().watched) G().drawLog.push_back(DrawnText{w->hwnd, op.pos.x, op.pos.y, op.color, op.text});
+    if (Inspector* i = G().inspector) i->Drawn(w->hwnd, op.pos.x, op.pos.y, op.color, op.text);
     RECTL area{op.pos.x, op.pos.y - op.font.height, TextRight(op) + op.font.width, op.pos.y + 2 * op.font.height};
     w->ops.push_back(std::move(op));
     Show(w, s, area);

@@ -80,23 +80,64 @@ Window* DrawingWindow(HWND top) {
 
 void PmSetIdleHook(std::function<void()> hook) { G().idleHook = std::move(hook); }
 
-void PmSetToday(int month, int day, int year) {
-    G().todaySet = true;
-    G().todayMonth = month;
-    G().todayDay = day;
-    G().todayYear = year;
+namespace {
+
+// The driver's settings and what it reads back, kept here rather than in the
+// layer's own state; installed the first time the driver's view is used.
+class DriverInspector : public Inspector {
+public:
+    void Drawn(HWND hwnd, LONG x, LONG y, LONG color, const std::string& text) override {
+        if (watched) drawn.push_back(PmTextRun{hwnd, x, y, color, text});
+    }
+    void Printed(const char* bytes, size_t length) override {
+        if (watched) printed.append(bytes, length);
+    }
+    bool Today(int* month, int* day, int* year) const override {
+        if (!todaySet) return false;
+        *month = todayMonth;
+        *day = todayDay;
+        *year = todayYear;
+        return true;
+    }
+    bool PrinterAvailable() const override { return printerAvailable; }
+    bool SystemPrinting() const override { return systemPrinting; }
+
+    bool watched = false;  // a watcher reads drawn and printed; without one neither grows
+    std::vector<PmTextRun> drawn;
+    std::string printed;
+    bool todaySet = false;
+    int todayMonth = 1, todayDay = 1, todayYear = 1970;
+    bool printerAvailable = true;
+    bool systemPrinting = true;
+};
+
+DriverInspector& Inspection() {
+    static DriverInspector inspector;
+    G().inspector = &inspector;
+    return inspector;
 }
 
-void PmClearToday() { G().todaySet = false; }
-void PmSetPrinterAvailable(bool available) { G().printerAvailable = available; }
-void PmSetSystemPrinting(bool enabled) { G().systemPrinting = enabled; }
-const std::string& PmPrintedBytes() { return G().printed; }
+}  // namespace
+
+void PmSetToday(int month, int day, int year) {
+    DriverInspector& i = Inspection();
+    i.todaySet = true;
+    i.todayMonth = month;
+    i.todayDay = day;
+    i.todayYear = year;
+}
+
+void PmClearToday() { Inspection().todaySet = false; }
+void PmSetPrinterAvailable(bool available) { Inspection().printerAvailable = available; }
+void PmSetSystemPrinting(bool enabled) { Inspection().systemPrinting = enabled; }
+const std::string& PmPrintedBytes() { return Inspection().printed; }
 
 void PmWatch(bool on) {
-    G().watched = on;
+    DriverInspector& i = Inspection();
+    i.watched = on;
     if (on) return;
-    G().drawLog = {};
-    G().printed = {};
+    i.drawn = {};
+    i.printed = {};
 }
 
 std::vector<HWND> PmTopLevelWindows() {
@@ -156,7 +197,7 @@ bool PmDescribeControl(HWND control, PmControlInfo* info) {
 
 bool PmDescribeWindow(HWND top, PmWindowInfo* info) {
     Window* t = Find(top);
-    if (!t || !info || (t->kind != Kind::Frame && t->kind != Kind::Dialog)) return false;
+    if (!t || !info || !IsTopLevel(t)) return false;
     *info = PmWindowInfo{};
     info->hwnd = top;
     info->kind = KindName(t->kind);
@@ -200,13 +241,9 @@ std::vector<PmTextRun> PmShownTexts(HWND top) {
     return out;
 }
 
-void PmMarkDrawn() { G().drawLog.clear(); }
+void PmMarkDrawn() { Inspection().drawn.clear(); }
 
-std::vector<PmTextRun> PmDrawnSinceMark() {
-    std::vector<PmTextRun> out;
-    for (const DrawnText& d : G().drawLog) out.push_back(PmTextRun{d.hwnd, d.x, d.y, d.color, d.text});
-    return out;
-}
+std::vector<PmTextRun> PmDrawnSinceMark() { return Inspection().drawn; }
 
 PmMessageBoxInfo PmMessageBox() {
     PmMessageBoxInfo info;

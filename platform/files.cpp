@@ -53,7 +53,8 @@ APIRET DosGetDateTime(PDATETIME dateTime) {
     if (!dateTime) return ERROR_INVALID_HANDLE;
     QDateTime now = QDateTime::currentDateTime();
     QDate date = now.date();
-    if (G().todaySet) date = QDate(G().todayYear, G().todayMonth, G().todayDay);
+    int month = 0, day = 0, year = 0;
+    if (G().inspector && G().inspector->Today(&month, &day, &year)) date = QDate(year, month, day);
     QTime time = now.time();
     *dateTime = DATETIME{};
     dateTime->hours = static_cast<UCHAR>(time.hour());
@@ -71,7 +72,7 @@ APIRET DosGetDateTime(PDATETIME dateTime) {
 APIRET DosOpen(PCSZ fileName, PHFILE file, PULONG action, ULONG, ULONG, ULONG openFlags, ULONG openMode, PVOID) {
     if (!fileName || !file) return ERROR_INVALID_HANDLE;
     if (IsPrinter(fileName)) {
-        if (!G().printerAvailable) return ERROR_NOT_READY;
+        if (G().inspector && !G().inspector->PrinterAvailable()) return ERROR_NOT_READY;
         HFILE h = nextFile++;
         Files()[h].printer = true;
         *file = h;
@@ -109,7 +110,7 @@ APIRET DosWrite(HFILE file, const void* buffer, ULONG length, PULONG written) {
     if (length > 0 && !buffer) return ERROR_INVALID_HANDLE;
     if (it->second.printer) {
         it->second.job.append(static_cast<const char*>(buffer), length);
-        if (G().watched) G().printed.append(static_cast<const char*>(buffer), length);
+        if (Inspector* i = G().inspector) i->Printed(static_cast<const char*>(buffer), length);
         if (written) *written = length;
         return NO_ERROR;
     }

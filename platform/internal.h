@@ -128,14 +128,20 @@ struct PresSpace {
     RECTL clipRect{};
 };
 
-struct DrawnText {
-    HWND hwnd;
-    LONG x, y, color;
-    std::string text;
-};
-
-struct PrinterJob {
-    std::string bytes;
+// What a watcher of the layer (the driver, the layer's tests) sets and reads,
+// behind platform/driver_view.h. The product's own state keeps none of it:
+// with no inspector, today is the system's date, the printer is there, a
+// print job also goes to the system's printer, and nothing drawn or printed
+// is kept.
+class Inspector {
+public:
+    virtual ~Inspector() = default;
+    virtual void Drawn(HWND hwnd, LONG x, LONG y, LONG color, const std::string& text) = 0;
+    virtual void Printed(const char* bytes, size_t length) = 0;
+    // The date set in place of the system's; false when none is.
+    virtual bool Today(int* month, int* day, int* year) const = 0;
+    virtual bool PrinterAvailable() const = 0;
+    virtual bool SystemPrinting() const = 0;
 };
 
 struct Globals {
@@ -157,8 +163,6 @@ struct Globals {
 
     std::map<HPS, PresSpace> spaces;
     HPS nextSpace = 0x1000;
-    bool watched = false;        // a driver reads drawLog and printed; nobody else does
-    std::vector<DrawnText> drawLog;
     std::vector<HWND> unshown;   // windows whose drawing waits for the next frame
     std::map<std::string, int> loadedFonts;  // font file name -> load count
 
@@ -171,17 +175,13 @@ struct Globals {
     QPointer<QMessageBox> messageBox;
     std::string messageBoxTitle, messageBoxText;
 
-    // Clock and printer as the driver set them.
-    bool todaySet = false;
-    int todayMonth = 1, todayDay = 1, todayYear = 1970;
-    bool printerAvailable = true;
-    bool systemPrinting = true;
-    std::string printed;
+    Inspector* inspector = nullptr;  // set once the driver's view is used
 };
 
 Globals& G();
 
 Window* Find(HWND hwnd);
+bool IsTopLevel(const Window* w);       // a frame or a dialog
 Window* TopLevelOf(HWND hwnd);          // the frame or dialog a window lives in
 HWND HandleOfWidget(const QWidget* widget);  // the window a widget (or its ancestor) stands for
 HWND NewHandle();

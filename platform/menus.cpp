@@ -190,6 +190,6 @@ using namespace pm;
 
 HWND WinLoadMenu(HWND frame, HMODULE, ULONG id) {
     Window* owner = Find(frame);
-    if (!owner || (owner->kind != Kind::Frame && owner->kind != Kind::Dialog)) return 0;
+    if (!owner || !IsTopLevel(owner)) return 0;
     return LoadMenu(owner, id);
 }

@@ -47,7 +47,6 @@ typedef LHANDLE HPOINTER;
 typedef LHANDLE HMODULE;
 typedef LHANDLE HFILE;
 typedef HFILE* PHFILE;
-typedef HWND* PHWND;
 
 typedef void* MPARAM;
 typedef void* MRESULT;
@@ -69,22 +68,17 @@ typedef MRESULT(EXPENTRY* PFNWP)(HWND, ULONG, MPARAM, MPARAM);
 #define MPFROM2SHORT(lo, hi) ((MPARAM)(uintptr_t)(((ULONG)(USHORT)(lo)) | (((ULONG)(USHORT)(hi)) << 16)))
 #define MPFROMSH2CH(s, c1, c2) MPFROM2SHORT((s), ((USHORT)(UCHAR)(c1)) | (((USHORT)(UCHAR)(c2)) << 8))
 #define PVOIDFROMMP(mp) ((void*)(mp))
-#define HWNDFROMMP(mp) ((HWND)(uintptr_t)(mp))
 #define LONGFROMMP(mp) ((ULONG)(uintptr_t)(mp))
 #define SHORT1FROMMP(mp) ((USHORT)(uintptr_t)(mp))
 #define SHORT2FROMMP(mp) ((USHORT)(((uintptr_t)(mp)) >> 16))
-#define CHAR1FROMMP(mp) ((UCHAR)(uintptr_t)(mp))
-#define MRFROMP(p) ((MRESULT)(p))
 #define MRFROMLONG(l) ((MRESULT)(uintptr_t)(ULONG)(l))
 #define MRFROMSHORT(s) ((MRESULT)(uintptr_t)(USHORT)(s))
 #define MRFROM2SHORT(lo, hi) ((MRESULT)MPFROM2SHORT(lo, hi))
-#define LONGFROMMR(mr) ((ULONG)(uintptr_t)(mr))
 #define SHORT1FROMMR(mr) ((USHORT)(uintptr_t)(mr))
 
 struct POINTL {
     LONG x, y;
 };
-typedef POINTL* PPOINTL;
 
 struct RECTL {
     LONG xLeft, yBottom, xRight, yTop;
@@ -127,17 +121,11 @@ typedef SWP* PSWP;
 // WM_PAINT is made by WinGetMsg when no message waits and a window has been
 // invalidated, once for all invalidations since the last paint.
 
-#define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
-#define WM_ENABLE 0x0004
-#define WM_SHOW 0x0005
 #define WM_MOVE 0x0006
 #define WM_SIZE 0x0007
-#define WM_ACTIVATE 0x000d
-#define WM_SETFOCUS 0x000f
 #define WM_COMMAND 0x0020
-#define WM_SYSCOMMAND 0x0021
 #define WM_HELP 0x0022
 #define WM_PAINT 0x0023
 #define WM_CLOSE 0x0029
@@ -159,7 +147,6 @@ typedef SWP* PSWP;
 // WM_CHAR: first parameter MPFROMSH2CH(flags, repeat, scan), second MPFROM2SHORT(char, virtual key).
 #define KC_CHAR 0x0001
 #define KC_VIRTUALKEY 0x0002
-#define KC_SCANCODE 0x0004
 #define KC_SHIFT 0x0008
 #define KC_CTRL 0x0010
 #define KC_ALT 0x0020
@@ -186,17 +173,6 @@ typedef SWP* PSWP;
 #define VK_DELETE 0x1b
 #define VK_ENTER 0x1e
 #define VK_F1 0x20
-#define VK_F2 0x21
-#define VK_F3 0x22
-#define VK_F4 0x23
-#define VK_F5 0x24
-#define VK_F6 0x25
-#define VK_F7 0x26
-#define VK_F8 0x27
-#define VK_F9 0x28
-#define VK_F10 0x29
-#define VK_F11 0x2a
-#define VK_F12 0x2b
 
 // Buttons.
 #define BM_CLICK 0x0120
@@ -207,7 +183,6 @@ typedef SWP* PSWP;
 #define BM_SETCHECK 0x0125
 #define BM_SETDEFAULT 0x0126
 #define BN_CLICKED 1
-#define BN_DBLCLICKED 2
 
 // Entry fields.
 #define EM_QUERYCHANGED 0x0140
@@ -215,8 +190,6 @@ typedef SWP* PSWP;
 #define EM_SETSEL 0x0142
 #define EM_SETTEXTLIMIT 0x0143
 #define EN_SETFOCUS 0x0001
-#define EN_KILLFOCUS 0x0002
-#define EN_CHANGE 0x0004
 
 // List boxes.
 #define LM_QUERYITEMCOUNT 0x0160
@@ -236,7 +209,6 @@ typedef SWP* PSWP;
 #define LIT_SORTDESCENDING (-3)
 #define LN_SELECT 1
 #define LN_SETFOCUS 2
-#define LN_KILLFOCUS 3
 #define LN_ENTER 5
 
 // Menus. MM_SETITEMATTR: MPFROM2SHORT(item id, include submenus), MPFROM2SHORT(mask, value).
@@ -253,7 +225,6 @@ typedef SWP* PSWP;
 #define MIS_SUBMENU 0x0010
 #define MIS_SEPARATOR 0x0004
 #define MIS_BUTTONSEPARATOR 0x0200
-#define MIT_END (-1)
 #define MIT_ERROR (-1)
 
 // Scroll bars. SBM_SETSCROLLBAR: MPFROMSHORT(position), MPFROM2SHORT(first, last).
@@ -274,7 +245,6 @@ typedef SWP* PSWP;
 
 #define WC_FRAME ((PCSZ)(uintptr_t)0xffff0001)
 #define WC_BUTTON ((PCSZ)(uintptr_t)0xffff0003)
-#define WC_MENU ((PCSZ)(uintptr_t)0xffff0004)
 #define WC_STATIC ((PCSZ)(uintptr_t)0xffff0005)
 #define WC_ENTRYFIELD ((PCSZ)(uintptr_t)0xffff0006)
 #define WC_LISTBOX ((PCSZ)(uintptr_t)0xffff0007)
@@ -282,7 +252,6 @@ typedef SWP* PSWP;
 
 #define WS_VISIBLE 0x80000000UL
 #define WS_DISABLED 0x40000000UL
-#define WS_CLIPCHILDREN 0x20000000UL
 #define WS_TABSTOP 0x00020000UL
 #define WS_GROUP 0x00010000UL
 
@@ -319,22 +288,14 @@ typedef SWP* PSWP;
 #define ES_MARGIN 0x0008
 #define ES_READONLY 0x0040
 
-#define LS_NOADJUSTPOS 0x0004
-
 // Frame creation flags.
 #define FCF_TITLEBAR 0x00000001UL
 #define FCF_SYSMENU 0x00000002UL
 #define FCF_MENU 0x00000004UL
 #define FCF_SIZEBORDER 0x00000008UL
-#define FCF_MINBUTTON 0x00000010UL
-#define FCF_MAXBUTTON 0x00000020UL
-#define FCF_MINMAX 0x00000030UL
 #define FCF_VERTSCROLL 0x00000040UL
-#define FCF_HORZSCROLL 0x00000080UL
 #define FCF_DLGBORDER 0x00000100UL
-#define FCF_BORDER 0x00000200UL
 #define FCF_SHELLPOSITION 0x00000400UL
-#define FCF_TASKLIST 0x00000800UL
 #define FCF_ICON 0x00004000UL
 #define FCF_ACCELTABLE 0x00008000UL
 
@@ -346,12 +307,8 @@ struct FRAMECDATA {
 };
 
 // Frame control ids.
-#define FID_SYSMENU 0x8002
-#define FID_TITLEBAR 0x8003
-#define FID_MINMAX 0x8004
 #define FID_MENU 0x8005
 #define FID_VERTSCROLL 0x8006
-#define FID_HORZSCROLL 0x8007
 #define FID_CLIENT 0x8008
 
 // WinQueryWindow.
@@ -371,9 +328,7 @@ struct FRAMECDATA {
 #define SWP_ZORDER 0x0004
 #define SWP_SHOW 0x0008
 #define SWP_HIDE 0x0010
-#define SWP_NOREDRAW 0x0020
 #define SWP_ACTIVATE 0x0080
-#define SWP_DEACTIVATE 0x0100
 
 // System values (WinQuerySysValue).
 #define SV_CXSCREEN 20
@@ -393,20 +348,14 @@ struct FRAMECDATA {
 #define MB_CANCEL 0x0006
 #define MB_ENTER 0x0007
 #define MB_ENTERCANCEL 0x0008
-#define MB_NOICON 0x0000
 #define MB_ICONQUESTION 0x0010
 #define MB_ICONEXCLAMATION 0x0020
 #define MB_ICONASTERISK 0x0030
 #define MB_ICONHAND 0x0040
 #define MB_CRITICAL MB_ICONHAND
-#define MB_INFORMATION MB_ICONASTERISK
-#define MB_WARNING MB_ICONEXCLAMATION
 #define MB_DEFBUTTON1 0x0000
 #define MB_DEFBUTTON2 0x0100
 #define MB_DEFBUTTON3 0x0200
-#define MB_APPLMODAL 0x0000
-#define MB_SYSTEMMODAL 0x1000
-#define MB_MOVEABLE 0x4000
 #define MBID_OK 1
 #define MBID_CANCEL 2
 #define MBID_YES 6
@@ -418,10 +367,6 @@ struct FRAMECDATA {
 #define DID_OK 1
 #define DID_CANCEL 2
 #define DID_ERROR 0xffff
-
-// WinScrollWindow.
-#define SW_SCROLLCHILDREN 0x0001
-#define SW_INVALIDATERGN 0x0002
 
 // ---- Resources -------------------------------------------------------------------
 // The program hands its resources to the window layer as data (resources/).
@@ -435,7 +380,7 @@ struct DLGITEMDEF {
     PCSZ text;
     USHORT id;
     SHORT x, y, cx, cy;  // dialog units, from the bottom-left corner of the dialog
-    ULONG style;         // WS_*, BS_*, SS_* | DT_*, ES_*, LS_*
+    ULONG style;         // WS_*, BS_*, SS_* | DT_*, ES_*
 };
 
 struct DLGTEMPLATEDEF {
@@ -575,8 +520,6 @@ MRESULT WinSendDlgItemMsg(HWND dialog, ULONG id, ULONG msg, MPARAM mp1, MPARAM m
 
 // ---- Drawing ----------------------------------------------------------------------------
 
-#define CLR_FALSE (-5L)
-#define CLR_TRUE (-4L)
 #define CLR_DEFAULT (-3L)
 #define CLR_WHITE (-2L)
 #define CLR_BLACK (-1L)
@@ -600,7 +543,6 @@ MRESULT WinSendDlgItemMsg(HWND dialog, ULONG id, ULONG msg, MPARAM mp1, MPARAM m
 
 // GpiCharStringPosAt options.
 #define CHS_OPAQUE 0x0001
-#define CHS_LEAVEPOS 0x0008
 #define CHS_CLIP 0x0010
 
 // Drawing goes to a retained list of fills and texts that the window shows;
@@ -690,7 +632,6 @@ struct FATTRS {  // 56 bytes
     USHORT fsType;
     USHORT fsFontUse;
 };
-typedef FATTRS* PFATTRS;
 
 struct STR8 {
     CHAR str[8];
@@ -744,18 +685,13 @@ APIRET DosGetDateTime(PDATETIME dateTime);
 #define FILE_TRUNCATED 3
 
 #define FILE_NORMAL 0x0000
-#define FILE_OPEN 0x0001
-#define FILE_TRUNCATE 0x0002
-#define FILE_CREATE 0x0010
 #define OPEN_ACTION_FAIL_IF_NEW 0x0000
 #define OPEN_ACTION_OPEN_IF_EXISTS 0x0001
 #define OPEN_ACTION_REPLACE_IF_EXISTS 0x0002
 #define OPEN_ACTION_CREATE_IF_NEW 0x0010
-#define OPEN_ACCESS_READONLY 0x0000
 #define OPEN_ACCESS_WRITEONLY 0x0001
 #define OPEN_ACCESS_READWRITE 0x0002
 #define OPEN_SHARE_DENYWRITE 0x0020
-#define OPEN_SHARE_DENYNONE 0x0040
 
 // "PRN" names the printer: each open-write-close is one print job. Its
 // bytes ("\n\r" line ends, form feeds between pages) become pages of 57

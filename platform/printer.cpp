@@ -123,7 +123,7 @@ void FinishPrintJob(const std::string& bytes) {
     EnsureApplication();
     auto pages = Pages(bytes);
     SavePdf(pages);
-    if (G().systemPrinting) PrintOnSystemPrinter(pages);
+    if (!G().inspector || G().inspector->SystemPrinting()) PrintOnSystemPrinter(pages);
 }
 
 }  // namespace pm

@@ -62,9 +62,11 @@ Window* Find(HWND hwnd) {
     return it->second.get();
 }
 
+bool IsTopLevel(const Window* w) { return w->kind == Kind::Frame || w->kind == Kind::Dialog; }
+
 Window* TopLevelOf(HWND hwnd) {
     Window* w = Find(hwnd);
-    while (w && w->kind != Kind::Frame && w->kind != Kind::Dialog) w = Find(w->parent);
+    while (w && !IsTopLevel(w)) w = Find(w->parent);
     return w;
 }
 
@@ -597,7 +599,7 @@ BOOL WinDestroyWindow(HWND hwnd) {
         if (parent->vscroll == hwnd) parent->vscroll = 0;
         if (parent->menu == hwnd) parent->menu = 0;
     }
-    bool topLevel = w->kind == Kind::Frame || w->kind == Kind::Dialog;
+    bool topLevel = IsTopLevel(w);
     if (w->kind == Kind::Menu) w->menuBar = nullptr;
     DestroyWidgets(w);
     if (parent && !parent->destroyed) {
@@ -689,7 +691,7 @@ HWND WinQueryWindow(HWND hwnd, LONG cmd) {
             return cmd == QW_TOP ? w->children.front() : w->children.back();
         case QW_NEXT:
         case QW_PREV: {
-            bool topLevel = w->kind == Kind::Frame || w->kind == Kind::Dialog;
+            bool topLevel = IsTopLevel(w);
             std::vector<HWND> siblings;
             if (topLevel) {
                 for (HWND h : G().zorder)
@@ -747,7 +749,7 @@ BOOL WinShowWindow(HWND hwnd, BOOL show) {
     Window* w = Find(hwnd);
     if (!w || !w->widget) return FALSE;
     if (show) {
-        bool topLevel = w->kind == Kind::Frame || w->kind == Kind::Dialog;
+        bool topLevel = IsTopLevel(w);
         if (topLevel && !w->widget->isVisible()) {
             BringToFront(hwnd);
             if (w->kind == Kind::Frame) LayoutFrame(w);
@@ -783,7 +785,7 @@ BOOL WinIsWindowEnabled(HWND hwnd) {
 BOOL WinSetWindowPos(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl) {
     Window* w = Find(hwnd);
     if (!w || !w->widget) return FALSE;
-    bool topLevel = w->kind == Kind::Frame || w->kind == Kind::Dialog;
+    bool topLevel = IsTopLevel(w);
     if (topLevel && (fl & (SWP_SIZE | SWP_MOVE))) {
         QRect g = w->widget->geometry();
         int newW = (fl & SWP_SIZE) ? cx : g.width();
@@ -831,7 +833,7 @@ BOOL WinQueryWindowPos(HWND hwnd, PSWP swp) {
     if (!w || !w->widget || !swp) return FALSE;
     *swp = SWP{};
     swp->hwnd = hwnd;
-    bool topLevel = w->kind == Kind::Frame || w->kind == Kind::Dialog;
+    bool topLevel = IsTopLevel(w);
     QRect g = w->widget->geometry();
     swp->cx = g.width();
     swp->cy = g.height();

@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/courier_font.h"
+#include "appcore/dialog_utils.h"
+#include "appcore/help_dialog.h"
+#include "appcore/open_account.h"
 #include "reconcile/open_items.h"
-#include "reports/courier_font.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/dialog_utils.h"
-#include "shell/help_dialog.h"
-#include "shell/open_account.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "reconcile/clear_window.h"
 
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/help_dialog.h"
 #include "reconcile/item_walk.h"
 #include "reconcile/open_items.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/help_dialog.h"
 
 namespace {
 

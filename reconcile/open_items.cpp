@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "appcore/app_state.h"
 #include "reconcile/balance_window.h"
 #include "reconcile/balancing.h"
 #include "reconcile/item_walk.h"
 #include "resources/resource.h"
-#include "shell/app_state.h"
 
 namespace {
 

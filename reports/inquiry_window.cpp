@@ -7,17 +7,16 @@
 #include <cstring>
 #include <string>
 
-#include "reports/courier_font.h"
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/courier_font.h"
+#include "appcore/dialog_utils.h"
+#include "appcore/help_dialog.h"
 #include "reports/payee_report.h"
 #include "reports/printout.h"
 #include "reports/register_report.h"
 #include "reports/report_file.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/dialog_utils.h"
-#include "shell/help_dialog.h"
-#include "shell/main_window.h"
 
 static_assert(kReportBlack == CLR_BLACK && kReportBlue == CLR_BLUE && kReportRed == CLR_RED,
               "report lines carry the window layer's colour indexes");
@@ -51,6 +50,7 @@ struct Inquiry {
     HWND menu = NULLHANDLE;
     bool checksOpen = false;
     bool payeesOpen = false;
+    PVOID mainProcedure = nullptr;  // the client's procedure before inquiry mode took its place
 };
 
 Inquiry inquiry;
@@ -216,8 +216,9 @@ MRESULT LeaveInquiry(HWND hwnd) {
     UnloadCourierFonts();
     SetFrameMenu(IDM_MAIN);
     WinSetWindowText(app.frameWindow, app.titleText);
+    const PVOID mainProcedure = inquiry.mainProcedure;
     inquiry = Inquiry{};
-    WinSetWindowPtr(hwnd, QWP_PFNWP, reinterpret_cast<PVOID>(MAINWNDPROC));
+    WinSetWindowPtr(hwnd, QWP_PFNWP, mainProcedure);
     RepaintMainWindow();
     return MRFROMLONG(0);
 }
@@ -446,6 +447,7 @@ void InquiriesCommand() {
 
 void EnterInquiryMode() {
     inquiry = Inquiry{};
+    inquiry.mainProcedure = WinQueryWindowPtr(app.clientWindow, QWP_PFNWP);
     WinSetWindowPtr(app.clientWindow, QWP_PFNWP, reinterpret_cast<PVOID>(INQWNDPROC));
     WinPostMsg(app.clientWindow, kStartInquiry, MPVOID, MPVOID);
 }

@@ -3,19 +3,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/create_data_sets.h"
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/create_data_sets.h"
+#include "appcore/dialog_utils.h"
+#include "appcore/help_dialog.h"
+#include "appcore/open_account.h"
 #include "reports/inquiry_window.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/dialog_utils.h"
-#include "shell/help_dialog.h"
-#include "shell/open_account.h"
 #include "utilities/utility_commands.h"
 
 namespace {
-
-const char kShutDownFirst[] = "You must shut down all transactions first";
 
 // ---- commands ------------------------------------------------------------------
 
@@ -54,9 +52,11 @@ void CmdChangeAccounts() {
     RepaintMainWindow();
 }
 
+// The data-set commands: each routine's progress lines say how it went, so
+// its status needs nothing more here.
 void CmdNewAccountMaster() {
     if (!RefuseWhileWindowsOpen()) {
-        CreateAccountMaster();
+        static_cast<void>(CreateAccountMaster());
         if (OpenISAM(&app.accountSet, kAccountMasterName) == ISAM_OK) {
             OpenAccount("0", OpenAccountAt::kNewAccountMaster);
             CloseISAM(&app.accountSet);
@@ -66,17 +66,17 @@ void CmdNewAccountMaster() {
 }
 
 void CmdNewCheckMaster() {
-    if (!RefuseWhileWindowsOpen()) CreateCheckSet();
+    if (!RefuseWhileWindowsOpen()) static_cast<void>(CreateCheckSet());
     RepaintMainWindow();
 }
 
 void CmdNewPayeeMaster() {
-    if (!RefuseWhileWindowsOpen()) CreatePayeeSet();
+    if (!RefuseWhileWindowsOpen()) static_cast<void>(CreatePayeeSet());
     RepaintMainWindow();
 }
 
 void CmdNewCategoryMaster() {
-    if (!RefuseWhileWindowsOpen()) CreateCategorySet();
+    if (!RefuseWhileWindowsOpen()) static_cast<void>(CreateCategorySet());
     RepaintMainWindow();
 }
 
@@ -132,21 +132,6 @@ void RunCommand(USHORT id) {
 }
 
 }  // namespace
-
-bool AnyActivityWindowOpen() {
-    for (int i = 0; i < ActivityWindowCount(); ++i) {
-        if (app.*ActivityWindows()[i].open) return true;
-    }
-    return false;
-}
-
-bool RefuseWhileWindowsOpen() {
-    if (!AnyActivityWindowOpen()) return false;
-    WinMessageBox(HWND_DESKTOP, app.clientWindow, kShutDownFirst, "Error", 0, MB_OK | MB_CRITICAL);
-    return true;
-}
-
-void RepaintMainWindow() { WinInvalidateRect(app.frameWindow, nullptr, TRUE); }
 
 void PaintStatusLine(HWND hwnd) {
     HPS ps = WinBeginPaint(hwnd, NULLHANDLE, &app.clientRect);

@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Shared set-up of ./run and ./test: install what is missing, then build in build/.
+# Shared set-up of ./run and ./test, sourced by both: what Pennant needs from
+# Debian, and its build by one of the presets of CMakePresets.json.
+#   pennant_install_packages    install what is missing (apt-get, as root or through sudo)
+#   pennant_build PRESET        configure and build: default (build/, warnings
+#                               are errors), asan (build-asan/), release (build-release/)
 set -euo pipefail
 
 PENNANT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-PENNANT_BUILD="$PENNANT_ROOT/build"
 
-# Debian packages the build, the tests and the program need.
+# Debian packages the build, the tests, the package and the program need.
 PENNANT_PACKAGES=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev libqt6printsupport6 libgl-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   xvfb xauth xdotool poppler-utils
   fonts-dejavu-core fonts-liberation
+  librsvg2-bin dpkg-dev file desktop-file-utils appstream
+  clang-format clang-tidy
 )
 
 pennant_install_packages() {
@@ -38,11 +43,7 @@ pennant_install_packages() {
 }
 
 pennant_build() {
-  local jobs
+  local preset="$1" jobs
   jobs="$(nproc 2>/dev/null || echo 2)"
-  cmake -S "$PENNANT_ROOT" -B "$PENNANT_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$PENNANT_BUILD" -j "$jobs"
+  (cd "$PENNANT_ROOT" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j "$jobs")
 }
-
-pennant_install_packages
-pennant_build

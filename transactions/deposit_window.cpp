@@ -3,16 +3,14 @@
 #include <cctype>
 #include <cstring>
 
-#include "masters/category_window.h"
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/dialog_utils.h"
+#include "appcore/entry_rules.h"
+#include "appcore/help_dialog.h"
+#include "appcore/item_fields.h"
+#include "appcore/running_values.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/dialog_utils.h"
-#include "shell/help_dialog.h"
-#include "shell/main_window.h"
-#include "shell/running_values.h"
-#include "transactions/entry_rules.h"
-#include "transactions/item_fields.h"
 
 namespace {
 

@@ -3,16 +3,14 @@
 #include <cctype>
 #include <cstring>
 
-#include "masters/category_window.h"
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/dialog_utils.h"
+#include "appcore/entry_rules.h"
+#include "appcore/help_dialog.h"
+#include "appcore/item_fields.h"
+#include "appcore/running_values.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/dialog_utils.h"
-#include "shell/help_dialog.h"
-#include "shell/main_window.h"
-#include "shell/running_values.h"
-#include "transactions/entry_rules.h"
-#include "transactions/item_fields.h"
 
 namespace {
 
@@ -94,11 +92,10 @@ void StoreWithdrawal(HWND hwnd) {
         } else {
             char name[sizeof item.payee];
             CopyText(name, FieldText(item.payee));
-            AdjustPaidToDate(name, item.amount);
-            if (app.isamStatus == ISAM_OK) {
+            if (const int16_t adjusted = AdjustPaidToDate(name, item.amount); adjusted == ISAM_OK) {
                 ShowStatus(hwnd, statusText, "Check accepted");
             } else {
-                ShowStatusError(hwnd, statusText, app.isamStatus);
+                ShowStatusError(hwnd, statusText, adjusted);
             }
         }
         // The control record follows every stored item.

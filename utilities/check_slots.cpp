@@ -4,7 +4,8 @@
 #include <cstring>
 #include <sys/file.h>
 
-#include "isam/src/data_file.h"
+#include "isam/data_file_layout.h"
+#include "isam/file_status.h"
 
 namespace {
 
@@ -20,24 +21,6 @@ void CheckHeader(unsigned char (&header)[kHeaderSize]) {
     isam::EncodeHeader(layout, header);
 }
 
-int16_t StatusForOpen(int error) {
-    switch (error) {
-    case ENOENT:
-        return ISAM_NO_FILE;
-    case EACCES:
-    case EPERM:
-        return ISAM_NO_ACCESS;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-        return ISAM_BAD_NAME;
-    case EMFILE:
-    case ENFILE:
-        return ISAM_TOO_MANY_OPEN;
-    default:
-        return ISAM_IO_ERROR;
-    }
-}
-
 }  // namespace
 
 CheckSlotReader::~CheckSlotReader() { Close(); }
@@ -46,7 +29,7 @@ int16_t CheckSlotReader::Open(const std::string& path) {
     Close();
     errno = 0;
     file_ = std::fopen(path.c_str(), "rb");
-    if (file_ == nullptr) return StatusForOpen(errno);
+    if (file_ == nullptr) return isam::StatusForOpen(-errno);
     // The library locks a data set for as long as it is open; taking the same
     // lock tells whether any block (here or in another program) holds it.
     if (::flock(fileno(file_), LOCK_EX | LOCK_NB) != 0) {

@@ -4,8 +4,8 @@
 // the control record's among them) count for no one.
 #pragma once
 
+#include "appcore/progress_sink.h"
 #include "data/records.h"
-#include "utilities/progress_sink.h"
 
 // Rebuilds the totals of payee data set PAYEESETNAME from check data set
 // CHECKSETNAME, opening them into the blocks PAYEES and CHECKS (closed again

@@ -5,7 +5,8 @@
 
 #include "data/host_path.h"
 #include "data/non_check_numbers.h"
-#include "isam/src/file_seam.h"
+#include "isam/file_seam.h"
+#include "isam/file_status.h"
 #include "utilities/check_slots.h"
 
 namespace {

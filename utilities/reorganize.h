@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "appcore/progress_sink.h"
 #include "data/records.h"
-#include "utilities/progress_sink.h"
 
 // The running values the new control record gets: the old control record's,
 // or those of a fresh control record when the file holds none.

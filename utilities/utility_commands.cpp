@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/progress_sink.h"
 #include "platform/pm.h"
-#include "shell/app_state.h"
-#include "shell/main_window.h"
 #include "utilities/payee_totals.h"
-#include "utilities/progress_sink.h"
 #include "utilities/reorganize.h"
 
 namespace {

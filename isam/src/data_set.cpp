@@ -7,35 +7,13 @@
 #include <new>
 #include <unistd.h>
 
+#include "isam/file_status.h"
 #include "isam/src/journal.h"
 #include "isam/src/registry.h"
 
 namespace isam {
 
 namespace {
-
-int16_t CommonStatus(int error) {
-    switch (error) {
-    case -EACCES:
-    case -EPERM:
-    case -EROFS:
-        return ISAM_NO_ACCESS;
-    case -ENOSPC:
-    case -EDQUOT:
-        return ISAM_DISK_FULL;
-    case -ENOMEM:
-        return ISAM_NO_MEMORY;
-    case -EMFILE:
-    case -ENFILE:
-        return ISAM_TOO_MANY_OPEN;
-    case -ENOTDIR:
-    case -ENAMETOOLONG:
-    case -ELOOP:
-        return ISAM_BAD_NAME;
-    default:
-        return ISAM_IO_ERROR;
-    }
-}
 
 // Closes FD unless it was handed on.
 struct FdGuard {
@@ -82,7 +60,7 @@ int16_t Load(IsamDataSet& d, int64_t size) {
     entries.resize(liveCount);
     if (scan.count > kMaxSlots) return ISAM_TOO_MANY;
     d.count = scan.count;
-    d.fileSlots = scan.clean ? scan.slots : d.count + 1;
+    d.fileSlots = scan.clean ? scan.wholeSlots : d.count + 1;
     FillEndSlot(d.image.Slot(d.count), length);
     d.key1Values.SetKey(key1);
     if (!d.key1Values.Build(entries)) return ISAM_DAMAGED;   // two live records with one key-1 value
@@ -115,23 +93,6 @@ bool RestoreEnd(IsamDataSet& d, int64_t slot) {
 }
 
 }  // namespace
-
-int16_t StatusForOpen(int error) {
-    if (error == -ENOENT) return ISAM_NO_FILE;
-    if (error == -EISDIR) return ISAM_DAMAGED;
-    return CommonStatus(error);
-}
-
-int16_t StatusForCreate(int error) {
-    if (error == -ENOENT || error == -EISDIR) return ISAM_BAD_NAME;
-    return CommonStatus(error);
-}
-
-int16_t StatusForWrite(int error) {
-    if (error == -EFBIG) return ISAM_DISK_FULL;
-    if (error == -EBADF) return ISAM_NO_ACCESS;
-    return CommonStatus(error);
-}
 
 int16_t CreateDataSet(const std::string& path, const Layout& layout) {
     // A journal a killed process left here is taken back before any of its
@@ -261,10 +222,10 @@ int16_t StoreRecord(IsamDataSet& d, const unsigned char* record) {
     // becomes the end slot. With no spare one left, the file grows by a run
     // of them first.
     const bool grow = slot + 1 >= d.fileSlots;
-    const int64_t slots = grow ? slot + 1 + SlotsToGrow(length) : d.fileSlots;
+    const int64_t grownSlots = grow ? slot + 1 + SlotsToGrow(length) : d.fileSlots;
 
     // Memory first: it may run short, and then nothing has been written.
-    if (!d.image.Reserve(static_cast<std::size_t>(SlotOffset(slots, length)))) return ISAM_NO_MEMORY;
+    if (!d.image.Reserve(static_cast<std::size_t>(SlotOffset(grownSlots, length)))) return ISAM_NO_MEMORY;
     if (d.live.size() == d.live.capacity()) d.live.reserve(2 * d.live.capacity() + 64);
     // The journal before the data file, so that the store can be taken back.
     if (const int16_t s = JournalStore(d, slot)) return s;
@@ -297,15 +258,15 @@ int16_t StoreRecord(IsamDataSet& d, const unsigned char* record) {
     if (grow) {
         // The spare end slots, behind the end slot: until the record is
         // written over that, the file reads as before.
-        for (int64_t e = slot + 1; e < slots; ++e) FillEndSlot(d.image.Slot(e), length);
-        const int rc = WriteAll(d.fd, d.image.Slot(slot + 1), static_cast<std::size_t>((slots - slot - 1) * length),
+        for (int64_t e = slot + 1; e < grownSlots; ++e) FillEndSlot(d.image.Slot(e), length);
+        const int rc = WriteAll(d.fd, d.image.Slot(slot + 1), static_cast<std::size_t>((grownSlots - slot - 1) * length),
                                 SlotOffset(slot + 1, length));
         if (rc != 0) {
             Seam().Ftruncate(d.fd, SlotOffset(d.fileSlots, length));
             return undo(rc);
         }
-        d.fileSlots = slots;
-        if (!d.tailClean && Seam().Ftruncate(d.fd, SlotOffset(slots, length)) == 0) d.tailClean = true;
+        d.fileSlots = grownSlots;
+        if (!d.tailClean && Seam().Ftruncate(d.fd, SlotOffset(grownSlots, length)) == 0) d.tailClean = true;
     }
     const int rc = WriteAll(d.fd, d.image.Slot(slot), static_cast<std::size_t>(length), SlotOffset(slot, length));
     if (rc != 0) return undo(rc);

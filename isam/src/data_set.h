@@ -10,7 +10,8 @@
 #include "isam/isam.h"
 #include "isam/src/data_file.h"
 #include "isam/src/file_image.h"
-#include "isam/src/file_seam.h"
+#include "isam/file_seam.h"
+#include "isam/file_status.h"
 #include "isam/src/key_hash.h"
 #include "isam/src/key_index.h"
 
@@ -43,11 +44,6 @@ struct IsamDataSet {
 };
 
 namespace isam {
-
-// Statuses for a failing system call (-errno) while opening or creating a
-// data file (StatusForWrite is in file_seam.h).
-int16_t StatusForOpen(int error);
-int16_t StatusForCreate(int error);
 
 // Creates an empty data set in the file PATH, replacing an earlier one unless
 // it is open (here or in another process).

@@ -1,4 +1,4 @@
-#include "isam/src/file_seam.h"
+#include "isam/file_seam.h"
 
 #include <cerrno>
 #include <fcntl.h>

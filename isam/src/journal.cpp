@@ -332,11 +332,11 @@ int OpenTarget(const Entry& entry, const std::string& folder, int* recordLength)
 int WriteEndSlots(int fd, int recordLength, int64_t from, int64_t to) {
     if (from < kHeaderSize || to < from || (to - from) % recordLength != 0 || (from - kHeaderSize) % recordLength != 0)
         return 0;
-    std::vector<unsigned char> slots(static_cast<std::size_t>(std::min<int64_t>(to - from, 64 * recordLength)));
-    for (std::size_t at = 0; at < slots.size(); at += static_cast<std::size_t>(recordLength))
-        FillEndSlot(slots.data() + at, recordLength);
-    for (int64_t at = from; at < to; at += static_cast<int64_t>(slots.size())) {
-        const int rc = WriteAll(fd, slots.data(), static_cast<std::size_t>(std::min<int64_t>(to - at, slots.size())), at);
+    std::vector<unsigned char> endSlots(static_cast<std::size_t>(std::min<int64_t>(to - from, 64 * recordLength)));
+    for (std::size_t at = 0; at < endSlots.size(); at += static_cast<std::size_t>(recordLength))
+        FillEndSlot(endSlots.data() + at, recordLength);
+    for (int64_t at = from; at < to; at += static_cast<int64_t>(endSlots.size())) {
+        const int rc = WriteAll(fd, endSlots.data(), static_cast<std::size_t>(std::min<int64_t>(to - at, endSlots.size())), at);
         if (rc != 0) return rc;
     }
     return 0;

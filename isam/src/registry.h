@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "isam/src/file_seam.h"
+#include "isam/file_seam.h"
 
 struct IsamDataSet;
 

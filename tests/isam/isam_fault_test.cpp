@@ -7,7 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "isam/src/file_seam.h"
+#include "isam/file_seam.h"
 #include "isam_test_support.h"
 
 using namespace isamtest;

@@ -15,7 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "isam/src/file_seam.h"
+#include "isam/file_seam.h"
 #include "isam_test_support.h"
 
 using namespace isamtest;

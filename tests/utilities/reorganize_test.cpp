@@ -8,7 +8,7 @@
 #include <string_view>
 #include <sys/resource.h>
 
-#include "isam/src/file_seam.h"
+#include "isam/file_seam.h"
 #include "utilities/reorganize.h"
 #include "utilities_test_support.h"
 

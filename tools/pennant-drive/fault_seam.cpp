@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "isam/isam.h"
-#include "isam/src/file_seam.h"
+#include "isam/file_seam.h"
 #include "tools/pennant-drive/script.h"
 
 namespace drive {

@@ -1,10 +1,11 @@
 // The steps: set-up before the program starts, input as real Qt mouse and
 // key events on the widgets behind the windows, expectations on windows,
-// drawn texts, files, data sets and the printer, and output.
+// drawn texts, files, data sets and the printer, and output; and RunStep,
+// which checks a step's phase against the verb table before its handler runs.
 #include "tools/pennant-drive/steps.h"
 
 // Before Qt's headers, whose keyword macros (slots) would reach into it.
-#include "isam/src/data_file.h"
+#include "isam/data_file_layout.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -31,6 +33,8 @@
 #include "isam/isam.h"
 #include "platform/driver_view.h"
 #include "tools/pennant-drive/fault_seam.h"
+#include "tools/pennant-drive/record_fields.h"
+#include "tools/pennant-drive/verbs.h"
 
 namespace drive {
 
@@ -301,7 +305,7 @@ QStyleOptionSlider SliderOption(QScrollBar* bar) {
     return opt;
 }
 
-bool Scroll(HWND window, const Step& s, std::string* saw) {
+bool ScrollBarAction(HWND window, const Step& s, std::string* saw) {
     QScrollBar* bar = PmScrollBar(window);
     if (!bar || !bar->isVisible()) {
         *saw = "the window has no vertical scroll bar";
@@ -422,67 +426,6 @@ const std::vector<char>* FindRecord(RecordKind kind, const std::vector<std::vect
     return nullptr;
 }
 
-bool ExpectRecord(const Step& s, std::string* saw) {
-    RecordKind kind;
-    std::vector<std::vector<char>> records;
-    if (!ReadDataSet(s.args[0], &kind, &records, saw)) return false;
-    const std::vector<char>* r = FindRecord(kind, records, s.args[1]);
-    if (s.verb == "expect-no-record") {
-        if (r) *saw = "the record " + FormatRecord(kind, r->data());
-        return !r;
-    }
-    if (!r) {
-        *saw = "no record " + Quote(s.args[1]) + " among " + std::to_string(records.size());
-        return false;
-    }
-    std::string differences;
-    for (size_t i = 2; i < s.args.size(); ++i) {
-        size_t eq = s.args[i].find('=');
-        std::string field = s.args[i].substr(0, eq), expected = s.args[i].substr(eq + 1), actual;
-        switch (CompareField(kind, r->data(), field, expected, &actual)) {
-            case FieldMatch::kEqual: break;
-            case FieldMatch::kDifferent: differences += (differences.empty() ? "" : ", ") + field + "=" + Quote(actual); break;
-            case FieldMatch::kUnknownField: differences += (differences.empty() ? "" : ", ") + std::string("no field ") + field; break;
-            case FieldMatch::kBadExpected:
-                differences += (differences.empty() ? "" : ", ") + field + " cannot be " + Quote(expected);
-                break;
-        }
-    }
-    if (!differences.empty()) *saw = differences;
-    return differences.empty();
-}
-
-bool Load(Context& c, const Step& s, std::string* saw) {
-    std::optional<RecordKind> kind = RecordKindFromName(s.args[1]);
-    std::string text, error;
-    if (!ReadWholeFile(c.scriptDir / s.args[2], &text)) {
-        *saw = s.args[2] + " cannot be read";
-        return false;
-    }
-    std::vector<std::vector<char>> records;
-    if (!ParseRecordText(*kind, text, &records, &error)) {
-        *saw = s.args[2] + ": " + error;
-        return false;
-    }
-    std::string name = HostPath(s.args[0]);
-    char message[81];
-    int16_t status = CreateISAM(name.c_str(), &RecordDescriptor(*kind));
-    IsamFile file{};
-    if (status == 0) status = OpenISAM(&file, name.c_str());
-    for (size_t i = 0; status == 0 && i < records.size(); ++i) status = StoreISAM(&file, records[i].data());
-    // Closing brings the records to the disk: a failure there is the step's too.
-    if (file.dataSet) {
-        const int16_t closed = CloseISAM(&file);
-        if (status == 0) status = closed;
-    }
-    if (status != 0) {
-        ErrorISAM(status, message);
-        *saw = message;
-        return false;
-    }
-    return true;
-}
-
 // ---- Output -------------------------------------------------------------------------
 
 void PrintMenu(const std::vector<PmMenuItemInfo>& items, int depth) {
@@ -497,7 +440,7 @@ void PrintMenu(const std::vector<PmMenuItemInfo>& items, int depth) {
     }
 }
 
-void Dump() {
+void DumpAll() {
     std::vector<HWND> tops = PmTopLevelWindows();
     int z = 0;
     for (HWND h : tops) {
@@ -556,190 +499,383 @@ HWND DrawingWindow(HWND window) {
     return info.client ? info.client : window;
 }
 
-bool WindowStep(Context& c, const Step& s, std::string* saw) {
-    const std::string& v = s.verb;
-    const auto& a = s.args;
-    if (v == "window") {
-        if (!c.started || c.ended) {
-            *saw = c.started ? "the program has ended" : "the program has not started";
-            return false;
-        }
-        if (!ResolveWindow(a[0])) {
-            *saw = WindowList();
-            return false;
-        }
-        c.window = a[0];
-        return true;
-    }
-    if (v == "expect-window" || v == "expect-no-window" || v == "expect-active") {
-        if (!c.started || c.ended) {
-            bool ok = v == "expect-no-window";
-            if (!ok) *saw = c.started ? "the program has ended" : "the program has not started";
-            return ok;
-        }
-        HWND h = ResolveWindow(a[0]);
-        if (v == "expect-window") {
-            if (!h) *saw = WindowList();
-            return h != 0;
-        }
-        if (v == "expect-no-window") {
-            if (h) *saw = "it is open";
-            return h == 0;
-        }
-        if (h && PmActiveWindow() == h) return true;
-        PmWindowInfo info;
-        if (!PmDescribeWindow(PmActiveWindow(), &info)) *saw = "no active window";
-        else *saw = "the active window is " + Quote(info.title) + (info.templateId ? " #" + std::to_string(info.templateId) : "");
-        return false;
-    }
-    if (v == "dump") {
-        Dump();
-        return true;
-    }
-    if (v == "shot") {
-        fs::path file = fs::path(a[0]).is_absolute() ? fs::path(a[0]) : c.startDir / a[0];
-        if (!PmGrabScreen().save(QString::fromStdString(file.string()), "PNG")) {
-            *saw = "cannot write " + file.string();
-            return false;
-        }
-        return true;
-    }
 
-    HWND window = 0;
-    if (!CurrentWindow(c, &window, saw)) return false;
-    static const std::set<std::string> input = {"menu", "click", "type", "key", "select", "dblclick",
-                                                "close", "resize", "scroll"};
-    if (input.count(v) && !Reachable(window, saw)) return false;
-    if (v == "menu") return ChooseMenu(window, a[0], saw);
-    if (v == "click") {
-        PmControlInfo info;
-        QWidget* widget = nullptr;
-        if (!UsableControl(window, a[0], &info, &widget, saw)) return false;
-        ClickAt(widget, widget->rect().center());
-        return true;
-    }
-    if (v == "type") return TypeInto(window, s, saw);
-    if (v == "key") {
-        WinSetActiveWindow(HWND_DESKTOP, window);
-        c.keys = a;
-        c.nextKey = 0;
-        c.pendingKeys = false;
-        return ContinueKeys(c, saw);
-    }
-    if (v == "select" || v == "dblclick") return ClickEntry(window, s, v == "dblclick", saw);
-    if (v == "close") {
-        PmWidget(window)->close();
-        return true;
-    }
-    if (v == "resize") {
-        PmResizeWindow(window, std::stoi(a[0]), std::stoi(a[1]));
-        return true;
-    }
-    if (v == "scroll") return Scroll(window, s, saw);
+// The texts of the client area as lines: top to bottom, left to right on a
+// line, blanks at the end dropped, runs of nothing but blanks left out.
+std::vector<std::string> ShownLines(HWND window) {
+    std::vector<PmTextRun> runs = PmShownTexts(window);
+    std::stable_sort(runs.begin(), runs.end(), [](const PmTextRun& a, const PmTextRun& b) {
+        return a.y != b.y ? a.y > b.y : a.x < b.x;  // y counts from the bottom
+    });
+    std::vector<std::string> lines;
+    for (const PmTextRun& r : runs)
+        if (std::string text = RightTrimmed(r.text); !text.empty()) lines.push_back(text);
+    return lines;
+}
 
-    // Expectations on the window.
-    if (v == "expect-title") {
-        PmWindowInfo info;
-        PmDescribeWindow(window, &info);
-        if (info.title != a[0]) *saw = Quote(info.title);
-        return info.title == a[0];
-    }
-    if (v == "expect-text" || v == "expect-no-text") {
-        std::vector<PmTextRun> runs = PmShownTexts(window);
-        bool has = HasText(runs, 0, a[0]);
-        if (has != (v == "expect-text")) *saw = TextsSeen(runs);
-        return has == (v == "expect-text");
-    }
-    if (v == "expect-drawn") {
-        std::vector<PmTextRun> drawn = PmDrawnSinceMark();
-        HWND drawing = DrawingWindow(window);
-        if (HasText(drawn, drawing, a[0])) return true;
-        std::vector<PmTextRun> mine;
-        for (const PmTextRun& r : drawn)
-            if (r.hwnd == drawing) mine.push_back(r);
-        *saw = TextsSeen(mine);
-        return false;
-    }
-    if (v == "expect-menu" || v == "expect-menu-text") {
-        PmWindowInfo info;
-        PmDescribeWindow(window, &info);
-        PmMenuPath path;
-        bool present = PmFindMenuItem(window, static_cast<USHORT>(std::stoul(a[0])), &path);
-        if (v == "expect-menu" && a[1] == "absent") {
-            if (present) *saw = "it is there";
-            return !present;
-        }
-        if (!present) {
-            *saw = "no menu item " + a[0];
-            return false;
-        }
-        std::function<const PmMenuItemInfo*(const std::vector<PmMenuItemInfo>&)> find =
-            [&](const std::vector<PmMenuItemInfo>& items) -> const PmMenuItemInfo* {
-            for (const PmMenuItemInfo& m : items) {
-                if (!m.separator && m.id == std::stoul(a[0])) return &m;
-                if (const PmMenuItemInfo* in = find(m.submenu)) return in;
-            }
-            return nullptr;
-        };
-        const PmMenuItemInfo* item = find(info.menu);
-        if (v == "expect-menu-text") {
-            if (item->text != a[1]) *saw = Quote(item->text);
-            return item->text == a[1];
-        }
-        bool enabled = item->enabled;
-        if (enabled != (a[1] == "enabled")) *saw = enabled ? "enabled" : "disabled";
-        return enabled == (a[1] == "enabled");
-    }
+// What differs between the lines WANTED and SHOWN, for a failed comparison.
+std::string FirstDifference(const std::vector<std::string>& wanted, const std::vector<std::string>& shown) {
+    size_t at = 0;
+    while (at < wanted.size() && at < shown.size() && wanted[at] == shown[at]) ++at;
+    std::string out = std::to_string(shown.size()) + " lines; line " + std::to_string(at + 1) + " is ";
+    out += at < shown.size() ? Quote(shown[at]) : "missing";
+    if (at < wanted.size()) out += ", not " + Quote(wanted[at]);
+    return out;
+}
 
-    // Expectations on a control.
-    PmControlInfo info;
-    if (!FindControl(window, a[0], &info, nullptr, saw)) return false;
-    if (v == "expect") {
-        if (info.text != a[1]) *saw = Quote(info.text);
-        return info.text == a[1];
+const PmMenuItemInfo* FindMenuItem(const std::vector<PmMenuItemInfo>& items, unsigned long id) {
+    for (const PmMenuItemInfo& m : items) {
+        if (!m.separator && m.id == id) return &m;
+        if (const PmMenuItemInfo* in = FindMenuItem(m.submenu, id)) return in;
     }
-    if (v == "expect-enabled" || v == "expect-disabled") {
-        bool want = v == "expect-enabled";
-        if (info.enabled != want) *saw = info.enabled ? "enabled" : "disabled";
-        return info.enabled == want;
-    }
-    if (v == "expect-checked" || v == "expect-unchecked") {
-        if (info.kind != "checkbox" && info.kind != "radiobutton") {
-            *saw = "control " + a[0] + " is a " + info.kind;
-            return false;
-        }
-        bool want = v == "expect-checked";
-        if (info.checked != want) *saw = info.checked ? "checked" : "unchecked";
-        return info.checked == want;
-    }
-    if (v == "expect-focus") {
-        if (info.focus) return true;
-        PmWindowInfo w;
-        PmDescribeWindow(window, &w);
-        *saw = "no control of the window has the focus";
-        for (const PmControlInfo& ci : w.controls)
-            if (ci.focus) *saw = "the focus is on control " + std::to_string(ci.id);
-        return false;
-    }
-    if (v == "expect-list") {
-        if (info.kind != "listbox") {
-            *saw = "control " + a[0] + " is a " + info.kind;
-            return false;
-        }
-        std::vector<std::string> wanted(a.begin() + 1, a.end());
-        if (info.entries == wanted) return true;
-        std::string all;
-        for (const std::string& e : info.entries) all += (all.empty() ? "" : " ") + Quote(e);
-        *saw = all.empty() ? "an empty list" : all;
-        return false;
-    }
-    *saw = "a step the driver does not know";
+    return nullptr;
+}
+
+// The menu item ID of the window: null with the reason in SAW when there is none.
+const PmMenuItemInfo* MenuItem(HWND window, const std::string& id, PmWindowInfo* info, std::string* saw) {
+    PmDescribeWindow(window, info);
+    PmMenuPath path;
+    const PmMenuItemInfo* item = nullptr;
+    if (PmFindMenuItem(window, static_cast<USHORT>(std::stoul(id)), &path))
+        item = FindMenuItem(info->menu, std::stoul(id));
+    if (!item) *saw = "no menu item " + id;
+    return item;
+}
+
+// Whether the actual OK is the one wanted, with what was seen instead.
+bool Holds(bool ok, std::string* saw, const std::string& instead) {
+    if (!ok) *saw = instead;
+    return ok;
+}
+
+bool Started(const Context& c, std::string* saw) {
+    if (c.started && !c.ended) return true;
+    *saw = c.started ? "the program has ended" : "the program has not started";
     return false;
 }
 
-// ---- Faults ---------------------------------------------------------------------------
+}  // namespace
 
-bool RunFault(Context& c, const Step& s, std::string* saw) {
+namespace handlers {
+
+// ---- Before `start` -------------------------------------------------------------------
+
+bool Today(Context&, const Step& s, std::string*) {
+    const std::string& d = s.args[0];
+    int yy = std::stoi(d.substr(6, 2));
+    PmSetToday(std::stoi(d.substr(0, 2)), std::stoi(d.substr(3, 2)), yy < 70 ? 2000 + yy : 1900 + yy);
+    return true;
+}
+
+bool Load(Context& c, const Step& s, std::string* saw) {
+    std::optional<RecordKind> kind = RecordKindFromName(s.args[1]);
+    std::string text, error;
+    if (!ReadWholeFile(c.scriptDir / s.args[2], &text)) {
+        *saw = s.args[2] + " cannot be read";
+        return false;
+    }
+    std::vector<std::vector<char>> records;
+    if (!ParseRecordText(*kind, text, &records, &error)) {
+        *saw = s.args[2] + ": " + error;
+        return false;
+    }
+    std::string name = HostPath(s.args[0]);
+    char message[81];
+    int16_t status = CreateISAM(name.c_str(), &RecordDescriptor(*kind));
+    IsamFile file{};
+    if (status == 0) status = OpenISAM(&file, name.c_str());
+    for (size_t i = 0; status == 0 && i < records.size(); ++i) status = StoreISAM(&file, records[i].data());
+    // Closing brings the records to the disk: a failure there is the step's too.
+    if (file.dataSet) {
+        const int16_t closed = CloseISAM(&file);
+        if (status == 0) status = closed;
+    }
+    if (status != 0) {
+        ErrorISAM(status, message);
+        *saw = message;
+        return false;
+    }
+    return true;
+}
+
+bool Copy(Context& c, const Step& s, std::string* saw) {
+    const auto& a = s.args;
+    std::error_code ec;
+    fs::path to = InWorkDir(a.size() > 1 ? a[1] : fs::path(a[0]).filename().string());
+    if (to.has_parent_path()) fs::create_directories(to.parent_path(), ec);
+    fs::copy_file(c.scriptDir / a[0], to, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        *saw = ec.message();
+        return false;
+    }
+    fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, ec);
+    return true;
+}
+
+bool MakeDir(Context&, const Step& s, std::string* saw) {
+    std::error_code ec;
+    fs::create_directories(InWorkDir(s.args[0]), ec);
+    return Holds(!ec, saw, ec.message());
+}
+
+bool PrinterOff(Context&, const Step&, std::string*) {
+    PmSetPrinterAvailable(false);
+    return true;
+}
+
+// ---- Input ------------------------------------------------------------------------------
+
+bool Window(Context& c, const Step& s, std::string* saw) {
+    if (!Started(c, saw)) return false;
+    if (!ResolveWindow(s.args[0])) {
+        *saw = WindowList();
+        return false;
+    }
+    c.window = s.args[0];
+    return true;
+}
+
+bool Menu(Context& c, const Step& s, std::string* saw) { return ChooseMenu(c.target, s.args[0], saw); }
+
+bool Click(Context& c, const Step& s, std::string* saw) {
+    PmControlInfo info;
+    QWidget* widget = nullptr;
+    if (!UsableControl(c.target, s.args[0], &info, &widget, saw)) return false;
+    ClickAt(widget, widget->rect().center());
+    return true;
+}
+
+bool Type(Context& c, const Step& s, std::string* saw) { return TypeInto(c.target, s, saw); }
+
+bool Key(Context& c, const Step& s, std::string* saw) {
+    WinSetActiveWindow(HWND_DESKTOP, c.target);
+    c.keys = s.args;
+    c.nextKey = 0;
+    c.pendingKeys = false;
+    return ContinueKeys(c, saw);
+}
+
+bool Select(Context& c, const Step& s, std::string* saw) { return ClickEntry(c.target, s, false, saw); }
+bool DoubleClick(Context& c, const Step& s, std::string* saw) { return ClickEntry(c.target, s, true, saw); }
+
+bool Close(Context& c, const Step&, std::string*) {
+    PmWidget(c.target)->close();
+    return true;
+}
+
+bool Resize(Context& c, const Step& s, std::string*) {
+    PmResizeWindow(c.target, std::stoi(s.args[0]), std::stoi(s.args[1]));
+    return true;
+}
+
+bool Scroll(Context& c, const Step& s, std::string* saw) { return ScrollBarAction(c.target, s, saw); }
+
+bool Press(Context& c, const Step& s, std::string* saw) { return PressMessageBoxButton(c, s.args[0], saw); }
+
+bool Answer(Context& c, const Step& s, std::string* saw) {
+    if (!c.started || c.ended || !PmMessageBox().showing || !BoxOnTop()) return true;
+    PmMarkDrawn();
+    return PressMessageBoxButton(c, s.args[0], saw);
+}
+
+// ---- Expectations on the window and its controls ------------------------------------------
+
+bool ExpectText(Context& c, const Step& s, std::string* saw) {
+    PmControlInfo info;
+    if (!FindControl(c.target, s.args[0], &info, nullptr, saw)) return false;
+    return Holds(info.text == s.args[1], saw, Quote(info.text));
+}
+
+bool ExpectTitle(Context& c, const Step& s, std::string* saw) {
+    PmWindowInfo info;
+    PmDescribeWindow(c.target, &info);
+    return Holds(info.title == s.args[0], saw, Quote(info.title));
+}
+
+bool ExpectEnabled(Context& c, const Step& s, std::string* saw) {
+    PmControlInfo info;
+    if (!FindControl(c.target, s.args[0], &info, nullptr, saw)) return false;
+    return Holds(info.enabled == (s.verb == "expect-enabled"), saw, info.enabled ? "enabled" : "disabled");
+}
+
+bool ExpectChecked(Context& c, const Step& s, std::string* saw) {
+    PmControlInfo info;
+    if (!FindControl(c.target, s.args[0], &info, nullptr, saw)) return false;
+    if (info.kind != "checkbox" && info.kind != "radiobutton") {
+        *saw = "control " + s.args[0] + " is a " + info.kind;
+        return false;
+    }
+    return Holds(info.checked == (s.verb == "expect-checked"), saw, info.checked ? "checked" : "unchecked");
+}
+
+bool ExpectFocus(Context& c, const Step& s, std::string* saw) {
+    PmControlInfo info;
+    if (!FindControl(c.target, s.args[0], &info, nullptr, saw)) return false;
+    if (info.focus) return true;
+    PmWindowInfo w;
+    PmDescribeWindow(c.target, &w);
+    *saw = "no control of the window has the focus";
+    for (const PmControlInfo& ci : w.controls)
+        if (ci.focus) *saw = "the focus is on control " + std::to_string(ci.id);
+    return false;
+}
+
+bool ExpectMenu(Context& c, const Step& s, std::string* saw) {
+    PmWindowInfo info;
+    std::string missing;
+    const PmMenuItemInfo* item = MenuItem(c.target, s.args[0], &info, &missing);
+    if (s.args[1] == "absent") return Holds(!item, saw, "it is there");
+    if (!item) return Holds(false, saw, missing);
+    return Holds(item->enabled == (s.args[1] == "enabled"), saw, item->enabled ? "enabled" : "disabled");
+}
+
+bool ExpectMenuText(Context& c, const Step& s, std::string* saw) {
+    PmWindowInfo info;
+    const PmMenuItemInfo* item = MenuItem(c.target, s.args[0], &info, saw);
+    return item && Holds(item->text == s.args[1], saw, Quote(item->text));
+}
+
+bool ExpectList(Context& c, const Step& s, std::string* saw) {
+    PmControlInfo info;
+    if (!FindControl(c.target, s.args[0], &info, nullptr, saw)) return false;
+    if (info.kind != "listbox") {
+        *saw = "control " + s.args[0] + " is a " + info.kind;
+        return false;
+    }
+    std::vector<std::string> wanted(s.args.begin() + 1, s.args.end());
+    if (info.entries == wanted) return true;
+    std::string all;
+    for (const std::string& e : info.entries) all += (all.empty() ? "" : " ") + Quote(e);
+    *saw = all.empty() ? "an empty list" : all;
+    return false;
+}
+
+bool ExpectLines(Context& c, const Step& s, std::string* saw) {
+    std::vector<std::string> shown = ShownLines(c.target), wanted;
+    for (const std::string& line : s.args) wanted.push_back(RightTrimmed(line));
+    return Holds(shown == wanted, saw, FirstDifference(wanted, shown));
+}
+
+bool ExpectShown(Context& c, const Step& s, std::string* saw) {
+    std::vector<PmTextRun> runs = PmShownTexts(c.target);
+    const bool wanted = s.verb == "expect-text";
+    return Holds(HasText(runs, 0, s.args[0]) == wanted, saw, TextsSeen(runs));
+}
+
+bool ExpectDrawn(Context& c, const Step& s, std::string* saw) {
+    std::vector<PmTextRun> drawn = PmDrawnSinceMark();
+    HWND drawing = DrawingWindow(c.target);
+    if (HasText(drawn, drawing, s.args[0])) return true;
+    std::vector<PmTextRun> mine;
+    for (const PmTextRun& r : drawn)
+        if (r.hwnd == drawing) mine.push_back(r);
+    *saw = TextsSeen(mine);
+    return false;
+}
+
+bool ExpectMessageBox(Context& c, const Step& s, std::string* saw) {
+    PmMessageBoxInfo box = PmMessageBox();
+    if (!box.showing) {
+        *saw = "no message box";
+        return false;
+    }
+    c.seenBox = PmMessageBoxWidget();
+    return Holds(box.title == s.args[0] && box.text == s.args[1], saw, Quote(box.title) + " " + Quote(box.text));
+}
+
+bool ExpectWindow(Context& c, const Step& s, std::string* saw) {
+    const bool wanted = s.verb == "expect-window";
+    if (!c.started || c.ended) return wanted ? Started(c, saw) : true;
+    HWND h = ResolveWindow(s.args[0]);
+    return Holds((h != 0) == wanted, saw, wanted ? WindowList() : "it is open");
+}
+
+bool ExpectActive(Context& c, const Step& s, std::string* saw) {
+    if (!Started(c, saw)) return false;
+    HWND h = ResolveWindow(s.args[0]);
+    if (h && PmActiveWindow() == h) return true;
+    PmWindowInfo info;
+    if (!PmDescribeWindow(PmActiveWindow(), &info)) *saw = "no active window";
+    else *saw = "the active window is " + Quote(info.title) + (info.templateId ? " #" + std::to_string(info.templateId) : "");
+    return false;
+}
+
+// ---- Expectations on files, data sets, the printer and the program -------------------------
+
+bool ExpectFile(Context&, const Step& s, std::string* saw) {
+    std::error_code ec;
+    const bool exists = fs::exists(InWorkDir(s.args[0]), ec);
+    return Holds(exists == (s.verb == "expect-file"), saw, exists ? "it exists" : "no such file");
+}
+
+bool ExpectRecord(Context&, const Step& s, std::string* saw) {
+    RecordKind kind;
+    std::vector<std::vector<char>> records;
+    if (!ReadDataSet(s.args[0], &kind, &records, saw)) return false;
+    const std::vector<char>* r = FindRecord(kind, records, s.args[1]);
+    if (s.verb == "expect-no-record") return Holds(!r, saw, r ? "the record " + FormatRecord(kind, r->data()) : "");
+    if (!r) {
+        *saw = "no record " + Quote(s.args[1]) + " among " + std::to_string(records.size());
+        return false;
+    }
+    std::string differences;
+    auto differ = [&](const std::string& what) { differences += (differences.empty() ? "" : ", ") + what; };
+    for (size_t i = 2; i < s.args.size(); ++i) {
+        size_t eq = s.args[i].find('=');
+        std::string field = s.args[i].substr(0, eq), expected = s.args[i].substr(eq + 1), actual;
+        switch (CompareRecordField(kind, r->data(), field, expected, &actual)) {
+            case FieldMatch::kEqual: break;
+            case FieldMatch::kDifferent: differ(field + "=" + Quote(actual)); break;
+            case FieldMatch::kUnknownField: differ("no field " + field); break;
+            case FieldMatch::kBadExpected: differ(field + " cannot be " + Quote(expected)); break;
+        }
+    }
+    return Holds(differences.empty(), saw, differences);
+}
+
+bool ExpectCount(Context&, const Step& s, std::string* saw) {
+    RecordKind kind;
+    std::vector<std::vector<char>> records;
+    if (!ReadDataSet(s.args[0], &kind, &records, saw)) return false;
+    return Holds(records.size() == std::stoul(s.args[1]), saw, std::to_string(records.size()) + " records");
+}
+
+bool ExpectPrinted(Context& c, const Step& s, std::string* saw) {
+    std::string expected;
+    if (!ReadWholeFile(c.scriptDir / s.args[0], &expected)) {
+        *saw = s.args[0] + " cannot be read";
+        return false;
+    }
+    const std::string& printed = PmPrintedBytes();
+    if (printed == expected) return true;
+    size_t at = 0;
+    while (at < printed.size() && at < expected.size() && printed[at] == expected[at]) ++at;
+    std::string excerpt = printed.substr(at, 40);
+    for (char& ch : excerpt)
+        if (static_cast<unsigned char>(ch) < 0x20) ch = '.';
+    *saw = std::to_string(printed.size()) + " bytes, differing from byte " + std::to_string(at) + ": " + Quote(excerpt);
+    return false;
+}
+
+bool ExpectExit(Context& c, const Step&, std::string* saw) {
+    return Holds(c.ended, saw, c.started ? "the program is running" : "the program has not started");
+}
+
+// ---- Output -------------------------------------------------------------------------------
+
+bool Dump(Context&, const Step&, std::string*) {
+    DumpAll();
+    return true;
+}
+
+bool Shot(Context& c, const Step& s, std::string* saw) {
+    fs::path file = fs::path(s.args[0]).is_absolute() ? fs::path(s.args[0]) : c.startDir / s.args[0];
+    return Holds(PmGrabScreen().save(QString::fromStdString(file.string()), "PNG"), saw, "cannot write " + file.string());
+}
+
+// ---- Faults and conditions ----------------------------------------------------------------
+
+bool Fault(Context& c, const Step& s, std::string* saw) {
     FaultPlan plan;
     bool off = false;
     if (!ParseFault(s.args, &plan, &off, saw)) return false;
@@ -766,25 +902,17 @@ bool ExpectFaultShown(Context& c, const Step& s, std::string* saw) {
     return false;
 }
 
-// ---- Conditions ---------------------------------------------------------------------
-
-bool RunConditional(Context& c, const Step& s, std::string* saw) {
-    bool holds = false;
-    if (s.verb == "if") {
-        HWND window = 0;
-        if (!CurrentWindow(c, &window, saw)) return false;
-        PmControlInfo info;
-        if (!FindControl(window, s.args[0], &info, nullptr, saw)) return false;
-        holds = info.text == s.args[1];
-    } else {
-        HWND window = 0;
-        if (!CurrentWindow(c, &window, saw)) return false;
-        holds = HasText(PmDrawnSinceMark(), DrawingWindow(window), s.args[0]);
-    }
-    return !holds || RunStep(c, ConditionalStep(s), saw);
+bool If(Context& c, const Step& s, std::string* saw) {
+    PmControlInfo info;
+    if (!FindControl(c.target, s.args[0], &info, nullptr, saw)) return false;
+    return info.text != s.args[1] || RunStep(c, ConditionalStep(s), saw);
 }
 
-}  // namespace
+bool IfDrawn(Context& c, const Step& s, std::string* saw) {
+    return !HasText(PmDrawnSinceMark(), DrawingWindow(c.target), s.args[0]) || RunStep(c, ConditionalStep(s), saw);
+}
+
+}  // namespace handlers
 
 bool ReadWholeFile(const fs::path& path, std::string* text) {
     std::ifstream in(path, std::ios::binary);
@@ -796,9 +924,8 @@ bool ReadWholeFile(const fs::path& path, std::string* text) {
 }
 
 bool IsInputStep(const std::string& verb) {
-    static const std::set<std::string> input = {"window", "menu", "click", "type", "key", "select", "dblclick",
-                                                "close", "resize", "scroll", "press", "answer"};
-    return input.count(verb) > 0;
+    const Verb* v = FindVerb(verb);
+    return v && (v->traits & kInput);
 }
 
 bool AnswerAnyMessageBox(Context& c) {
@@ -840,114 +967,32 @@ bool EndOfScript(Context& c, std::string* saw) {
 }
 
 bool RunStep(Context& c, const Step& s, std::string* saw) {
-    const std::string& v = s.verb;
-    const auto& a = s.args;
-    static const std::set<std::string> beforeStart = {"today", "load", "copy", "mkdir", "printer"};
-    static const std::set<std::string> withBox = {"expect-msgbox", "press", "dump", "shot",
-                                                  "answer", "fault", "expect-fault-shown"};
-    static const std::set<std::string> actions = {"menu", "click", "type", "key", "select", "dblclick",
-                                                  "close", "resize", "scroll", "press"};
-    if (beforeStart.count(v) && c.started) {
-        *saw = "`" + v + "` belongs before `start`";
+    const Verb* verb = FindVerb(s.verb);
+    if (!verb || !verb->run) {
+        *saw = "a step the driver does not run here";
         return false;
     }
-    if (c.started && !c.ended && !withBox.count(v)) {
+    if (c.started && !(verb->phases & kAfterStart)) {
+        *saw = "`" + s.verb + "` belongs before `start`";
+        return false;
+    }
+    if (!c.started && !(verb->phases & kBeforeStart)) {
+        *saw = "the program has not started";
+        return false;
+    }
+    if (c.started && !c.ended && !(verb->phases & kOverMessageBox)) {
         PmMessageBoxInfo box = PmMessageBox();
         if (box.showing && BoxOnTop()) {
             *saw = "a message box " + Quote(box.title) + " " + Quote(box.text);
             return false;
         }
     }
-    // expect-drawn looks at what the last action drew.
-    if (actions.count(v)) PmMarkDrawn();
-
-    if (v == "today") {
-        int yy = std::stoi(a[0].substr(6, 2));
-        PmSetToday(std::stoi(a[0].substr(0, 2)), std::stoi(a[0].substr(3, 2)), yy < 70 ? 2000 + yy : 1900 + yy);
-        return true;
+    if (verb->traits & kMarksDrawn) PmMarkDrawn();
+    if (verb->traits & kToWindow) {
+        if (!CurrentWindow(c, &c.target, saw)) return false;
+        if ((verb->traits & kReachable) && !Reachable(c.target, saw)) return false;
     }
-    if (v == "load") return Load(c, s, saw);
-    if (v == "copy") {
-        std::error_code ec;
-        fs::path to = InWorkDir(a.size() > 1 ? a[1] : fs::path(a[0]).filename().string());
-        if (to.has_parent_path()) fs::create_directories(to.parent_path(), ec);
-        fs::copy_file(c.scriptDir / a[0], to, fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            *saw = ec.message();
-            return false;
-        }
-        fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, ec);
-        return true;
-    }
-    if (v == "mkdir") {
-        std::error_code ec;
-        fs::create_directories(InWorkDir(a[0]), ec);
-        if (ec) *saw = ec.message();
-        return !ec;
-    }
-    if (v == "printer") {
-        PmSetPrinterAvailable(false);
-        return true;
-    }
-    if (v == "expect-file" || v == "expect-no-file") {
-        std::error_code ec;
-        bool exists = fs::exists(InWorkDir(a[0]), ec);
-        if (exists != (v == "expect-file")) *saw = exists ? "it exists" : "no such file";
-        return exists == (v == "expect-file");
-    }
-    if (v == "expect-record" || v == "expect-no-record") return ExpectRecord(s, saw);
-    if (v == "expect-count") {
-        RecordKind kind;
-        std::vector<std::vector<char>> records;
-        if (!ReadDataSet(a[0], &kind, &records, saw)) return false;
-        if (std::to_string(records.size()) != std::to_string(std::stoul(a[1]))) {
-            *saw = std::to_string(records.size()) + " records";
-            return false;
-        }
-        return true;
-    }
-    if (v == "expect-printed") {
-        std::string expected;
-        if (!ReadWholeFile(c.scriptDir / a[0], &expected)) {
-            *saw = a[0] + " cannot be read";
-            return false;
-        }
-        const std::string& printed = PmPrintedBytes();
-        if (printed == expected) return true;
-        size_t at = 0;
-        while (at < printed.size() && at < expected.size() && printed[at] == expected[at]) ++at;
-        std::string excerpt = printed.substr(at, 40);
-        for (char& ch : excerpt)
-            if (static_cast<unsigned char>(ch) < 0x20) ch = '.';
-        *saw = std::to_string(printed.size()) + " bytes, differing from byte " + std::to_string(at) + ": " +
-               Quote(excerpt);
-        return false;
-    }
-    if (v == "expect-exit") {
-        if (!c.ended) *saw = c.started ? "the program is running" : "the program has not started";
-        return c.ended;
-    }
-    if (v == "expect-msgbox") {
-        PmMessageBoxInfo box = PmMessageBox();
-        if (!box.showing) {
-            *saw = "no message box";
-            return false;
-        }
-        c.seenBox = PmMessageBoxWidget();
-        if (box.title == a[0] && box.text == a[1]) return true;
-        *saw = Quote(box.title) + " " + Quote(box.text);
-        return false;
-    }
-    if (v == "press") return PressMessageBoxButton(c, a[0], saw);
-    if (v == "answer") {
-        if (!c.started || c.ended || !PmMessageBox().showing || !BoxOnTop()) return true;
-        PmMarkDrawn();
-        return PressMessageBoxButton(c, a[0], saw);
-    }
-    if (v == "fault") return RunFault(c, s, saw);
-    if (v == "expect-fault-shown") return ExpectFaultShown(c, s, saw);
-    if (v == "if" || v == "if-drawn") return RunConditional(c, s, saw);
-    return WindowStep(c, s, saw);
+    return verb->run(c, s, saw);
 }
 
 }  // namespace drive

@@ -1,0 +1,76 @@
+// The one global state of the program: window handles, the shared data-set
+// blocks and record buffers, the current account and its three running values.
+// Every window works on these; each operation completes within one message,
+// so no window ever sees another's half-built record.
+#pragma once
+
+#include <string>
+
+#include "data/records.h"
+#include "isam/isam.h"
+#include "platform/pm.h"
+
+struct AppState {
+    HAB anchorBlock;
+    HMQ messageQueue;
+    HWND frameWindow;
+    HWND clientWindow;
+    HPOINTER arrowPointer;
+    HPOINTER waitPointer;
+
+    // The nine activity windows: handle (0 when never created or destroyed)
+    // and open flag (1 while the window exists).
+    HWND accountWindow, categoryWindow, payeeWindow, depositWindow, withdrawalWindow, correctWindow,
+        voidWindow, clearWindow, balanceWindow;
+    SHORT accountWindowOpen, categoryWindowOpen, payeeWindowOpen, depositWindowOpen, withdrawalWindowOpen,
+        correctWindowOpen, voidWindowOpen, clearWindowOpen, balanceWindowOpen;
+    // The window a closing activity window makes active; 0 = the client.
+    HWND activateAfterClose;
+
+    IsamFile accountSet, checkSet, categorySet, payeeSet, helpSet;
+    AccountRecord accountRec;
+    CheckRecord checkRec;  // also holds the control record when that is read
+    PayeeRecord payeeRec;
+    CategoryRecord categoryRec;
+    HelpRecord helpRec;
+
+    // The current account: copies of its record's path and file names.
+    char currentPath[sizeof(AccountRecord::dataSetPath)];
+    char checkFileName[sizeof(AccountRecord::checkFile)];
+    char categoryFileName[sizeof(AccountRecord::categoryFile)];
+    char payeeFileName[sizeof(AccountRecord::payeeFile)];
+    char pathBuffer[82];  // where a data set name is put together: currentPath + file name
+    int16_t isamStatus;   // status of the last library call a caller kept
+
+    double balance;
+    SHORT nonCheckCounter;  // the next non-check item gets 6000 + this
+    SHORT nextCheckNumber;  // next suggested check number
+    char lastDate[10];      // mm/dd/yy: today at start-up, then the last valid date typed
+    char titleText[81];
+
+    // Status line and progress lines.
+    RECTL clientRect;
+    POINTL textPos;
+    HPS progressPS;
+
+    // Selection list dialog.
+    SHORT selectKind;  // -1 accounts, 0 categories, 1 payees
+    char selectedText[31];
+
+    // Help dialog.
+    SHORT helpTopic;
+    SHORT helpPage;
+    SHORT helpPart;
+    char helpText[2000];
+};
+
+extern AppState app;
+
+// The name of the current account's data set FILENAME: currentPath + FILENAME.
+std::string AccountDataSetName(const char* fileName);
+
+// pathBuffer = currentPath + FILENAME; returns pathBuffer.
+const char* BuildDataSetName(const char* fileName);
+
+// Opens the current account's data set FILENAME into SET; the library's status.
+[[nodiscard]] int16_t OpenAccountDataSet(IsamFile* set, const char* fileName);

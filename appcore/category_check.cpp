@@ -1,0 +1,10 @@
+#include "appcore/category_check.h"
+
+#include "appcore/app_state.h"
+
+bool CategoryIsValid(char letter) {
+    if (letter < 'A' || letter > 'Z') return false;
+    const char key[2] = {letter, '\0'};
+    if (ReadISAM(&app.categorySet, 1, key, &app.categoryRec) != ISAM_OK) return false;
+    return app.categoryRec.categoryName[0] != '\0';
+}
