@@ -34,7 +34,9 @@ struct AppState {
     CategoryRecord categoryRec;
     HelpRecord helpRec;
 
-    // The current account: copies of its record's path and file names.
+    // The current account: its ID and copies of its record's path and file
+    // names.
+    char currentAccountId[sizeof(AccountRecord::accountId)];
     char currentPath[sizeof(AccountRecord::dataSetPath)];
     char checkFileName[sizeof(AccountRecord::checkFile)];
     char categoryFileName[sizeof(AccountRecord::categoryFile)];

@@ -8,6 +8,7 @@
 #include "appcore/app_state.h"
 #include "appcore/dialog_utils.h"
 #include "appcore/help_dialog.h"
+#include "appcore/open_account.h"
 #include "resources/resource.h"
 
 namespace {
@@ -173,6 +174,7 @@ void Modify(HWND hwnd) {
         // A refused path leaves the stored record and the window's mode as they were.
         if (!ReadForm(hwnd)) return;
         app.isamStatus = ModifyISAM(&app.accountSet, &app.accountRec);
+        if (app.isamStatus == ISAM_OK) RetitleIfCurrent(app.accountRec);
     }
     ShowOutcome(hwnd, statusText, app.isamStatus, "Account data was modified");
     ResetForm(hwnd);
