@@ -37,6 +37,7 @@ struct AppState {
     // The current account: its ID and copies of its record's path and file
     // names.
     char currentAccountId[sizeof(AccountRecord::accountId)];
+    char currentAccountName[sizeof(AccountRecord::accountName)];
     char currentPath[sizeof(AccountRecord::dataSetPath)];
     char checkFileName[sizeof(AccountRecord::checkFile)];
     char categoryFileName[sizeof(AccountRecord::categoryFile)];

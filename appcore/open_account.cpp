@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "appcore/app_state.h"
 #include "appcore/create_data_sets.h"
@@ -44,6 +45,7 @@ bool ReadAccount(const char* id, OpenAccountAt at) {
 }
 
 void FormatTitle(const AccountRecord& account) {
+    CopyText(app.currentAccountName, FieldText(account.accountName));
     std::snprintf(app.titleText, sizeof app.titleText, "Pennant - %.*s",
                   static_cast<int>(FieldText(account.accountName).size()), account.accountName);
 }
@@ -146,6 +148,11 @@ void RetitleIfCurrent(const AccountRecord& account) {
     const bool showingTitle = std::strcmp(shown, app.titleText) == 0;
     FormatTitle(account);
     if (showingTitle) WinSetWindowText(app.frameWindow, app.titleText);
+}
+
+void NamePrintJob(const char* report) {
+    const std::string title = std::string(app.currentAccountName) + " " + report;
+    PmSetPrintJobTitle(title.c_str());
 }
 
 void ShowLibraryError(int16_t status) {

@@ -19,5 +19,9 @@ bool OpenAccount(const char* id, OpenAccountAt at);
 // its name at once.
 void RetitleIfCurrent(const AccountRecord& account);
 
+// The print jobs from now on are titled with the current account's name and
+// REPORT ("Checking Account Payee Report"), which also names their PDF.
+void NamePrintJob(const char* report);
+
 // Shows the library's text for STATUS in a message box titled "Error".
 void ShowLibraryError(int16_t status);

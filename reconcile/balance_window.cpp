@@ -200,6 +200,7 @@ void ProcessBalancing(HWND hwnd) {
     // this run's summary to the screen.
     HFILE printer = NULLHANDLE;
     bool toPrinter = !IsButtonChecked(hwnd, IDC_DISPLAY);
+    if (toPrinter) NamePrintJob("Check Balancing Report");
     if (toPrinter && !OpenPrinter(hwnd, printer)) toPrinter = false;
     balancing.print = [printer](std::string_view text) {
         ULONG written = 0;
