@@ -27,12 +27,11 @@ struct AppState {
     // The window a closing activity window makes active; 0 = the client.
     HWND activateAfterClose;
 
-    IsamFile accountSet, checkSet, categorySet, payeeSet, helpSet;
+    IsamFile accountSet, checkSet, categorySet, payeeSet;
     AccountRecord accountRec;
     CheckRecord checkRec;  // also holds the control record when that is read
     PayeeRecord payeeRec;
     CategoryRecord categoryRec;
-    HelpRecord helpRec;
 
     // The current account: its ID and copies of its record's path and file
     // names.
@@ -42,38 +41,18 @@ struct AppState {
     char checkFileName[sizeof(AccountRecord::checkFile)];
     char categoryFileName[sizeof(AccountRecord::categoryFile)];
     char payeeFileName[sizeof(AccountRecord::payeeFile)];
-    char pathBuffer[82];  // where a data set name is put together: currentPath + file name
-    int16_t isamStatus;   // status of the last library call a caller kept
 
     double balance;
     SHORT nonCheckCounter;  // the next non-check item gets 6000 + this
     SHORT nextCheckNumber;  // next suggested check number
     char lastDate[10];      // mm/dd/yy: today at start-up, then the last valid date typed
     char titleText[81];
-
-    // Status line and progress lines.
-    RECTL clientRect;
-    POINTL textPos;
-    HPS progressPS;
-
-    // Selection list dialog.
-    SHORT selectKind;  // -1 accounts, 0 categories, 1 payees
-    char selectedText[31];
-
-    // Help dialog.
-    SHORT helpTopic;
-    SHORT helpPage;
-    SHORT helpPart;
-    char helpText[2000];
 };
 
 extern AppState app;
 
 // The name of the current account's data set FILENAME: currentPath + FILENAME.
 std::string AccountDataSetName(const char* fileName);
-
-// pathBuffer = currentPath + FILENAME; returns pathBuffer.
-const char* BuildDataSetName(const char* fileName);
 
 // Opens the current account's data set FILENAME into SET; the library's status.
 [[nodiscard]] int16_t OpenAccountDataSet(IsamFile* set, const char* fileName);

@@ -9,10 +9,13 @@
 
 MRESULT EXPENTRY SELECTDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
+// The size of what a pick hands back, its closing zero included.
+inline constexpr int kPickedTextSize = 31;
+
 // Run the selection list modally, owned by OWNER; the data set must be open
 // (accountSet, categorySet, payeeSet). 1 and the choice in OUT (the account ID
 // or the category letter alone; the whole payee name), or 0 and "".
-// OUT holds at least 31 bytes.
+// OUT holds at least kPickedTextSize bytes.
 int PickAccount(HWND owner, char* out);
 int PickCategory(HWND owner, char* out);
 int PickPayee(HWND owner, char* out);

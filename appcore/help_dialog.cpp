@@ -12,9 +12,21 @@ namespace {
 
 const char kNoHelp[] = "Help is currently not available for this function";
 
-// Whether this dialog's open of the help data set succeeded, so that only an
-// open that happened is closed.
-bool helpOpened = false;
+// What the Help dialog keeps while it shows: its own block of the help data
+// set, the record read and the page on show.
+struct HelpDialog {
+    IsamFile set{};
+    // Whether this dialog's open of the help data set succeeded, so that only
+    // an open that happened is closed.
+    bool opened = false;
+    HelpRecord record{};
+    SHORT topic = 0;
+    SHORT page = 0;
+    SHORT part = 0;
+    char text[2000]{};
+};
+
+HelpDialog help;
 
 struct HelpTopic {
     SHORT topic;
@@ -28,29 +40,29 @@ const HelpTopic kTopics[] = {
     {40, "Clearing Help"},       {45, "Balancing Help"},      {50, "Account Update Help"},
 };
 
-// Reads part PART of the page into helpRec; false when there is none.
+// Reads part PART of the page into the record; false when there is none.
 bool ReadHelpPart(SHORT page, SHORT part) {
     char key[9];
-    if (!FormatHelpKey(app.helpTopic, page, part, key)) return false;
-    return ReadISAM(&app.helpSet, 1, key, &app.helpRec) == ISAM_OK;
+    if (!FormatHelpKey(help.topic, page, part, key)) return false;
+    return ReadISAM(&help.set, 1, key, &help.record) == ISAM_OK;
 }
 
-// Reads page PAGE (part 1 and the optional part 2) into helpText.
+// Reads page PAGE (part 1 and the optional part 2) into the text.
 bool ReadHelpPage(SHORT page) {
     if (!ReadHelpPart(page, 1)) return false;
-    std::snprintf(app.helpText, sizeof app.helpText, "%s", std::string(FieldText(app.helpRec.text)).c_str());
-    app.helpPart = 2;
+    std::snprintf(help.text, sizeof help.text, "%s", std::string(FieldText(help.record.text)).c_str());
+    help.part = 2;
     if (ReadHelpPart(page, 2)) {
-        const size_t used = std::strlen(app.helpText);
-        std::snprintf(app.helpText + used, sizeof app.helpText - used, "%s",
-                      std::string(FieldText(app.helpRec.text)).c_str());
+        const size_t used = std::strlen(help.text);
+        std::snprintf(help.text + used, sizeof help.text - used, "%s",
+                      std::string(FieldText(help.record.text)).c_str());
     }
     return true;
 }
 
 void ShowPage(HWND hwnd) {
-    WinSetDlgItemShort(hwnd, IDC_HELP_PAGE, static_cast<USHORT>(app.helpPage), FALSE);
-    WinSetDlgItemText(hwnd, IDC_HELP_TEXT, app.helpText);
+    WinSetDlgItemShort(hwnd, IDC_HELP_PAGE, static_cast<USHORT>(help.page), FALSE);
+    WinSetDlgItemText(hwnd, IDC_HELP_TEXT, help.text);
 }
 
 void GrowForMenu(HWND hwnd) {
@@ -61,46 +73,46 @@ void GrowForMenu(HWND hwnd) {
 }
 
 MRESULT InitHelpDialog(HWND hwnd) {
-    helpOpened = OpenAccountDataSet(&app.helpSet, kHelpFileName) == ISAM_OK;
+    help.opened = OpenAccountDataSet(&help.set, kHelpFileName) == ISAM_OK;
     WinLoadMenu(hwnd, NULLHANDLE, IDM_HELP_DIALOG);
     GrowForMenu(hwnd);
-    app.helpPage = 1;
-    app.helpPart = 1;
+    help.page = 1;
+    help.part = 1;
     char title[81];
-    std::snprintf(title, sizeof title, "%-s", HelpTitle(app.helpTopic));
+    std::snprintf(title, sizeof title, "%-s", HelpTitle(help.topic));
     WinSetWindowText(hwnd, title);
     WinSetActiveWindow(HWND_DESKTOP, hwnd);
 
-    const bool found = helpOpened && ReadHelpPage(1);
-    WinSetDlgItemText(hwnd, IDC_HELP_TEXT, found ? app.helpText : kNoHelp);
+    const bool found = help.opened && ReadHelpPage(1);
+    WinSetDlgItemText(hwnd, IDC_HELP_TEXT, found ? help.text : kNoHelp);
     WinEnableWindow(WinWindowFromID(hwnd, IDC_NEXT_PAGE), found ? TRUE : FALSE);
-    WinSetDlgItemShort(hwnd, IDC_HELP_PAGE, static_cast<USHORT>(app.helpPage), FALSE);
+    WinSetDlgItemShort(hwnd, IDC_HELP_PAGE, static_cast<USHORT>(help.page), FALSE);
     WinEnableWindow(WinWindowFromID(hwnd, IDC_PREV_PAGE), FALSE);
     WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, IDC_NEXT_PAGE));
     return MRFROMLONG(TRUE);
 }
 
 void NextPage(HWND hwnd) {
-    if (!ReadHelpPage(static_cast<SHORT>(app.helpPage + 1))) return;
-    ++app.helpPage;
+    if (!ReadHelpPage(static_cast<SHORT>(help.page + 1))) return;
+    ++help.page;
     ShowPage(hwnd);
     WinEnableWindow(WinWindowFromID(hwnd, IDC_PREV_PAGE), TRUE);
     WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, IDC_NEXT_PAGE));
 }
 
 void PrevPage(HWND hwnd) {
-    if (app.helpPage - 1 < 1) {
-        app.helpPage = 1;
+    if (help.page - 1 < 1) {
+        help.page = 1;
         return;
     }
-    --app.helpPage;
-    if (ReadHelpPage(app.helpPage)) ShowPage(hwnd);
+    --help.page;
+    if (ReadHelpPage(help.page)) ShowPage(hwnd);
     WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, IDC_PREV_PAGE));
 }
 
 void EndHelp(HWND hwnd) {
-    if (helpOpened) CloseISAM(&app.helpSet);
-    helpOpened = false;
+    if (help.opened) CloseISAM(&help.set);
+    help.opened = false;
     WinDismissDlg(hwnd, 0);
 }
 
@@ -114,7 +126,7 @@ const char* HelpTitle(SHORT topic) {
 }
 
 void ShowHelp(HWND owner, SHORT topic) {
-    app.helpTopic = topic;
+    help.topic = topic;
     WinDlgBox(HWND_DESKTOP, owner, HELPDLGPROC, NULLHANDLE, DLG_HELP, nullptr);
 }
 

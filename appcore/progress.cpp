@@ -4,28 +4,41 @@
 
 #include "appcore/app_state.h"
 
+namespace {
+
+// Where the lines go while a long operation runs.
+struct ProgressLines {
+    RECTL client{};
+    POINTL at{};  // where the current line is written
+    HPS ps = NULLHANDLE;
+};
+
+ProgressLines progress;
+
+}  // namespace
+
 void BeginProgress() {
-    WinQueryWindowRect(app.clientWindow, &app.clientRect);
-    app.textPos.x = app.clientRect.xLeft + 1;
-    app.textPos.y = app.clientRect.yTop - 5;
+    WinQueryWindowRect(app.clientWindow, &progress.client);
+    progress.at.x = progress.client.xLeft + 1;
+    progress.at.y = progress.client.yTop - 5;
     WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
-    app.progressPS = WinGetPS(app.clientWindow);
-    WinFillRect(app.progressPS, &app.clientRect, CLR_BACKGROUND);
+    progress.ps = WinGetPS(app.clientWindow);
+    WinFillRect(progress.ps, &progress.client, CLR_BACKGROUND);
 }
 
 void ProgressLine(const char* text) {
-    app.textPos.y -= 15;
-    GpiCharStringAt(app.progressPS, &app.textPos, static_cast<LONG>(std::strlen(text)), text);
+    progress.at.y -= 15;
+    GpiCharStringAt(progress.ps, &progress.at, static_cast<LONG>(std::strlen(text)), text);
 }
 
 void OverwriteProgressLine(const char* text) {
-    const RECTL band{app.textPos.x, app.textPos.y - 3, app.clientRect.xRight, app.textPos.y + 9};
-    GpiCharStringPosAt(app.progressPS, &app.textPos, &band, CHS_OPAQUE | CHS_CLIP,
+    const RECTL band{progress.at.x, progress.at.y - 3, progress.client.xRight, progress.at.y + 9};
+    GpiCharStringPosAt(progress.ps, &progress.at, &band, CHS_OPAQUE | CHS_CLIP,
                        static_cast<LONG>(std::strlen(text)), text, nullptr);
 }
 
 void EndProgress() {
-    WinReleasePS(app.progressPS);
-    app.progressPS = NULLHANDLE;
+    WinReleasePS(progress.ps);
+    progress.ps = NULLHANDLE;
     WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
 }

@@ -12,6 +12,15 @@ const ULONG kNothingChosen = 99;
 
 enum SelectKind : SHORT { kAccounts = -1, kCategories = 0, kPayees = 1 };
 
+// What the selection list keeps while it runs: what it lists and the entry
+// chosen.
+struct SelectionList {
+    SHORT kind = kAccounts;
+    char chosen[kPickedTextSize]{};
+};
+
+SelectionList selection;
+
 void AddEntry(HWND hwnd, const char* text) {
     WinSendDlgItemMsg(hwnd, IDC_SELECT_LIST, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(text));
 }
@@ -19,7 +28,7 @@ void AddEntry(HWND hwnd, const char* text) {
 // One entry per record, in key order; a read that fails ends the list.
 void FillList(HWND hwnd) {
     char entry[64];
-    switch (app.selectKind) {
+    switch (selection.kind) {
     case kAccounts:
         if (ReadFirstISAM(&app.accountSet, 1, "", &app.accountRec) != ISAM_OK) return;
         while (ReadNextISAM(&app.accountSet, 1, &app.accountRec) == ISAM_OK) {
@@ -60,18 +69,18 @@ void ChooseSelected(HWND hwnd) {
         static_cast<SHORT>(SHORT1FROMMR(WinSendDlgItemMsg(hwnd, IDC_SELECT_LIST, LM_QUERYSELECTION,
                                                           MPFROMSHORT(LIT_FIRST), MPVOID)));
     if (index == LIT_NONE) {
-        app.selectedText[0] = '\0';
+        selection.chosen[0] = '\0';
         WinDismissDlg(hwnd, kNothingChosen);
         return;
     }
-    app.selectedText[0] = '\0';
-    WinSendDlgItemMsg(hwnd, IDC_SELECT_LIST, LM_QUERYITEMTEXT, MPFROM2SHORT(index, sizeof app.selectedText),
-                      MPFROMP(app.selectedText));
+    selection.chosen[0] = '\0';
+    WinSendDlgItemMsg(hwnd, IDC_SELECT_LIST, LM_QUERYITEMTEXT, MPFROM2SHORT(index, sizeof selection.chosen),
+                      MPFROMP(selection.chosen));
     WinDismissDlg(hwnd, 0);
 }
 
 void DropSelection(HWND hwnd) {
-    app.selectedText[0] = '\0';
+    selection.chosen[0] = '\0';
     WinDismissDlg(hwnd, kNothingChosen);
 }
 
@@ -92,17 +101,17 @@ MRESULT SelectCommand(HWND hwnd, USHORT command) {
 
 // Runs the list for KIND; OUT gets the whole entry or its first character.
 int Pick(HWND owner, SHORT kind, bool wholeEntry, char* out) {
-    app.selectKind = kind;
+    selection.kind = kind;
     const ULONG result = WinDlgBox(HWND_DESKTOP, owner, SELECTDLGPROC, NULLHANDLE, DLG_SELECT, nullptr);
     WinSetActiveWindow(HWND_DESKTOP, owner);
-    if (result == kNothingChosen || result == MBID_ERROR || app.selectedText[0] == '\0') {
+    if (result == kNothingChosen || result == MBID_ERROR || selection.chosen[0] == '\0') {
         out[0] = '\0';
         return 0;
     }
     if (wholeEntry) {
-        std::snprintf(out, sizeof app.selectedText, "%s", app.selectedText);
+        std::snprintf(out, sizeof selection.chosen, "%s", selection.chosen);
     } else {
-        out[0] = app.selectedText[0];
+        out[0] = selection.chosen[0];
         out[1] = '\0';
     }
     return 1;

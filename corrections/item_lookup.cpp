@@ -10,6 +10,5 @@ bool RetrieveItem(HWND hwnd, ULONG id, int* number) {
     *number = ParseCheckNumber(text);
     char key[5];
     if (*number <= 0 || !FormatNumberKey(*number, key)) return false;
-    app.isamStatus = ReadISAM(&app.checkSet, 1, key, &app.checkRec);
-    return app.isamStatus == ISAM_OK;
+    return ReadISAM(&app.checkSet, 1, key, &app.checkRec) == ISAM_OK;
 }

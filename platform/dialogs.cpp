@@ -33,6 +33,13 @@ int DialogAverageWidth() {
     return width;
 }
 
+// The dialog font at SCALE times its size, as a desktop that scales its fonts gives it.
+QFontMetrics ScaledDialogMetrics(int scale) {
+    QFont f = DialogFont();
+    f.setPixelSize(f.pixelSize() * scale);
+    return QFontMetrics(f);
+}
+
 int DialogLineHeight() {
     static int height = QFontMetrics(DialogFont()).height();
     return height;
@@ -112,7 +119,9 @@ HWND CreateDialogWindow(HWND owner, PFNWP proc, ULONG id, PVOID params, bool mod
         const DLGITEMDEF& item = t->items[i];
         LONG x = DialogX(item.x), y = DialogY(item.y);
         LONG cx = DialogX(item.x + item.cx) - x, cy = DialogY(item.y + item.cy) - y;
-        CreateControl(d, item.windowClass, item.text, item.style, x, y, cx, cy, item.id);
+        Window* c = CreateControl(d, item.windowClass, item.text, item.style, x, y, cx, cy, item.id);
+        if (c && c->kind == Kind::Entry && item.textLimit > 0)
+            Send(c->hwnd, EM_SETTEXTLIMIT, MPFROMSHORT(item.textLimit), MPVOID);
     }
     G().zorder.insert(G().zorder.begin(), h);
     Window* first = FirstTabStop(d);
@@ -170,18 +179,9 @@ bool DialogKey(Window* dialog, USHORT, USHORT vk) {
             Send(dialog->hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
             return true;
         case VK_ENTER:
-        case VK_NEWLINE: {
-            if (focus && focus->kind == Kind::Button && focus->buttonStyle() == BS_PUSHBUTTON) {
-                ClickButton(focus);
-                return true;
-            }
-            for (Window* w : Controls(dialog))
-                if (w->kind == Kind::Button && w->isDefault && w->widget && w->widget->isVisible()) {
-                    ClickButton(w);
-                    return true;
-                }
+        case VK_NEWLINE:
+            if (Window* b = DefaultButton(dialog); b && b->widget && b->widget->isVisible()) ClickButton(b);
             return true;
-        }
         case VK_UP:
         case VK_LEFT:
         case VK_DOWN:
@@ -370,3 +370,35 @@ int PmControlTextRoom(const DLGITEMDEF& item) {
     }
     return width;
 }
+
+namespace {
+
+struct Units {
+    int average, height;
+    LONG X(LONG du) const { return static_cast<LONG>(std::lround(du * average / 4.0)); }
+    LONG Y(LONG du) const { return static_cast<LONG>(std::lround(du * height / 8.0)); }
+};
+
+Units UnitsAt(int scale) {
+    EnsureApplication();
+    if (scale <= 1) return {DialogAverageWidth(), DialogLineHeight()};
+    QFontMetrics m = ScaledDialogMetrics(scale);
+    return {m.averageCharWidth(), m.height()};
+}
+
+}  // namespace
+
+RECTL PmControlArea(const DLGITEMDEF& item, int scale) {
+    Units u = UnitsAt(scale);
+    RECTL r{u.X(item.x), u.Y(item.y), u.X(item.x + item.cx), u.Y(item.y + item.cy)};
+    if (item.windowClass == WC_ENTRYFIELD) {
+        r.xLeft -= kEntryBorder;
+        r.yBottom -= kEntryBorder;
+        r.xRight += kEntryBorder;
+        r.yTop += kEntryBorder;
+    }
+    return r;
+}
+
+LONG PmDialogUnitX(int scale) { return UnitsAt(scale).X(1); }
+LONG PmDialogUnitY(int scale) { return UnitsAt(scale).Y(1); }

@@ -229,6 +229,10 @@ Window* CreateControl(Window* parent, PCSZ windowClass, PCSZ text, ULONG style, 
                       ULONG id);
 void ControlClicked(HWND control);
 void FocusEntered(HWND control);
+// The button Enter presses in TOP, drawn as the default: a push button that
+// has the focus, else the program's default button; null when neither is.
+Window* DefaultButton(Window* top);
+void ShowDefaultButton(Window* top);  // draws DefaultButton(top) as the default, no other
 std::vector<HWND> GroupOf(Window* control);
 bool DialogKey(Window* dialog, USHORT flags, USHORT vk);
 void SetButtonChecked(Window* button, bool checked);
@@ -261,6 +265,8 @@ QFont DialogFont();
 // The style every window is drawn in (Fusion), made once.
 QStyle* MakeStyle();
 LONG DialogX(LONG du);
+// An entry field's border lies outside the rectangle its template gives it, by this many pixels.
+inline constexpr int kEntryBorder = 3;
 LONG DialogY(LONG du);
 
 // Printer.

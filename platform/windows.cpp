@@ -325,7 +325,7 @@ void PlaceChild(Window* child) {
     int h = parent->widget->height();
     QRect r(child->x, h - child->y - child->cy, child->cx, child->cy);
     // An entry field draws its border outside its text area.
-    if (child->kind == Kind::Entry) r.adjust(-3, -3, 3, 3);
+    if (child->kind == Kind::Entry) r.adjust(-kEntryBorder, -kEntryBorder, kEntryBorder, kEntryBorder);
     child->widget->setGeometry(r);
 }
 

@@ -171,10 +171,8 @@ void RepaintInquiry(HWND hwnd, int first) {
 // ---- start-up and leaving --------------------------------------------------------------
 
 void OpenReportDataSets() {
-    BuildDataSetName(app.checkFileName);
-    inquiry.checksOpen = OpenISAM(&app.checkSet, app.pathBuffer) == ISAM_OK;
-    BuildDataSetName(app.payeeFileName);
-    inquiry.payeesOpen = OpenISAM(&app.payeeSet, app.pathBuffer) == ISAM_OK;
+    inquiry.checksOpen = OpenAccountDataSet(&app.checkSet, app.checkFileName) == ISAM_OK;
+    inquiry.payeesOpen = OpenAccountDataSet(&app.payeeSet, app.payeeFileName) == ISAM_OK;
 }
 
 void SetFrameMenu(ULONG menu) {

@@ -82,7 +82,7 @@ const Verb kVerbs[] = {
     {"dump", "", kEvenOverBox, 0, Dump},
     {"shot", "FILE", kEvenOverBox, 0, Shot},
     // Faults and conditions
-    {"fault", "WHAT [N] [ERROR]", kEvenOverBox, 0, Fault, CheckFault},
+    {"fault", "CALL [COUNT] [ERROR]", kEvenOverBox, 0, Fault, CheckFault},
     {"expect-fault-shown", "[TEXT...]", kEvenOverBox, 0, ExpectFaultShown},
     {"if", "ID TEXT STEP", kRunning, kToWindow, If},
     {"if-drawn", "TEXT STEP", kRunning, kToWindow, IfDrawn},
