@@ -9,7 +9,7 @@ const DLGTEMPLATEDEF& FindTemplate()
 {
     static const DLGITEMDEF items[] = {
         RightLabel("Find:", 6, 44, 26, 8),
-        Entry(IDC_FIND_TEXT, 36, 44, 140, 8),
+        Entry(IDC_FIND_TEXT, 36, 44, 140, 8, 63),
         DefaultButton(IDC_OK, "Find", 36, 4, 40, 14),
         PushButton(IDC_EXIT, "Exit", 136, 4, 40, 14),
         Status(6, 26, 178, 8),

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "data/data_set_check.h"
-#include "isam/src/file_seam.h"
+#include "isam/file_seam.h"
 
 #include "statements/apply_import.h"
 #include "statements/import_session.h"
