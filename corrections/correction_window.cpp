@@ -78,7 +78,7 @@ USHORT ReadCorrection(HWND hwnd, CheckRecord& item, double* oldAmount) {
     item.taxItem = IsButtonChecked(hwnd, IDC_TAX_ITEM) ? 1 : 0;
 
     *oldAmount = item.amount;
-    char amountText[10];
+    char amountText[10];  // the first 9 characters are read
     WinQueryDlgItemText(hwnd, IDC_AMOUNT, sizeof amountText, amountText);
     double amount = 0.0;
     const AmountCheck check = CheckCorrectedAmount(amountText, &amount);
@@ -115,7 +115,7 @@ void Modify(HWND hwnd) {
         // A voided item counts in no total: its amount may be corrected, but
         // neither the balance nor its payee's total moves.
         if (item.voided == 0) {
-            app.balance += CorrectionBalanceChange(item.isCredit != 0, false, oldAmount, item.amount);
+            app.balance = AddCents(app.balance, CorrectionBalanceChange(item.isCredit != 0, false, oldAmount, item.amount));
             char payee[sizeof item.payee];
             CopyText(payee, FieldText(item.payee));
             // A payee total that could not be rewritten is said rather than

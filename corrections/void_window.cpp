@@ -93,7 +93,7 @@ void Retrieve(HWND hwnd) {
 // write, or else of the payee's rewrite: a total that could not follow is
 // said rather than passed over (a payee not on file is left alone).
 int16_t ApplyEffect(const CheckRecord& item, int sign) {
-    app.balance += sign * BalanceEffect(item);
+    app.balance = AddCents(app.balance, sign * BalanceEffect(item));
     char payee[sizeof item.payee];
     CopyText(payee, FieldText(item.payee));
     int16_t payeeStatus = ISAM_OK;

@@ -62,7 +62,7 @@ void StoreDeposit(HWND hwnd, const CheckRecord& item) {
     const int16_t status = StoreISAM(&app.checkSet, &item);
     if (status == ISAM_OK) {
         app.nonCheckCounter += 1;
-        app.balance += item.amount;
+        app.balance = AddCents(app.balance, item.amount);
         AdvanceNonCheckCounter();
         // The control record follows every stored item.
         const int16_t saved = SaveRunningValues(false);

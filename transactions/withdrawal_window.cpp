@@ -76,8 +76,8 @@ void SelectCheck(HWND hwnd) {
 // The item stored: the counter, the balance and the next check follow it.
 void CountStoredItem(const CheckRecord& item, bool isCheck) {
     app.nonCheckCounter += 1;
-    app.balance -= item.amount;
-    if (isCheck) app.nextCheckNumber = static_cast<SHORT>(item.itemNumber + 1);
+    app.balance = AddCents(app.balance, -item.amount);
+    if (isCheck) app.nextCheckNumber = static_cast<SHORT>(SuggestedCheckNumber(item.itemNumber + 1));
     AdvanceNonCheckCounter();
 }
 
@@ -229,14 +229,15 @@ MRESULT WithdrawalCommand(HWND hwnd, USHORT command) {
     return MRFROMLONG(0);
 }
 
-// The check number typed, accepted when it is at least 1 and not stored yet.
+// The check number typed, accepted when it is digits, lies in 1 to 5999 and
+// is not stored yet.
 USHORT ValidateCheckNumber(HWND hwnd, int* number) {
-    char text[5];
+    char text[5];  // the first 4 characters are read
     WinQueryDlgItemText(hwnd, IDC_NUMBER, sizeof text, text);
-    *number = ParseCheckNumber(text);
+    const CheckNumberCheck check = CheckCheckNumber(text, number);
     char key[5];
-    if (*number < 1 || !FormatNumberKey(*number, key)) {
-        ShowStatus(hwnd, window.statusText, "Check number must be entered");
+    if (check != CheckNumberCheck::kOk || !FormatNumberKey(*number, key)) {
+        ShowStatus(hwnd, window.statusText, CheckNumberMessage(check));
         return IDC_NUMBER;
     }
     CheckRecord stored;
