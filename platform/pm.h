@@ -709,6 +709,11 @@ APIRET DosGetDateTime(PDATETIME dateTime);
 // as PmHostPath says, created readable by its owner only).
 APIRET DosOpen(PCSZ fileName, PHFILE file, PULONG action, ULONG size, ULONG attributes, ULONG openFlags,
                ULONG openMode, PVOID extendedAttributes);
+// The title of the print jobs from now on ("Checking Account Payee Report"):
+// the PDF is Printouts/TITLE YYYY-MM-DD HH-MM-SS.pdf (a "/" in TITLE becomes
+// "-"; a second job within the same second gets " (2)" and so on before
+// ".pdf") and carries TITLE as its document title. Empty: "Pennant printout".
+void PmSetPrintJobTitle(PCSZ title);
 APIRET DosWrite(HFILE file, const void* buffer, ULONG length, PULONG written);
 APIRET DosClose(HFILE file);
 
