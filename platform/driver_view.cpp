@@ -78,7 +78,6 @@ Window* DrawingWindow(HWND top) {
 
 }  // namespace
 
-void PmSetIdleHook(std::function<void()> hook) { G().idleHook = std::move(hook); }
 
 namespace {
 
@@ -101,6 +100,14 @@ public:
     }
     bool PrinterAvailable() const override { return printerAvailable; }
     bool SystemPrinting() const override { return systemPrinting; }
+    bool Idle() override {
+        if (!idleHook || inHook) return false;
+        inHook = true;
+        auto hook = idleHook;  // the hook may replace itself
+        hook();
+        inHook = false;
+        return true;
+    }
 
     bool watched = false;  // a watcher reads drawn and printed; without one neither grows
     std::vector<PmTextRun> drawn;
@@ -109,6 +116,8 @@ public:
     int todayMonth = 1, todayDay = 1, todayYear = 1970;
     bool printerAvailable = true;
     bool systemPrinting = true;
+    std::function<void()> idleHook;
+    bool inHook = false;
 };
 
 DriverInspector& Inspection() {
@@ -118,6 +127,8 @@ DriverInspector& Inspection() {
 }
 
 }  // namespace
+
+void PmSetIdleHook(std::function<void()> hook) { Inspection().idleHook = std::move(hook); }
 
 void PmSetToday(int month, int day, int year) {
     DriverInspector& i = Inspection();
