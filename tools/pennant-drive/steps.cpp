@@ -452,6 +452,7 @@ bool Shot(Context& c, const Step& s, std::string* saw) {
 // ---- Faults and conditions ----------------------------------------------------------------
 
 bool Fault(Context& c, const Step& s, std::string* saw) {
+    c.faultPlanned = true;
     FaultPlan plan;
     bool off = false;
     if (!ParseFault(s.args, &plan, &off, saw)) return false;

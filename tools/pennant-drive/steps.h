@@ -28,6 +28,8 @@ struct Context {
     // Every text shown (in a control, drawn, in a message box) since the
     // fault armed last fired.
     std::set<std::string> seenSinceFault;
+    // A `fault` step ran: the end of the run says where its fault fired.
+    bool faultPlanned = false;
 };
 
 // Runs S. False with what was seen instead in SAW.
