@@ -50,6 +50,9 @@ bool KeyToChar(const QKeyEvent* e, bool release, MPARAM* mp1, MPARAM* mp2) {
     USHORT ch = 0;
     QString text = e->text();
     if (text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x100) ch = text[0].unicode();
+    // Ctrl with a letter gives a control code as its text; the window is told the letter.
+    if (!ch && (e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
+        ch = static_cast<USHORT>('a' + (e->key() - Qt::Key_A));
     if (!vk && !ch) return false;
     USHORT flags = 0;
     if (vk) flags |= KC_VIRTUALKEY;
@@ -160,7 +163,24 @@ void ClientWidget::keyReleaseEvent(QKeyEvent* event) {
     if (KeyToChar(event, true, &mp1, &mp2)) Post(hwnd_, WM_CHAR, mp1, mp2);
 }
 
-void ClientWidget::mousePressEvent(QMouseEvent*) { setFocus(Qt::MouseFocusReason); }
+namespace {
+
+// A left click on a client as the window sees it: the pointer's position from
+// the client's bottom-left corner.
+void PostClick(HWND hwnd, const QWidget* widget, const QMouseEvent* event, ULONG msg) {
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint at = event->position().toPoint();
+    Post(hwnd, msg, MPFROM2SHORT(at.x(), widget->height() - 1 - at.y()), 0);
+}
+
+}  // namespace
+
+void ClientWidget::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    PostClick(hwnd_, this, event, WM_BUTTON1DOWN);
+}
+
+void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event) { PostClick(hwnd_, this, event, WM_BUTTON1DBLCLK); }
 
 // ---- Keys of dialogs, focus notifications ----------------------------------------------
 

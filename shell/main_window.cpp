@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "appcore/open_account.h"
 #include "reports/inquiry_window.h"
 #include "resources/resource.h"
+#include "shell/register_pane.h"
 #include "utilities/utility_commands.h"
 
 namespace {
@@ -116,6 +118,9 @@ const Command kCommands[] = {
     {CMD_CHANGE_ACCOUNTS, CmdChangeAccounts, nullptr},
     {CMD_BAL_BANK_STMT, nullptr, CmdBalanceStatement},
     {CMD_INQUIRIES, InquiriesCommand, nullptr},
+    {CMD_FIND, FindInRegister, nullptr},
+    {CMD_FIND_NEXT, FindNextInRegister, nullptr},
+    {CMD_UNCLEARED_ONLY, ToggleUnclearedOnly, nullptr},
     {CMD_HELP, CmdSystemHelp, nullptr},
     {CMD_REORG_CHECKS, CmdReorganizeChecks, nullptr},
     {CMD_START_NEW_YEAR, CmdStartNewYear, nullptr},
@@ -133,13 +138,13 @@ void RunCommand(USHORT id) {
 
 }  // namespace
 
-void PaintStatusLine(HWND hwnd) {
+void PaintMainWindow(HWND hwnd) {
     RECTL client{};
     HPS ps = WinBeginPaint(hwnd, NULLHANDLE, &client);
     WinFillRect(ps, &client, SYSCLR_WINDOW);
 
     char line[81];
-    std::snprintf(line, sizeof line, "Balance: %9.2f Next suggested check: %4d (%4d)", app.balance,
+    std::snprintf(line, sizeof line, "Balance: %9.2f Next suggested check: %4d (%4d)", RoundToCent(app.balance),
                   app.nextCheckNumber, 6000 + app.nonCheckCounter);
 
     FONTMETRICS metrics{};
@@ -148,6 +153,7 @@ void PaintStatusLine(HWND hwnd) {
     const LONG length = static_cast<LONG>(std::strlen(line));
     POINTL at{(client.xRight - length * metrics.lAveCharWidth) / 2, client.yBottom + 1};
     if (at.x > 0) GpiCharStringAt(ps, &at, length, line);
+    PaintRegister(hwnd, ps, std::max<LONG>(metrics.lMaxBaselineExt, 1) + 2);
     WinEndPaint(ps);
 }
 
@@ -158,7 +164,17 @@ MRESULT EXPENTRY MAINWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_MOVE:
     case WM_SIZE:
     case WM_PAINT:
-        PaintStatusLine(hwnd);
+        PaintMainWindow(hwnd);
+        return MRFROMLONG(0);
+    case WM_CHAR:
+        if (RegisterKey(hwnd, mp1, mp2)) return MRFROMLONG(TRUE);
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_VSCROLL:
+        RegisterScroll(hwnd, mp2);
+        return MRFROMLONG(0);
+    case WM_BUTTON1DOWN:
+    case WM_BUTTON1DBLCLK:
+        RegisterClick(hwnd, mp1, msg == WM_BUTTON1DBLCLK);
         return MRFROMLONG(0);
     case WM_COMMAND:
         RunCommand(SHORT1FROMMP(mp1));

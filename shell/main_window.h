@@ -8,5 +8,6 @@
 MRESULT EXPENTRY MAINWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Draws "Balance: ... Next suggested check: ... (...)" centred at the bottom
-// of the client; a client too narrow for it shows none.
-void PaintStatusLine(HWND hwnd);
+// of the client (a client too narrow for it shows none), and the register
+// above it (shell/register_pane.h).
+void PaintMainWindow(HWND hwnd);

@@ -27,7 +27,7 @@ std::string Ids(const T* table, int count)
 TEST(Resources, EveryTemplateMenuTableAndIconIsThereOnce)
 {
     const PMRESOURCES& r = Resources();
-    EXPECT_EQ(Ids(r.dialogs, r.dialogCount), "2000 2010 2015 2020 2030 2040 2050 2060 2065 2070 2080 2090 ");
+    EXPECT_EQ(Ids(r.dialogs, r.dialogCount), "2000 2010 2015 2020 2030 2040 2050 2060 2065 2070 2080 2090 2105 ");
     EXPECT_EQ(Ids(r.menus, r.menuCount), "1000 1050 1060 1070 1071 1072 1073 1090 1100 ");
     EXPECT_EQ(Ids(r.accelTables, r.accelTableCount), "1000 ");
     EXPECT_EQ(Ids(r.icons, r.iconCount), "1000 ");
@@ -176,6 +176,8 @@ TEST(Resources, MainMenuCarriesTheWholeCommandTable)
               "  235 ~Withdrawals\n"
               "~List\n"
               "  245 ~Inquiries/Repts\n"
+              "  246 ~Find...\n"
+              "  248 Show ~Uncleared Only\n"
               "~Correct\n"
               "  250 ~Data Corrections\n"
               "  255 ~Void/Delete Items\n"
@@ -216,10 +218,13 @@ TEST(Resources, SmallMenusCarryTheirWindowsCommands)
 TEST(Resources, F1AsksForHelpAndTheIconIsAWholePicture)
 {
     const ACCELTABLEDEF& accel = Resources().accelTables[0];
-    ASSERT_EQ(accel.entryCount, 1);
+    ASSERT_EQ(accel.entryCount, 2);
     EXPECT_EQ(accel.entries[0].flags, AF_VIRTUALKEY);
     EXPECT_EQ(accel.entries[0].key, VK_F1);
     EXPECT_EQ(accel.entries[0].cmd, 400);
+    EXPECT_EQ(accel.entries[1].flags, AF_VIRTUALKEY);
+    EXPECT_EQ(accel.entries[1].key, VK_F3);
+    EXPECT_EQ(accel.entries[1].cmd, CMD_FIND_NEXT);
 
     EXPECT_EQ(XpmFaults(Resources().icons[0].xpm, 32, 32), "");
     const char* const holed[] = {"2 2 1 1", ". c None", "..", ".x"};
