@@ -10,7 +10,7 @@ int16_t SaveRunningValues(bool withNextCheck) {
     CopyText(key, kControlKey);
     int16_t status = ReadISAM(&app.checkSet, 1, key, &app.checkRec);
     if (status != ISAM_OK) return status;
-    app.checkRec.amount = app.balance;
+    app.checkRec.amount = RoundToCent(app.balance);
     app.checkRec.itemNumber = static_cast<int16_t>(-app.nonCheckCounter);
     if (withNextCheck) app.checkRec.isCredit = app.nextCheckNumber;
     status = ModifyISAM(&app.checkSet, &app.checkRec);
