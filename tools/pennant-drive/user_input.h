@@ -15,6 +15,8 @@ class QWidget;
 namespace drive {
 
 void ClickAt(QWidget* widget, QPoint at);
+// A click and the second click of a double-click, as the window system delivers them.
+void DoubleClickAt(QWidget* widget, QPoint at);
 // Chooses menu item ID of WINDOW's menu bar, opening its submenus first.
 bool ChooseMenu(HWND window, const std::string& idText, std::string* saw);
 // The `type ID TEXT` step: select the entry field's text and type over it.
