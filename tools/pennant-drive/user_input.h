@@ -15,7 +15,7 @@ class QWidget;
 namespace drive {
 
 void ClickAt(QWidget* widget, QPoint at);
-// A click and the second click of a double-click, as the window system delivers them.
+// A double-click at AT, as a user opens a line (the first click is ClickAt's).
 void DoubleClickAt(QWidget* widget, QPoint at);
 // Chooses menu item ID of WINDOW's menu bar, opening its submenus first.
 bool ChooseMenu(HWND window, const std::string& idText, std::string* saw);
