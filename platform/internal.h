@@ -229,6 +229,9 @@ Window* CreateControl(Window* parent, PCSZ windowClass, PCSZ text, ULONG style, 
                       ULONG id);
 void ControlClicked(HWND control);
 void FocusEntered(HWND control);
+// Posted to a control to take the focus back once what is ahead of it in
+// the queue has been handled (the layer's own message, below WM_USER).
+inline constexpr ULONG kKeepFocus = 0x0ff0;
 // The button Enter presses in TOP, drawn as the default: a push button that
 // has the focus, else the program's default button; null when neither is.
 Window* DefaultButton(Window* top);

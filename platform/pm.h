@@ -513,7 +513,9 @@ HWND WinLoadDlg(HWND parent, HWND owner, PFNWP dialogProc, HMODULE module, ULONG
 ULONG WinDlgBox(HWND parent, HWND owner, PFNWP dialogProc, HMODULE module, ULONG id, PVOID createParams);
 BOOL WinDismissDlg(HWND dialog, ULONG result);
 // Enter presses the default button, Esc sends WM_COMMAND DID_CANCEL, Tab and
-// Backtab walk the tab stops, the arrows move inside a radio group; WM_CLOSE
+// Backtab walk the tab stops, the arrows move inside a radio group by its
+// layout (along a row or a column, else to the next or previous button) and
+// keep the focus there, whatever the owner does on the click; WM_CLOSE
 // sends WM_COMMAND DID_CANCEL (a window whose close is its Exit answers
 // WM_CLOSE itself); WM_HELP (F1) does nothing; a modal dialog's DID_OK /
 // DID_CANCEL dismiss it.

@@ -81,9 +81,8 @@ void CountStoredItem(const CheckRecord& item, bool isCheck) {
     AdvanceNonCheckCounter();
 }
 
-void StoreWithdrawal(HWND hwnd) {
+void StoreWithdrawal(HWND hwnd, const CheckRecord& item) {
     const bool isCheck = CheckSelected(hwnd);
-    const CheckRecord item = app.checkRec;
     const int16_t status = StoreISAM(&app.checkSet, &item);
     if (status != ISAM_OK) {
         ShowStatus(hwnd, window.statusText, "IO Error occurred during check store");
@@ -125,12 +124,13 @@ void StoreWithdrawal(HWND hwnd) {
 }
 
 void AcceptWithdrawal(HWND hwnd) {
-    const USHORT wrong = ValidateWithdrawal(hwnd);
+    CheckRecord item{};
+    const USHORT wrong = ValidateWithdrawal(hwnd, item);
     if (wrong != 0) {
         FocusControl(hwnd, wrong);
         return;
     }
-    StoreWithdrawal(hwnd);
+    StoreWithdrawal(hwnd, item);
 }
 
 void CancelWithdrawal(HWND hwnd) {
@@ -291,8 +291,8 @@ void ResetWithdrawalForm(HWND hwnd) {
     FocusControl(hwnd, IDC_DATE);
 }
 
-USHORT ValidateWithdrawal(HWND hwnd) {
-    CheckRecord item{};
+USHORT ValidateWithdrawal(HWND hwnd, CheckRecord& item) {
+    item = CheckRecord{};
     int number = 0;
     if (CheckSelected(hwnd)) {
         if (const USHORT wrong = ValidateCheckNumber(hwnd, &number)) return wrong;
@@ -333,7 +333,6 @@ USHORT ValidateWithdrawal(HWND hwnd) {
     const bool clearable =
         IsButtonChecked(hwnd, IDC_WITHDRAWAL_ADJUSTMENT) || IsButtonChecked(hwnd, IDC_WITHDRAWAL_SERVICE_CHARGE);
     item.cleared = (clearable && IsButtonChecked(hwnd, IDC_CLEAR_ADJUSTMENT)) ? 1 : 0;
-    app.checkRec = item;
     return 0;
 }
 

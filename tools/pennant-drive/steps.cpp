@@ -1,24 +1,11 @@
-// The steps: set-up before the program starts, input as real Qt mouse and
-// key events on the widgets behind the windows, expectations on windows,
-// drawn texts, files, data sets and the printer, and output; and RunStep,
-// which checks a step's phase against the verb table before its handler runs.
+// The steps' handlers: set-up before the program starts, input (through
+// user_input.h), expectations on windows, drawn texts, files, data sets and
+// the printer, and output; and RunStep, which checks a step's phase and kind
+// against the verb table before its handler runs.
 #include "tools/pennant-drive/steps.h"
 
-// Before Qt's headers, whose keyword macros (slots) would reach into it.
-#include "isam/data_file_layout.h"
-
-#include <QAbstractButton>
-#include <QApplication>
 #include <QImage>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMouseEvent>
-#include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
-#include <QTest>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,11 +17,14 @@
 #include "data/data_set_kind.h"
 #include "data/host_path.h"
 #include "data/record_text.h"
+#include "isam/data_file_layout.h"
 #include "isam/isam.h"
 #include "platform/driver_view.h"
 #include "tools/pennant-drive/fault_seam.h"
 #include "tools/pennant-drive/record_fields.h"
+#include "tools/pennant-drive/user_input.h"
 #include "tools/pennant-drive/verbs.h"
+#include "tools/pennant-drive/window_view.h"
 
 namespace drive {
 
@@ -42,355 +32,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
-
-std::string RightTrimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 fs::path InWorkDir(std::string name) {
     for (char& ch : name)
         if (ch == '\\') ch = '/';
     return fs::path(name);
-}
-
-// ---- Windows ------------------------------------------------------------------------
-
-HWND ResolveWindow(const std::string& name) {
-    if (name == "main") return PmMainFrame();
-    std::vector<HWND> tops = PmTopLevelWindows();
-    if (name.size() > 1 && name[0] == '#' && IsNumber(name.substr(1))) {
-        ULONG id = static_cast<ULONG>(std::stoul(name.substr(1)));
-        for (HWND h : tops) {
-            PmWindowInfo info;
-            if (PmDescribeWindow(h, &info) && info.kind == "dialog" && info.templateId == id) return h;
-        }
-        return 0;
-    }
-    for (HWND h : tops) {
-        PmWindowInfo info;
-        if (PmDescribeWindow(h, &info) && info.title == name) return h;
-    }
-    return 0;
-}
-
-std::string WindowList() {
-    std::string out;
-    for (HWND h : PmTopLevelWindows()) {
-        PmWindowInfo info;
-        if (!PmDescribeWindow(h, &info)) continue;
-        if (!out.empty()) out += ", ";
-        out += Quote(info.title);
-        if (info.templateId) out += " #" + std::to_string(info.templateId);
-    }
-    return out.empty() ? "no windows" : "windows " + out;
-}
-
-bool CurrentWindow(Context& c, HWND* window, std::string* saw) {
-    if (!c.started) {
-        *saw = "the program has not started";
-        return false;
-    }
-    if (c.ended) {
-        *saw = "the program has ended";
-        return false;
-    }
-    *window = ResolveWindow(c.window);
-    if (!*window) {
-        *saw = "no window " + c.window + " (" + WindowList() + ")";
-        return false;
-    }
-    return true;
-}
-
-// Input to a window other than the modal dialog running would go nowhere for a user.
-bool Reachable(HWND window, std::string* saw) {
-    HWND modal = PmModalDialog();
-    if (modal && modal != window) {
-        PmWindowInfo info;
-        PmDescribeWindow(modal, &info);
-        *saw = "the modal dialog " + Quote(info.title) + " is in the way";
-        return false;
-    }
-    return true;
-}
-
-bool FindControl(HWND window, const std::string& idText, PmControlInfo* info, QWidget** widget, std::string* saw) {
-    ULONG id = static_cast<ULONG>(std::stoul(idText));
-    HWND control = PmControl(window, id);
-    if (!control || !PmDescribeControl(control, info)) {
-        *saw = "no control " + idText;
-        return false;
-    }
-    if (widget) *widget = PmWidget(control);
-    return true;
-}
-
-bool UsableControl(HWND window, const std::string& idText, PmControlInfo* info, QWidget** widget, std::string* saw) {
-    if (!FindControl(window, idText, info, widget, saw)) return false;
-    if (!info->visible) {
-        *saw = "control " + idText + " is hidden";
-        return false;
-    }
-    if (!info->enabled) {
-        *saw = "control " + idText + " is disabled";
-        return false;
-    }
-    return true;
-}
-
-void ClickAt(QWidget* widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButton, {}, at); }
-
-void CloseMenus() {
-    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-}
-
-// ---- Input steps ------------------------------------------------------------------------
-
-bool ChooseMenu(HWND window, const std::string& idText, std::string* saw) {
-    PmMenuPath path;
-    if (!PmFindMenuItem(window, static_cast<USHORT>(std::stoul(idText)), &path)) {
-        *saw = "no menu item " + idText;
-        return false;
-    }
-    if (!path.enabled) {
-        *saw = "menu item " + idText + " is disabled";
-        return false;
-    }
-    if (path.button) {
-        ClickAt(path.button, path.button->rect().center());
-        return true;
-    }
-    QMenuBar* bar = PmMenuBar(window);
-    QRect title = bar->actionGeometry(path.actions[0]);
-    if (title.isEmpty()) {
-        *saw = "menu item " + idText + " is not on the menu bar";
-        return false;
-    }
-    ClickAt(bar, title.center());
-    for (size_t i = 1; i < path.actions.size(); ++i) {
-        QMenu* menu = path.actions[i - 1]->menu();
-        if (!menu || !menu->isVisible()) {
-            CloseMenus();
-            *saw = "the menu holding item " + idText + " did not open";
-            return false;
-        }
-        QRect r = menu->actionGeometry(path.actions[i]);
-        if (path.actions[i]->menu()) {
-            // A submenu opens at once from the keyboard; the mouse would wait for a timer.
-            QTest::mouseMove(menu, r.center());
-            QTest::keyClick(menu, Qt::Key_Right);
-        } else {
-            ClickAt(menu, r.center());
-        }
-    }
-    CloseMenus();
-    return true;
-}
-
-// Types TEXT character by character, each as the key event a keyboard would
-// give: a printable character with its key and text; backspace, tab, return,
-// escape and delete as those keys; any other control character as the
-// Ctrl+letter that makes it; a character beyond ASCII as a key press that
-// carries it, as a keyboard layout or an input method would deliver it.
-void TypeText(QWidget* widget, const QString& text) {
-    for (char32_t ch : text.toUcs4()) {
-        if (ch >= 0x20 && ch < 0x7f) {
-            QTest::keyClick(widget, static_cast<char>(ch));
-            continue;
-        }
-        Qt::Key key;
-        Qt::KeyboardModifiers mods = Qt::NoModifier;
-        switch (ch) {
-            case 0x08: key = Qt::Key_Backspace; break;
-            case 0x09: key = Qt::Key_Tab; break;
-            case 0x0a:
-            case 0x0d: key = Qt::Key_Return; break;
-            case 0x1b: key = Qt::Key_Escape; break;
-            case 0x7f: key = Qt::Key_Delete; break;
-            default:
-                if (ch < 0x20) {
-                    key = static_cast<Qt::Key>('@' + ch);
-                    mods = Qt::ControlModifier;
-                } else {
-                    key = static_cast<Qt::Key>(QChar::toUpper(ch));
-                }
-        }
-        const QString one = QString::fromUcs4(&ch, 1);
-        QTest::sendKeyEvent(QTest::Press, widget, key, one, mods);
-        QTest::sendKeyEvent(QTest::Release, widget, key, one, mods);
-    }
-}
-
-bool TypeInto(HWND window, const Step& s, std::string* saw) {
-    PmControlInfo info;
-    QWidget* widget = nullptr;
-    if (!UsableControl(window, s.args[0], &info, &widget, saw)) return false;
-    auto* edit = qobject_cast<QLineEdit*>(widget);
-    if (!edit) {
-        *saw = "control " + s.args[0] + " is a " + info.kind + ", not an entry field";
-        return false;
-    }
-    ClickAt(edit, edit->rect().center());
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    if (s.args[1].empty()) QTest::keyClick(edit, Qt::Key_Delete);
-    else TypeText(edit, QString::fromUtf8(s.args[1].data(), static_cast<qsizetype>(s.args[1].size())));
-    return true;
-}
-
-bool PressKey(HWND window, const std::string& word, std::string* saw) {
-    int key = 0, mods = 0;
-    std::string text;
-    ParseKey(word, &key, &mods, &text);
-    QWidget* top = PmWidget(window);
-    if (!top) {
-        *saw = "the window has no widget";
-        return false;
-    }
-    // An open pull-down (Alt and a mnemonic) takes the keys, as it grabs the keyboard.
-    QWidget* target = QApplication::activePopupWidget();
-    if (!target) target = QApplication::focusWidget();
-    if (!target || (target->window() != top && !QApplication::activePopupWidget())) target = top->focusWidget();
-    if (!target) {
-        PmWindowInfo info;
-        PmDescribeWindow(window, &info);
-        target = info.client ? PmWidget(info.client) : top;
-    }
-    if (!text.empty()) QTest::keyClick(target, text[0], Qt::KeyboardModifiers(mods));
-    else QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(mods));
-    return true;
-}
-
-bool ClickEntry(HWND window, const Step& s, bool twice, std::string* saw) {
-    PmControlInfo info;
-    QWidget* widget = nullptr;
-    if (!UsableControl(window, s.args[0], &info, &widget, saw)) return false;
-    auto* list = qobject_cast<QListWidget*>(widget);
-    if (!list) {
-        *saw = "control " + s.args[0] + " is a " + info.kind + ", not a list box";
-        return false;
-    }
-    int n = std::stoi(s.args[1]);
-    if (n >= list->count()) {
-        *saw = "list " + s.args[0] + " has " + std::to_string(list->count()) + " entries";
-        return false;
-    }
-    list->scrollToItem(list->item(n));
-    QPoint at = list->visualItemRect(list->item(n)).center();
-    QWidget* viewport = list->viewport();
-    ClickAt(viewport, at);
-    if (twice) {
-        // The second click of a double-click, as the window system delivers it.
-        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
-    }
-    return true;
-}
-
-QStyleOptionSlider SliderOption(QScrollBar* bar) {
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.subControls = QStyle::SC_All;
-    opt.activeSubControls = QStyle::SC_None;
-    opt.orientation = bar->orientation();
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    opt.upsideDown = bar->invertedAppearance();
-    if (bar->orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
-    return opt;
-}
-
-bool ScrollBarAction(HWND window, const Step& s, std::string* saw) {
-    QScrollBar* bar = PmScrollBar(window);
-    if (!bar || !bar->isVisible()) {
-        *saw = "the window has no vertical scroll bar";
-        return false;
-    }
-    QStyle* style = bar->style();
-    QStyleOptionSlider opt = SliderOption(bar);
-    auto part = [&](QStyle::SubControl sc) { return style->subControlRect(QStyle::CC_ScrollBar, &opt, sc, bar); };
-    const std::string& action = s.args[0];
-    if (action == "up" || action == "down") {
-        QRect r = part(action == "up" ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine);
-        ClickAt(bar, r.center());
-        return true;
-    }
-    if (action == "pageup" || action == "pagedown") {
-        QRect r = part(action == "pageup" ? QStyle::SC_ScrollBarSubPage : QStyle::SC_ScrollBarAddPage);
-        if (r.height() <= 0) {
-            *saw = std::string("no trough ") + (action == "pageup" ? "above" : "below") + " the slider (at " +
-                   std::to_string(bar->value()) + ")";
-            return false;
-        }
-        ClickAt(bar, r.center());
-        return true;
-    }
-    int target = std::stoi(s.args[1]);
-    if (target < bar->minimum() || target > bar->maximum()) {
-        *saw = "the scroll bar runs from " + std::to_string(bar->minimum()) + " to " + std::to_string(bar->maximum());
-        return false;
-    }
-    QRect slider = part(QStyle::SC_ScrollBarSlider);
-    QRect groove = part(QStyle::SC_ScrollBarGroove);
-    int sliderMin = groove.y(), sliderMax = groove.bottom() - slider.height() + 1;
-    int span = sliderMax - sliderMin;
-    int top = -1;
-    for (int t = sliderMin; t <= sliderMax && top < 0; ++t)
-        if (QStyle::sliderValueFromPosition(bar->minimum(), bar->maximum(), t - sliderMin, span, opt.upsideDown) ==
-            target)
-            top = t;
-    if (top < 0) {
-        *saw = "the slider cannot be dragged to " + std::to_string(target);
-        return false;
-    }
-    QPoint grab = slider.center();
-    QPoint drop(grab.x(), grab.y() + (top - slider.y()));
-    QTest::mousePress(bar, Qt::LeftButton, {}, grab);
-    for (int step = 1; step <= 4; ++step) {
-        QPoint at(grab.x(), grab.y() + (drop.y() - grab.y()) * step / 4);
-        QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(bar, &move);
-    }
-    QTest::mouseRelease(bar, Qt::LeftButton, {}, drop);
-    return true;
-}
-
-// The message box showing takes the input: no modal dialog was opened over
-// it (by a message the program handled while the box waited), which a user
-// would have to deal with first.
-bool BoxOnTop() {
-    QWidget* box = PmMessageBoxWidget();
-    QWidget* modal = QApplication::activeModalWidget();
-    return box && (!modal || modal == box);
-}
-
-bool PressMessageBoxButton(Context& c, const std::string& text, std::string* saw) {
-    PmMessageBoxInfo box = PmMessageBox();
-    if (!box.showing) {
-        *saw = "no message box";
-        return false;
-    }
-    if (!BoxOnTop()) {
-        PmWindowInfo info;
-        PmDescribeWindow(PmModalDialog(), &info);
-        *saw = "the message box is behind the modal dialog " + Quote(info.title);
-        return false;
-    }
-    QAbstractButton* button = PmMessageBoxButton(text);
-    if (!button) {
-        std::string all;
-        for (const std::string& b : box.buttons) all += (all.empty() ? "" : ", ") + Quote(b);
-        *saw = "the buttons " + all;
-        return false;
-    }
-    c.seenBox = PmMessageBoxWidget();
-    ClickAt(button, button->rect().center());
-    return true;
 }
 
 // ---- Data sets ------------------------------------------------------------------------
@@ -427,91 +72,6 @@ const std::vector<char>* FindRecord(RecordKind kind, const std::vector<std::vect
 }
 
 // ---- Output -------------------------------------------------------------------------
-
-void PrintMenu(const std::vector<PmMenuItemInfo>& items, int depth) {
-    for (const PmMenuItemInfo& m : items) {
-        if (m.separator) {
-            std::printf("%*s  menu separator\n", depth * 2, "");
-            continue;
-        }
-        std::printf("%*s  menu %u %s%s%s%s\n", depth * 2, "", m.id, Quote(m.text).c_str(),
-                    m.enabled ? "" : " disabled", m.checked ? " checked" : "", m.button ? " button" : "");
-        PrintMenu(m.submenu, depth + 1);
-    }
-}
-
-void DumpAll() {
-    std::vector<HWND> tops = PmTopLevelWindows();
-    int z = 0;
-    for (HWND h : tops) {
-        PmWindowInfo w;
-        if (!PmDescribeWindow(h, &w)) continue;
-        std::printf("window %s %s", w.kind.c_str(), Quote(w.title).c_str());
-        if (w.templateId) std::printf(" #%lu", w.templateId);
-        if (h == PmMainFrame()) std::printf(" main");
-        std::printf(" at %ld,%ld size %ldx%ld z %d%s%s%s\n", w.x, w.y, w.cx, w.cy, z++, w.active ? " active" : "",
-                    w.visible ? "" : " hidden", w.modal ? " modal" : "");
-        for (const PmControlInfo& ci : w.controls) {
-            std::printf("  control %lu %s %s%s%s%s%s\n", ci.id, ci.kind.c_str(), Quote(ci.text).c_str(),
-                        ci.enabled ? "" : " disabled", ci.visible ? "" : " hidden", ci.checked ? " checked" : "",
-                        ci.focus ? " focus" : "");
-            for (size_t i = 0; i < ci.entries.size(); ++i)
-                std::printf("    entry %zu %s%s\n", i, Quote(ci.entries[i]).c_str(),
-                            static_cast<int>(i) == ci.selected ? " selected" : "");
-        }
-        PrintMenu(w.menu, 0);
-        for (const PmTextRun& t : w.texts)
-            std::printf("  text %ld,%ld colour %ld %s\n", t.x, t.y, t.color, Quote(t.text).c_str());
-    }
-    PmMessageBoxInfo box = PmMessageBox();
-    if (box.showing) {
-        std::printf("messagebox %s %s", Quote(box.title).c_str(), Quote(box.text).c_str());
-        for (const std::string& b : box.buttons) std::printf(" [%s]", b.c_str());
-        std::printf("\n");
-    }
-    std::fflush(stdout);
-}
-
-// ---- Expectations on windows --------------------------------------------------------
-
-std::string TextsSeen(const std::vector<PmTextRun>& runs) {
-    std::string out;
-    for (const PmTextRun& r : runs) {
-        if (out.size() > 400) {
-            out += ", ...";
-            break;
-        }
-        out += (out.empty() ? "" : ", ") + Quote(RightTrimmed(r.text));
-    }
-    return out.empty() ? "no texts" : out;
-}
-
-bool HasText(const std::vector<PmTextRun>& runs, HWND drawing, const std::string& text) {
-    std::string wanted = RightTrimmed(text);
-    for (const PmTextRun& r : runs)
-        if ((!drawing || r.hwnd == drawing) && RightTrimmed(r.text) == wanted) return true;
-    return false;
-}
-
-HWND DrawingWindow(HWND window) {
-    PmWindowInfo info;
-    if (!PmDescribeWindow(window, &info)) return 0;
-    return info.client ? info.client : window;
-}
-
-
-// The texts of the client area as lines: top to bottom, left to right on a
-// line, blanks at the end dropped, runs of nothing but blanks left out.
-std::vector<std::string> ShownLines(HWND window) {
-    std::vector<PmTextRun> runs = PmShownTexts(window);
-    std::stable_sort(runs.begin(), runs.end(), [](const PmTextRun& a, const PmTextRun& b) {
-        return a.y != b.y ? a.y > b.y : a.x < b.x;  // y counts from the bottom
-    });
-    std::vector<std::string> lines;
-    for (const PmTextRun& r : runs)
-        if (std::string text = RightTrimmed(r.text); !text.empty()) lines.push_back(text);
-    return lines;
-}
 
 // What differs between the lines WANTED and SHOWN, for a failed comparison.
 std::string FirstDifference(const std::vector<std::string>& wanted, const std::vector<std::string>& shown) {
@@ -657,6 +217,24 @@ bool Key(Context& c, const Step& s, std::string* saw) {
 
 bool Select(Context& c, const Step& s, std::string* saw) { return ClickEntry(c.target, s, false, saw); }
 bool DoubleClick(Context& c, const Step& s, std::string* saw) { return ClickEntry(c.target, s, true, saw); }
+
+// A double-click on the first text drawn in the client that begins with the
+// step's text, a little above its baseline, as a user points at a line.
+bool DoubleClickText(Context& c, const Step& s, std::string* saw) {
+    const HWND drawing = DrawingWindow(c.target);
+    QWidget* widget = drawing ? PmWidget(drawing) : nullptr;
+    const std::vector<PmTextRun> runs = PmShownTexts(c.target);
+    for (const PmTextRun& r : runs) {
+        if (!widget || r.hwnd != drawing || r.text.compare(0, s.args[0].size(), s.args[0]) != 0) continue;
+        const QPoint at(static_cast<int>(r.x) + 2, widget->height() - 1 - static_cast<int>(r.y) - 3);
+        ClickAt(widget, at);
+        QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+        return true;
+    }
+    *saw = TextsSeen(runs);
+    return false;
+}
 
 bool Close(Context& c, const Step&, std::string*) {
     PmWidget(c.target)->close();
