@@ -227,9 +227,7 @@ bool DoubleClickText(Context& c, const Step& s, std::string* saw) {
     for (const PmTextRun& r : runs) {
         if (!widget || r.hwnd != drawing || r.text.compare(0, s.args[0].size(), s.args[0]) != 0) continue;
         const QPoint at(static_cast<int>(r.x) + 2, widget->height() - 1 - static_cast<int>(r.y) - 3);
-        ClickAt(widget, at);
-        QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+        DoubleClickAt(widget, at);
         return true;
     }
     *saw = TextsSeen(runs);
