@@ -33,7 +33,10 @@ struct AppState {
     PayeeRecord payeeRec;
     CategoryRecord categoryRec;
 
-    // The current account: copies of its record's path and file names.
+    // The current account: its ID and copies of its record's path and file
+    // names.
+    char currentAccountId[sizeof(AccountRecord::accountId)];
+    char currentAccountName[sizeof(AccountRecord::accountName)];
     char currentPath[sizeof(AccountRecord::dataSetPath)];
     char checkFileName[sizeof(AccountRecord::checkFile)];
     char categoryFileName[sizeof(AccountRecord::categoryFile)];

@@ -5,6 +5,7 @@
 bool CategoryIsValid(char letter) {
     if (letter < 'A' || letter > 'Z') return false;
     const char key[2] = {letter, '\0'};
-    if (ReadISAM(&app.categorySet, 1, key, &app.categoryRec) != ISAM_OK) return false;
-    return app.categoryRec.categoryName[0] != '\0';
+    CategoryRecord category{};
+    if (ReadISAM(&app.categorySet, 1, key, &category) != ISAM_OK) return false;
+    return category.categoryName[0] != '\0';
 }

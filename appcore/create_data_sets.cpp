@@ -171,12 +171,12 @@ int16_t LoadPayeeOf(IsamFile* payees, const CheckRecord& item) {
     if (status == ISAM_NOT_FOUND) {
         app.payeeRec = PayeeRecord{};
         CopyText(app.payeeRec.payeeName, payee);
-        app.payeeRec.paidToDate = item.amount;
+        app.payeeRec.paidToDate = RoundToCent(item.amount);
         app.payeeRec.dueDay = 0;
         app.payeeRec.printFlag = 1;
         status = StoreISAM(payees, &app.payeeRec);
     } else if (status == ISAM_OK) {
-        app.payeeRec.paidToDate += item.amount;
+        app.payeeRec.paidToDate = AddCents(app.payeeRec.paidToDate, item.amount);
         status = ModifyISAM(payees, &app.payeeRec);
     }
     return status;

@@ -7,7 +7,7 @@ int16_t AdjustPaidToDate(const char* name, double amount) {
     CopyText(key, name);
     const int16_t status = ReadISAM(&app.payeeSet, 1, key, &app.payeeRec);
     if (status != ISAM_OK) return status;
-    app.payeeRec.paidToDate += amount;
+    app.payeeRec.paidToDate = AddCents(app.payeeRec.paidToDate, amount);
     return ModifyISAM(&app.payeeSet, &app.payeeRec);
 }
 

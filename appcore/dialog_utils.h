@@ -20,9 +20,20 @@ int PickAccount(HWND owner, char* out);
 int PickCategory(HWND owner, char* out);
 int PickPayee(HWND owner, char* out);
 
-// 0 when TEXT is a date "mm/dd/yy" (month 1-12, day 1-31, year 1-99; one or
-// two digits each, leading blanks allowed), 1 when not. The day is not
-// compared with the month's length; text after the year is not looked at.
+// The longest date a user types: "mm/dd/yyyy".
+inline constexpr int kTypedDateWidth = 10;
+
+// TEXT as a real calendar date month/day/year: month and day of one or two
+// digits, the year of one or two digits (01 to 99) or of four (1901 to 2099,
+// 2000 aside, as the stored year 00 is refused), each number with blanks
+// before it allowed, blanks after the year too, nothing else. The day must
+// exist in that month (February 29 only in a leap year: 02/29/28, not
+// 02/29/27). True and DATE = the stored form "mm/dd/yy" ("1/5/26" and
+// "01/05/2026" give "01/05/26"); false and DATE untouched when TEXT is no
+// such date.
+bool NormalizeDate(const char* text, char (&date)[9]);
+
+// 0 when NormalizeDate takes TEXT, 1 when not.
 int DateIsInvalid(const char* text);
 
 // Adds AMOUNT to the paid-to-date of payee NAME in the open payeeSet. The

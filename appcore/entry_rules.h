@@ -4,22 +4,36 @@
 
 enum class AmountCheck { kOk, kEmpty, kNotNumeric, kNotPositive };
 
-// TEXT is the amount field as read (at most 8 characters). Only the digits 0
-// to 9 and "." are allowed; the leading number is taken ("12.5.3" is 12.5), a
-// text with no number counts as 0, and the amount must be greater than 0.
+// TEXT is the amount field as read. An amount is digits with at most one
+// point and at most two decimals ("12", "12.5", ".50"); anything else, a
+// second point ("12.5.3"), a third decimal ("1.999", "0.001"), a sign, a
+// comma or an exponent ("1e5"), is not numeric. The amount is rounded to the
+// cent and must be greater than 0 (a lone point is 0). AMOUNT is 0 unless
+// the result is kOk.
 AmountCheck CheckAmount(const char* text, double* amount);
 
-// The same for a corrected amount, which may also hold blanks: the window
-// shows a stored amount right-aligned ("%9.2lf"), and leading blanks are
-// skipped when the number is read.
+// The same for a corrected amount, which may also have blanks before and
+// after it: the window shows a stored amount right-aligned ("%9.2lf"). A
+// field of blanks only is 0.
 AmountCheck CheckCorrectedAmount(const char* text, double* amount);
 
 // The status text for a refused amount ("Amount must be entered", ...), or ""
 // for kOk.
 const char* AmountMessage(AmountCheck check);
 
-// A check number as typed: leading blanks skipped, an optional sign, digits up
-// to the first other character. 0 when the text holds no number.
+enum class CheckNumberCheck { kOk, kEmpty, kNotDigits, kOutOfRange };
+
+// A check number as typed: blanks before and after are passed over, the rest
+// must be digits, and the number must lie in 1 to 5999 (from 6000 on the
+// numbers are the non-check series). NUMBER is 0 unless the result is kOk.
+CheckNumberCheck CheckCheckNumber(const char* text, int* number);
+
+// The status text for a refused check number, or "" for kOk.
+const char* CheckNumberMessage(CheckNumberCheck check);
+
+// An item number as typed into a correction window: leading blanks skipped,
+// an optional sign, digits up to the first other character. 0 when the text
+// holds no number.
 int ParseCheckNumber(const char* text);
 
 // True when NAME, upper-cased, begins with "MISC" ("misc", "Miscellaneous").

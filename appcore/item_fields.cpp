@@ -10,10 +10,15 @@
 #include "resources/resource.h"
 
 bool ReadItemDate(HWND hwnd, CheckRecord& item) {
+    // "mm/dd/yyyy" at the most.
+    char typed[kTypedDateWidth + 1];
+    WinQueryDlgItemText(hwnd, IDC_DATE, sizeof typed, typed);
     char date[sizeof item.date];
-    WinQueryDlgItemText(hwnd, IDC_DATE, sizeof date, date);
+    if (!NormalizeDate(typed, date)) return false;
     CopyText(item.date, date);
-    return DateIsInvalid(date) == 0;
+    // The field shows the date as it is stored.
+    WinSetDlgItemText(hwnd, IDC_DATE, date);
+    return true;
 }
 
 void ReadItemMemo(HWND hwnd, CheckRecord& item) {
@@ -38,7 +43,7 @@ USHORT ReadNewItemDateAndAmount(HWND hwnd, CheckRecord& item, char (&status)[81]
     }
     CopyText(app.lastDate, FieldText(item.date));
 
-    char amountText[9];  // only the first 8 characters are read
+    char amountText[9];  // the first 8 characters are read
     WinQueryDlgItemText(hwnd, IDC_AMOUNT, sizeof amountText, amountText);
     // Read into a double of its own: the record is packed, so a pointer to
     // its amount would not be aligned for a double.

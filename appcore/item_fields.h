@@ -5,8 +5,8 @@
 #include "data/records.h"
 #include "platform/pm.h"
 
-// ITEM.date = the date field (at most 8 characters); false when it is no
-// valid date.
+// ITEM.date = the date field as stored ("1/5/26" and "01/05/2026" are
+// "01/05/26", shown so in the field); false when it is no calendar date.
 bool ReadItemDate(HWND hwnd, CheckRecord& item);
 
 // The date and the amount of a new item, in that order: 0, or the control to

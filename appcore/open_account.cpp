@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "appcore/app_state.h"
 #include "appcore/create_data_sets.h"
@@ -43,13 +44,19 @@ bool ReadAccount(const char* id, OpenAccountAt at) {
     return true;
 }
 
+void FormatTitle(const AccountRecord& account) {
+    CopyText(app.currentAccountName, FieldText(account.accountName));
+    std::snprintf(app.titleText, sizeof app.titleText, "Pennant - %.*s",
+                  static_cast<int>(FieldText(account.accountName).size()), account.accountName);
+}
+
 void TakeAccountNames() {
+    CopyText(app.currentAccountId, FieldText(app.accountRec.accountId));
     CopyText(app.currentPath, FieldText(app.accountRec.dataSetPath));
     CopyText(app.checkFileName, FieldText(app.accountRec.checkFile));
     CopyText(app.categoryFileName, FieldText(app.accountRec.categoryFile));
     CopyText(app.payeeFileName, FieldText(app.accountRec.payeeFile));
-    std::snprintf(app.titleText, sizeof app.titleText, "Pennant - %.*s",
-                  static_cast<int>(FieldText(app.accountRec.accountName).size()), app.accountRec.accountName);
+    FormatTitle(app.accountRec);
     WinSetWindowText(app.frameWindow, app.titleText);
 }
 
@@ -131,6 +138,22 @@ void LoadControlRecord() {
 }
 
 }  // namespace
+
+void RetitleIfCurrent(const AccountRecord& account) {
+    if (FieldText(account.accountId) != app.currentAccountId) return;
+    // The frame may be showing another title (inquiry mode's); that one stays,
+    // and the new title comes back when the mode ends.
+    char shown[sizeof app.titleText] = "";
+    WinQueryWindowText(app.frameWindow, sizeof shown, shown);
+    const bool showingTitle = std::strcmp(shown, app.titleText) == 0;
+    FormatTitle(account);
+    if (showingTitle) WinSetWindowText(app.frameWindow, app.titleText);
+}
+
+void NamePrintJob(const char* report) {
+    const std::string title = std::string(app.currentAccountName) + " " + report;
+    PmSetPrintJobTitle(title.c_str());
+}
 
 void ShowLibraryError(int16_t status) {
     char text[81];

@@ -8,12 +8,13 @@
 int16_t SaveRunningValues(bool withNextCheck) {
     char key[sizeof kControlKey];
     CopyText(key, kControlKey);
-    int16_t status = ReadISAM(&app.checkSet, 1, key, &app.checkRec);
+    ControlRecord control{};
+    int16_t status = ReadISAM(&app.checkSet, 1, key, &control);
     if (status != ISAM_OK) return status;
-    app.checkRec.amount = app.balance;
-    app.checkRec.itemNumber = static_cast<int16_t>(-app.nonCheckCounter);
-    if (withNextCheck) app.checkRec.isCredit = app.nextCheckNumber;
-    status = ModifyISAM(&app.checkSet, &app.checkRec);
+    control.amount = RoundToCent(app.balance);
+    control.itemNumber = static_cast<int16_t>(-app.nonCheckCounter);
+    if (withNextCheck) control.isCredit = app.nextCheckNumber;
+    status = ModifyISAM(&app.checkSet, &control);
     // The control record follows the item, so this is where the item is
     // acknowledged: a sync that fails is said with it, not lost at the end
     // of the message.

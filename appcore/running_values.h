@@ -8,10 +8,11 @@
 
 // Rewrites the control record of the open checkSet with balance and the
 // non-check counter, and with the next suggested check too when WITHNEXTCHECK.
-// Reads it into checkRec first; when that read fails nothing is rewritten.
+// Reads it into a record of its own first (the shared buffers are left
+// alone); when that read fails nothing is rewritten.
 // Then brings what was written to the disk (SyncISAM). Returns the status of
 // the read, the rewrite or the sync.
-int16_t SaveRunningValues(bool withNextCheck);
+[[nodiscard]] int16_t SaveRunningValues(bool withNextCheck);
 
 // The same at a window's Exit: a failure is shown in an "Error" message box
 // with the library's text.

@@ -57,7 +57,16 @@ void FillList(HWND hwnd) {
     }
 }
 
+const char* SelectTitle(SHORT kind) {
+    switch (kind) {
+    case kAccounts: return "Select Account";
+    case kCategories: return "Select Category";
+    default: return "Select Payee";
+    }
+}
+
 MRESULT InitSelectDialog(HWND hwnd) {
+    WinSetWindowText(hwnd, SelectTitle(selection.kind));
     WinSetActiveWindow(HWND_DESKTOP, hwnd);
     FillList(hwnd);
     WinSendDlgItemMsg(hwnd, IDC_SELECT_LIST, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));

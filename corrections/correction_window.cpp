@@ -40,7 +40,8 @@ void Retrieve(HWND hwnd) {
         return;
     }
     int number = 0;
-    if (!RetrieveItem(hwnd, IDC_NUMBER, &number)) {
+    CheckRecord item{};
+    if (!RetrieveItem(hwnd, IDC_NUMBER, &number, &item)) {
         if (window.openStatus != ISAM_OK) {
             ShowStatusError(hwnd, window.statusText, window.openStatus);
         } else {
@@ -49,17 +50,17 @@ void Retrieve(HWND hwnd) {
         ResetCorrectionForm(hwnd);
         return;
     }
-    ShowCorrectionItem(hwnd);
+    ShowCorrectionItem(hwnd, item);
     WinSetDlgItemText(hwnd, IDC_RETRIEVE, "Modify");
     EnableControl(hwnd, IDC_RETRIEVE, true);
     ShowStatus(hwnd, window.statusText, " ");
     window.mode = Mode::kItemShown;
 }
 
-// Fills checkRec from the form, starting from the stored item. 0, or the
-// control to correct (its message shown; nothing is written).
-USHORT ReadCorrection(HWND hwnd, double* oldAmount) {
-    CheckRecord item = app.checkRec;
+// Fills ITEM (the stored item) from the form; OLDAMOUNT gets its stored
+// amount. 0, or the control to correct (its message shown; ITEM is not to be
+// written then).
+USHORT ReadCorrection(HWND hwnd, CheckRecord& item, double* oldAmount) {
 
     if (!ReadItemDate(hwnd, item)) {
         ShowStatus(hwnd, window.statusText, "An invalid date was entered");
@@ -77,7 +78,7 @@ USHORT ReadCorrection(HWND hwnd, double* oldAmount) {
     item.taxItem = IsButtonChecked(hwnd, IDC_TAX_ITEM) ? 1 : 0;
 
     *oldAmount = item.amount;
-    char amountText[10];
+    char amountText[10];  // the first 9 characters are read
     WinQueryDlgItemText(hwnd, IDC_AMOUNT, sizeof amountText, amountText);
     double amount = 0.0;
     const AmountCheck check = CheckCorrectedAmount(amountText, &amount);
@@ -86,7 +87,6 @@ USHORT ReadCorrection(HWND hwnd, double* oldAmount) {
         return IDC_AMOUNT;
     }
     item.amount = amount;
-    app.checkRec = item;
     return 0;
 }
 
@@ -95,18 +95,18 @@ void Modify(HWND hwnd) {
     // the record the rewrite replaces; an item deleted meanwhile is not
     // written back.
     int number = 0;
-    if (!RetrieveItem(hwnd, IDC_NUMBER, &number)) {
+    CheckRecord item{};
+    if (!RetrieveItem(hwnd, IDC_NUMBER, &number, &item)) {
         ShowStatus(hwnd, window.statusText, "Number was not found");
         ResetCorrectionForm(hwnd);
         window.mode = Mode::kAwaitingNumber;
         return;
     }
     double oldAmount = 0.0;
-    if (const USHORT wrong = ReadCorrection(hwnd, &oldAmount)) {
+    if (const USHORT wrong = ReadCorrection(hwnd, item, &oldAmount)) {
         FocusControl(hwnd, wrong);
         return;
     }
-    const CheckRecord item = app.checkRec;
     const int16_t status = ModifyISAM(&app.checkSet, &item);
     if (status != ISAM_OK) {
         ShowStatusError(hwnd, window.statusText, status);
@@ -115,7 +115,7 @@ void Modify(HWND hwnd) {
         // A voided item counts in no total: its amount may be corrected, but
         // neither the balance nor its payee's total moves.
         if (item.voided == 0) {
-            app.balance += CorrectionBalanceChange(item.isCredit != 0, false, oldAmount, item.amount);
+            app.balance = AddCents(app.balance, CorrectionBalanceChange(item.isCredit != 0, false, oldAmount, item.amount));
             char payee[sizeof item.payee];
             CopyText(payee, FieldText(item.payee));
             // A payee total that could not be rewritten is said rather than
@@ -233,8 +233,7 @@ void ResetCorrectionForm(HWND hwnd) {
     FocusControl(hwnd, IDC_NUMBER);
 }
 
-void ShowCorrectionItem(HWND hwnd) {
-    const CheckRecord& item = app.checkRec;
+void ShowCorrectionItem(HWND hwnd, const CheckRecord& item) {
     WinSetDlgItemShort(hwnd, IDC_NUMBER, static_cast<USHORT>(item.itemNumber), FALSE);
     WinSetDlgItemText(hwnd, IDC_DATE, std::string(FieldText(item.date)).c_str());
     WinSetDlgItemText(hwnd, IDC_PAYEE, std::string(FieldText(item.payee)).c_str());

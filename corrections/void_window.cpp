@@ -48,8 +48,7 @@ void ResetForm(HWND hwnd) {
 // The text the retrieval gave button 105.
 const char* ActionText() { return window.itemWasVoid ? "Un-Void" : "Void"; }
 
-void ShowItem(HWND hwnd) {
-    const CheckRecord& item = app.checkRec;
+void ShowItem(HWND hwnd, const CheckRecord& item) {
     WinSetDlgItemShort(hwnd, IDC_NUMBER, static_cast<USHORT>(item.itemNumber), FALSE);
     WinSetDlgItemText(hwnd, IDC_DATE, std::string(FieldText(item.date)).c_str());
     WinSetDlgItemText(hwnd, IDC_PAYEE, std::string(FieldText(item.payee)).c_str());
@@ -68,7 +67,8 @@ void ShowItem(HWND hwnd) {
 
 void Retrieve(HWND hwnd) {
     int number = 0;
-    if (!RetrieveItem(hwnd, IDC_NUMBER, &number)) {
+    CheckRecord item{};
+    if (!RetrieveItem(hwnd, IDC_NUMBER, &number, &item)) {
         if (window.openStatus != ISAM_OK) {
             ShowStatusError(hwnd, window.statusText, window.openStatus);
         } else {
@@ -78,8 +78,8 @@ void Retrieve(HWND hwnd) {
         return;
     }
     ShowStatus(hwnd, window.statusText, "");
-    ShowItem(hwnd);
-    window.itemWasVoid = app.checkRec.voided != 0;
+    ShowItem(hwnd, item);
+    window.itemWasVoid = item.voided != 0;
     SetButtonCheck(hwnd, IDC_UNVOID, 0);
     EnableControl(hwnd, IDC_UNVOID, window.itemWasVoid);
     WinSetDlgItemText(hwnd, IDC_RETRIEVE, ActionText());
@@ -93,7 +93,7 @@ void Retrieve(HWND hwnd) {
 // write, or else of the payee's rewrite: a total that could not follow is
 // said rather than passed over (a payee not on file is left alone).
 int16_t ApplyEffect(const CheckRecord& item, int sign) {
-    app.balance += sign * BalanceEffect(item);
+    app.balance = AddCents(app.balance, sign * BalanceEffect(item));
     char payee[sizeof item.payee];
     CopyText(payee, FieldText(item.payee));
     int16_t payeeStatus = ISAM_OK;
@@ -105,8 +105,7 @@ int16_t ApplyEffect(const CheckRecord& item, int sign) {
     return saved != ISAM_OK ? saved : payeeStatus;
 }
 
-void DeleteItem(HWND hwnd) {
-    const CheckRecord item = app.checkRec;
+void DeleteItem(HWND hwnd, const CheckRecord& item) {
     const int16_t status = DeleteISAM(&app.checkSet, &item);
     if (status != ISAM_OK) {
         ShowStatusError(hwnd, window.statusText, status);
@@ -120,8 +119,7 @@ void DeleteItem(HWND hwnd) {
     ResetForm(hwnd);
 }
 
-void VoidOrUnvoid(HWND hwnd) {
-    CheckRecord item = app.checkRec;
+void VoidOrUnvoid(HWND hwnd, CheckRecord item) {
     const bool unvoid = IsButtonChecked(hwnd, IDC_UNVOID) != 0;
     if (unvoid) {
         item.voided = 0;
@@ -152,15 +150,16 @@ void Act(HWND hwnd) {
     // The stored record becomes the current one and gives fresh values; an
     // item deleted meanwhile is left alone.
     int number = 0;
-    if (!RetrieveItem(hwnd, IDC_NUMBER, &number)) {
+    CheckRecord item{};
+    if (!RetrieveItem(hwnd, IDC_NUMBER, &number, &item)) {
         ShowStatus(hwnd, window.statusText, "Number was not found");
         ResetForm(hwnd);
         return;
     }
     if (IsButtonChecked(hwnd, IDC_DELETE_ITEM)) {
-        DeleteItem(hwnd);
+        DeleteItem(hwnd, item);
     } else {
-        VoidOrUnvoid(hwnd);
+        VoidOrUnvoid(hwnd, item);
     }
 }
 

@@ -9,7 +9,7 @@ int DueDayIn(int dueDay, const ItemDate& date) { return std::min(dueDay, DaysInM
 
 bool FallsDue(int dueDay, ItemDate today) {
     if (dueDay < 1 || dueDay > 31) return false;
-    ItemDate day = CalendarDate(today);
+    ItemDate day = WithinItsMonth(today);
     for (int offset = 0; offset <= kBillsDueDays; ++offset, day = NextDay(day))
         if (day.day == DueDayIn(dueDay, day)) return true;
     return false;

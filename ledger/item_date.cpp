@@ -22,21 +22,21 @@ std::optional<ItemDate> ParseItemDate(std::string_view text) {
     return ItemDate{FullYear(year), month, day};
 }
 
-ItemDate CalendarDate(ItemDate date) {
+ItemDate WithinItsMonth(ItemDate date) {
     const int last = DaysInMonth(date.year, date.month);
     if (date.day > last) date.day = last;
     return date;
 }
 
 std::string IsoDate(ItemDate date) {
-    date = CalendarDate(date);
+    date = WithinItsMonth(date);
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year % 10000, date.month, date.day);
     return text;
 }
 
 std::string QifDate(ItemDate date) {
-    date = CalendarDate(date);
+    date = WithinItsMonth(date);
     char text[16];
     std::snprintf(text, sizeof text, "%02d/%02d'%02d", date.month, date.day, date.year % 100);
     return text;

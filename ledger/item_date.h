@@ -28,11 +28,11 @@ int DaysInMonth(int year, int month);
 // one or two digits each, blanks before a number allowed). Nothing for a text
 // that check would refuse, except that year 00 (which the clock gives in 2000)
 // is read as 2000. A day past the month's end ("02/31/26") passes that
-// check and is kept as stored; CalendarDate moves it onto the month's last day.
+// check and is kept as stored; WithinItsMonth moves it onto the month's last day.
 std::optional<ItemDate> ParseItemDate(std::string_view text);
 
 // DATE with its day moved onto the month's last day when it lies past it.
-ItemDate CalendarDate(ItemDate date);
+ItemDate WithinItsMonth(ItemDate date);
 
 // "YYYY-MM-DD" of the calendar date.
 std::string IsoDate(ItemDate date);

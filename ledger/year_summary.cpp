@@ -59,7 +59,7 @@ std::vector<DayBalance> DailyBalances(const Register& reg, int year) {
     for (ItemDate day{year, 1, 1}; day.year == year; day = NextDay(day)) {
         for (; next < lines.size(); ++next) {
             const LedgerItem& item = lines[next].item;
-            if (item.date && CalendarDate(*item.date) > day) break;
+            if (item.date && WithinItsMonth(*item.date) > day) break;
             if (!item.date) continue;
             balance += Effect(item);
             if (!IsUncleared(item)) cleared += Effect(item);

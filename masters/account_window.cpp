@@ -8,6 +8,7 @@
 #include "appcore/app_state.h"
 #include "appcore/dialog_utils.h"
 #include "appcore/help_dialog.h"
+#include "appcore/open_account.h"
 #include "resources/resource.h"
 
 namespace {
@@ -178,6 +179,7 @@ void Modify(HWND hwnd) {
         // A refused path leaves the stored record and the window's mode as they were.
         if (!ReadForm(hwnd)) return;
         status = ModifyISAM(&app.accountSet, &app.accountRec);
+        if (status == ISAM_OK) RetitleIfCurrent(app.accountRec);
     }
     ShowOutcome(hwnd, window.statusText, status, "Account data was modified");
     ResetForm(hwnd);

@@ -72,7 +72,7 @@ void ShowRecord(HWND hwnd) {
         WinSetDlgItemText(hwnd, f.control, std::string(FieldText(FieldOf(app.payeeRec, f.control), f.width)).c_str());
     }
     char text[32];
-    std::snprintf(text, sizeof text, "%8.02f", app.payeeRec.paidToDate);
+    std::snprintf(text, sizeof text, "%8.02f", RoundToCent(app.payeeRec.paidToDate));
     WinSetDlgItemText(hwnd, IDC_PAID_TO_DATE, text);
     EnableControl(hwnd, IDC_DUE_DAY, true);
     std::snprintf(text, sizeof text, "%3d", app.payeeRec.dueDay);

@@ -311,8 +311,14 @@ MRESULT ButtonSetDefault(Window* w, MPARAM mp1) {
     return MRFROMSHORT(1);
 }
 
+MRESULT ButtonKeepFocus(Window* w) {
+    WinSetFocus(HWND_DESKTOP, w->hwnd);
+    return 0;
+}
+
 MRESULT ButtonProc(Window* w, ULONG msg, MPARAM mp1) {
     switch (msg) {
+        case kKeepFocus: return ButtonKeepFocus(w);
         case BM_CLICK: return ButtonClick(w);
         case BM_QUERYCHECK: return MRFROMSHORT(IsButtonChecked(w) ? 1 : 0);
         case BM_SETCHECK: return ButtonSetCheck(w, mp1);

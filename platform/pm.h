@@ -513,7 +513,9 @@ HWND WinLoadDlg(HWND parent, HWND owner, PFNWP dialogProc, HMODULE module, ULONG
 ULONG WinDlgBox(HWND parent, HWND owner, PFNWP dialogProc, HMODULE module, ULONG id, PVOID createParams);
 BOOL WinDismissDlg(HWND dialog, ULONG result);
 // Enter presses the default button, Esc sends WM_COMMAND DID_CANCEL, Tab and
-// Backtab walk the tab stops, the arrows move inside a radio group; WM_CLOSE
+// Backtab walk the tab stops, the arrows move inside a radio group by its
+// layout (along a row or a column, else to the next or previous button) and
+// keep the focus there, whatever the owner does on the click; WM_CLOSE
 // sends WM_COMMAND DID_CANCEL (a window whose close is its Exit answers
 // WM_CLOSE itself); WM_HELP (F1) does nothing; a modal dialog's DID_OK /
 // DID_CANCEL dismiss it.
@@ -707,6 +709,11 @@ APIRET DosGetDateTime(PDATETIME dateTime);
 // as PmHostPath says, created readable by its owner only).
 APIRET DosOpen(PCSZ fileName, PHFILE file, PULONG action, ULONG size, ULONG attributes, ULONG openFlags,
                ULONG openMode, PVOID extendedAttributes);
+// The title of the print jobs from now on ("Checking Account Payee Report"):
+// the PDF is Printouts/TITLE YYYY-MM-DD HH-MM-SS.pdf (a "/" in TITLE becomes
+// "-"; a second job within the same second gets " (2)" and so on before
+// ".pdf") and carries TITLE as its document title. Empty: "Pennant printout".
+void PmSetPrintJobTitle(PCSZ title);
 APIRET DosWrite(HFILE file, const void* buffer, ULONG length, PULONG written);
 APIRET DosClose(HFILE file);
 

@@ -88,8 +88,16 @@ void TopLevelWidget::closeEvent(QCloseEvent* event) {
 
 void TopLevelWidget::paintEvent(QPaintEvent* event) {
     Window* w = Find(hwnd_);
-    if (!w || w->ops.empty()) return;
-    PaintOps(this, w, event->rect());
+    if (!w) return;
+    if (!w->ops.empty()) PaintOps(this, w, event->rect());
+    // A dialog border without a title bar has no window manager to draw it.
+    if ((w->frameFlags & FCF_DLGBORDER) && !(w->frameFlags & FCF_TITLEBAR)) {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Shadow));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        p.setPen(palette().color(QPalette::Light));
+        p.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
 }
 
 bool TopLevelWidget::event(QEvent* event) {

@@ -207,13 +207,7 @@ void WaitForInput() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     SyncData();
     if (!G().queue.empty() || NextInvalid()) return;
-    if (G().idleHook && !G().inHook) {
-        G().inHook = true;
-        auto hook = G().idleHook;
-        hook();
-        G().inHook = false;
-        return;
-    }
+    if (G().inspector && G().inspector->Idle()) return;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     SyncData();
 }

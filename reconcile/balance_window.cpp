@@ -21,6 +21,9 @@ const LONG kFontWidth = 8;
 const LONG kFontHeight = 10;
 const LONG kSummaryFontId = 1;
 
+// Said when the statement balance is no number such as 2,993.74.
+const char kBankBalanceRefused[] = "Bank balance must be numeric";
+
 // What the Bal Bank Stmt window keeps while it is open.
 struct BalanceWindow {
     BalancingState balancing{};
@@ -94,11 +97,12 @@ bool OpenPrinter(HWND hwnd, HFILE& printer) {
     return true;
 }
 
-// The statement balance, read whole from its field.
-double ReadBankBalanceField(HWND hwnd) {
+// The statement balance, read whole from its field; false when it is no
+// balance.
+bool ReadBankBalanceField(HWND hwnd, double* bankBalance) {
     char text[kStatementBalanceWidth + 1] = "";
     WinQueryDlgItemText(hwnd, IDC_BANK_BALANCE, sizeof text, text);
-    return ReadStatementBalance(text);
+    return ReadStatementBalance(text, bankBalance);
 }
 
 // Every open item from the first record on goes through the accounting
@@ -186,18 +190,27 @@ void ProcessBalancing(HWND hwnd) {
         ShowLibraryError(window.openStatus);
         return;
     }
+    // A balance that cannot be read is said, and nothing is added up or
+    // printed: a statement taken as 0.00 would give a wrong discrepancy.
+    double bankBalance = 0.0;
+    if (!ReadBankBalanceField(hwnd, &bankBalance)) {
+        ShowStatus(hwnd, window.statusText, kBankBalanceRefused);
+        FocusBankBalance(hwnd);
+        return;
+    }
     WinSetPointer(HWND_DESKTOP, app.waitPointer);
     ShowStatus(hwnd, window.statusText, "");
     // "Display" decides each run; a printer that cannot be opened sends only
     // this run's summary to the screen.
     HFILE printer = NULLHANDLE;
     bool toPrinter = !IsButtonChecked(hwnd, IDC_DISPLAY);
+    if (toPrinter) NamePrintJob("Check Balancing Report");
     if (toPrinter && !OpenPrinter(hwnd, printer)) toPrinter = false;
     window.balancing.print = [printer](std::string_view text) {
         ULONG written = 0;
         DosWrite(printer, text.data(), static_cast<ULONG>(text.size()), &written);
     };
-    BeginBalancing(window.balancing, toPrinter, ReadBankBalanceField(hwnd), app.lastDate);
+    BeginBalancing(window.balancing, toPrinter, bankBalance, app.lastDate);
 
     AccountOpenItems(hwnd);
 

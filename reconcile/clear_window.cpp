@@ -71,6 +71,7 @@ void ClearItem(HWND hwnd) {
     // Cleared once it is on the disk.
     if (status == ISAM_OK) status = SyncISAM();
     ShowOutcome(hwnd, window.statusText, status, "Check was Cleared");
+    if (status == ISAM_OK) RepaintMainWindow();  // the register shows the item cleared
     MoveOn(hwnd, status != ISAM_OK);
 }
 

@@ -12,6 +12,7 @@
 #include "appcore/courier_font.h"
 #include "appcore/dialog_utils.h"
 #include "appcore/help_dialog.h"
+#include "appcore/open_account.h"
 #include "reports/payee_report.h"
 #include "reports/printout.h"
 #include "reports/register_report.h"
@@ -277,9 +278,20 @@ void RetrieveReport(HWND hwnd, const Selection& selection) {
     SetMenuItemEnabled(inquiry.menu, CMD_PRINT_REPORT, 1);
 }
 
+// What a printout is called after the account's name: "Payee Report", or
+// "Check Register by Date" and so on.
+std::string PrintedReportName(Shown shown, RegisterOrder order) {
+    if (shown == Shown::kPayee) return "Payee Report";
+    std::string title = RegisterOrderTitle(order);  // "(by Date)     "
+    title = title.substr(0, title.find(')'));
+    if (!title.empty() && title[0] == '(') title.erase(0, 1);
+    return title.empty() ? "Check Register" : "Check Register " + title;
+}
+
 void PrintReport(HWND hwnd) {
     if (inquiry.report == nullptr) return;
     WinSetPointer(HWND_DESKTOP, app.waitPointer);
+    NamePrintJob(PrintedReportName(inquiry.shown, inquiry.order).c_str());
     HFILE printer = NULLHANDLE;
     ULONG action = 0;
     const APIRET opened = DosOpen("PRN", &printer, &action, 0, FILE_NORMAL,

@@ -23,7 +23,7 @@ const DLGTEMPLATEDEF& PayeesTemplate()
         Entry(IDC_STATE, 177, 78, 11, 8, 2),
         Entry(IDC_ZIP_CODE, 67, 65, 48, 8, 10),
         Entry(IDC_PHONE, 155, 65, 57, 8, 12),
-        Entry(IDC_DUE_DAY, 126, 40, 12, 8, 3),
+        Entry(IDC_DUE_DAY, 126, 40, 14, 8, 3),
         Value(IDC_PAID_TO_DATE, "", 67, 40, 42, 8),
         CheckBox(IDC_DELETE, "Delete?", 167, 46, 48, 10),
         CheckBox(IDC_PRINT, "Print?", 167, 36, 40, 8),

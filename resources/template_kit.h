@@ -50,7 +50,7 @@ inline constexpr ULONG kEntryStyle = kVisible | WS_GROUP | WS_TABSTOP | ES_MARGI
 // The most characters a field takes: as many as its window reads from it, so
 // that nothing typed is cut when it is read.
 inline constexpr USHORT kNumberChars = 4;        // a check number
-inline constexpr USHORT kDateChars = 8;          // mm/dd/yy
+inline constexpr USHORT kDateChars = 10;         // mm/dd/yyyy at the most, stored as mm/dd/yy
 inline constexpr USHORT kPayeeChars = 25;        // a payee's name and the other payee texts
 inline constexpr USHORT kAmountChars = 8;        // a new item's amount
 inline constexpr USHORT kCorrectedAmountChars = 9;

@@ -144,7 +144,7 @@ void PaintMainWindow(HWND hwnd) {
     WinFillRect(ps, &client, SYSCLR_WINDOW);
 
     char line[81];
-    std::snprintf(line, sizeof line, "Balance: %9.2f Next suggested check: %4d (%4d)", app.balance,
+    std::snprintf(line, sizeof line, "Balance: %9.2f Next suggested check: %4d (%4d)", RoundToCent(app.balance),
                   app.nextCheckNumber, 6000 + app.nonCheckCounter);
 
     FONTMETRICS metrics{};

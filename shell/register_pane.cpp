@@ -207,7 +207,10 @@ void PaintRegister(HWND hwnd, HPS ps, LONG statusHeight) {
     }
     pane.firstRowTop = headingY - descent;
     const LONG room = pane.firstRowTop - floor;
-    SetRows(pane.view, room > lh ? static_cast<std::size_t>(room / lh) : 1);
+    // Only a new height moves the view to the selection: the scroll bar may
+    // have moved it away on purpose.
+    const std::size_t rows = room > lh ? static_cast<std::size_t>(room / lh) : 1;
+    if (rows != pane.view.rows) SetRows(pane.view, rows);
 
     if (pane.view.shown.empty()) {
         const std::string empty = !pane.readError.empty() ? pane.readError

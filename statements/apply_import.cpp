@@ -90,7 +90,7 @@ int16_t AdjustPayee(IsamFile* payees, const char* name, double amount, UndoLog* 
     CopyText(payee.payeeName, name);
     const int16_t status = ReadISAM(payees, 1, payee.payeeName, &payee);
     if (status != ISAM_OK) return status;
-    payee.paidToDate += amount;
+    payee.paidToDate = AddCents(payee.paidToDate, amount);
     return Rewrite(payees, payee, undo);
 }
 
@@ -200,7 +200,7 @@ bool ApplyImport(const ApplyRequest& request, ApplyResult* result) {
                 // As Data Corrections does: the balance and the payee's total follow the new amount.
                 const double old = item.amount;
                 item.amount = Dollars(magnitude);
-                balance += item.isCredit ? item.amount - old : old - item.amount;
+                balance = AddCents(balance, item.isCredit ? item.amount - old : old - item.amount);
                 if ((status = AdjustPayee(&sets.payees, item.payee, item.amount - old, &undo)) != ISAM_OK)
                     return fail(status, "");
                 ++result->corrected;
@@ -230,7 +230,7 @@ bool ApplyImport(const ApplyRequest& request, ApplyResult* result) {
             item.category = a.category;
             item.cleared = 1;
             item.isCredit = line.cents > 0 ? 1 : 0;
-            balance += BalanceEffect(item);
+            balance = AddCents(balance, BalanceEffect(item));
             if ((status = Store(&sets.checks, item, &undo)) != ISAM_OK) return fail(status, "");
             if ((status = AdjustPayee(&sets.payees, item.payee, item.amount, &undo)) != ISAM_OK) return fail(status, "");
             ++result->added;
@@ -311,13 +311,14 @@ int16_t BalanceAgainstStatement(const std::string& checkSet, double statementBal
     if (status == ISAM_OK && (status = ReadFirstISAM(&file, 1, "", &item)) == ISAM_OK) {
         while ((status = ReadNextISAM(&file, 1, &item)) == ISAM_OK) {
             if (IsControlRecord(item) || item.cleared || item.voided) continue;
-            (item.isCredit ? credits : debits) += item.amount;
+            double& side = item.isCredit ? credits : debits;
+            side = AddCents(side, item.amount);
         }
         if (status == ISAM_END_OF_FILE) status = ISAM_OK;
     }
     CloseISAM(&file);
     if (status != ISAM_OK) return status;
-    out->balancingAmount = credits - debits + statementBalance;
-    out->discrepancy = out->balancingAmount - ControlBalance(control);
+    out->balancingAmount = RoundToCent(credits - debits + statementBalance);
+    out->discrepancy = RoundToCent(out->balancingAmount - ControlBalance(control));
     return ISAM_OK;
 }

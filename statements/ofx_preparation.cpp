@@ -189,7 +189,7 @@ bool PrepareOfx(std::string_view bytes, std::string_view expectedCurrency, Prepa
     for (char c : header)
         if (c == '\n') ++line;
     bool inTransaction = false, inLedger = false, sawEnd = false;
-    int transactionLine = 0;
+    int transactionLine = 0, statements = 0;
     std::string dateText, amountText;
     OfxTransactionText current;
     std::size_t i = 0;
@@ -254,6 +254,9 @@ bool PrepareOfx(std::string_view bytes, std::string_view expectedCurrency, Prepa
             if (!cents) return Refuse(error, tagLine, "bad balance \"" + value + "\" (" + why + ")");
             out->facts.hasBalance = true;
             out->facts.balanceCents = *cents;
+        } else if (tag == "STMTRS" || tag == "CCSTMTRS") {
+            // The lines of two accounts would be matched to one register.
+            if (++statements > 1) return Refuse(error, tagLine, "the file holds the statements of several accounts");
         } else if (tag == "/OFX") {
             sawEnd = true;
         }

@@ -2,7 +2,8 @@
 # Fails when a product file includes another folder's header ("folder/file.h")
 # that the layer table does not allow, naming the file and the line; fails too
 # when a folder of the product is missing from the table, so that a new folder
-# is never left unchecked.
+# is never left unchecked, and when a folder's library links other libraries
+# of the program than its row names.
 #
 #     tools/check_layers.sh [SOURCE_ROOT [TABLE]]
 #
@@ -60,8 +61,26 @@ for folder in "${!allowed[@]}"; do
     done < <(grep -rnH --include='*.cpp' --include='*.h' -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$root/$folder" || true)
 done
 
+# Each folder's library links exactly the libraries of the folders its row
+# names (the toolkit's and the system's libraries aside).
+library_of() { if [ "$1" = data ]; then echo pennantdata; else echo "$1"; fi; }
+for folder in "${!allowed[@]}"; do
+    lists="$root/$folder/CMakeLists.txt"
+    [ -r "$lists" ] || continue
+    lib="$(library_of "$folder")"
+    linked=" $(tr '\n' ' ' <"$lists" |
+        { grep -oE "target_link_libraries\($lib[[:space:]][^)]*\)" || true; } |
+        sed -E "s/^target_link_libraries\($lib[[:space:]]//; s/\)$//" |
+        tr ' ' '\n' | { grep -vE '^(PUBLIC|PRIVATE|INTERFACE|)$|::' || true; } | sort -u | tr '\n' ' ')"
+    wanted=" $(for f in ${allowed[$folder]}; do library_of "$f"; done | sort -u | tr '\n' ' ')"
+    if [ "$linked" != "$wanted" ]; then
+        echo "$folder/CMakeLists.txt: $lib links${linked% } but the layer table gives${wanted% }"
+        faults=$((faults + 1))
+    fi
+done
+
 if [ "$faults" -gt 0 ]; then
-    echo "check_layers: $faults include(s) or table entries against the layers ($table)"
+    echo "check_layers: $faults include(s), links or table entries against the layers ($table)"
     exit 1
 fi
-echo "check_layers: every include between folders follows $table"
+echo "check_layers: every include between folders and every library link follows $table"

@@ -6,7 +6,6 @@
 #include "appcore/activity_windows.h"
 #include "appcore/app_state.h"
 #include "appcore/dialog_utils.h"
-#include "appcore/entry_rules.h"
 #include "appcore/help_dialog.h"
 #include "appcore/item_fields.h"
 #include "appcore/running_values.h"
@@ -59,11 +58,11 @@ void SelectKind(HWND hwnd, const DepositKind& kind) {
     if (kind.button == IDC_DEPOSIT_ADJUSTMENT) EnableControl(hwnd, IDC_CLEAR_ADJUSTMENT, true);
 }
 
-void StoreDeposit(HWND hwnd) {
-    const int16_t status = StoreISAM(&app.checkSet, &app.checkRec);
+void StoreDeposit(HWND hwnd, const CheckRecord& item) {
+    const int16_t status = StoreISAM(&app.checkSet, &item);
     if (status == ISAM_OK) {
         app.nonCheckCounter += 1;
-        app.balance += app.checkRec.amount;
+        app.balance = AddCents(app.balance, item.amount);
         AdvanceNonCheckCounter();
         // The control record follows every stored item.
         const int16_t saved = SaveRunningValues(false);
@@ -83,12 +82,13 @@ void StoreDeposit(HWND hwnd) {
 }
 
 void AcceptDeposit(HWND hwnd) {
-    const USHORT wrong = ValidateDeposit(hwnd);
+    CheckRecord item{};
+    const USHORT wrong = ValidateDeposit(hwnd, item);
     if (wrong != 0) {
         FocusControl(hwnd, wrong);
         return;
     }
-    StoreDeposit(hwnd);
+    StoreDeposit(hwnd, item);
 }
 
 void CancelDeposit(HWND hwnd) {
@@ -174,8 +174,8 @@ void ResetDepositForm(HWND hwnd) {
     FocusControl(hwnd, IDC_DATE);
 }
 
-USHORT ValidateDeposit(HWND hwnd) {
-    CheckRecord item{};
+USHORT ValidateDeposit(HWND hwnd, CheckRecord& item) {
+    item = CheckRecord{};
     // No number is left in the non-check series: nothing can be stored.
     if (!AdvanceNonCheckCounter()) {
         ShowStatus(hwnd, window.statusText, kNoNumbersLeft);
@@ -203,7 +203,6 @@ USHORT ValidateDeposit(HWND hwnd) {
     item.voided = 0;
     item.isCredit = 1;
     item.cleared = (IsButtonChecked(hwnd, IDC_DEPOSIT_ADJUSTMENT) && IsButtonChecked(hwnd, IDC_CLEAR_ADJUSTMENT)) ? 1 : 0;
-    app.checkRec = item;
     return 0;
 }
 

@@ -76,14 +76,13 @@ void SelectCheck(HWND hwnd) {
 // The item stored: the counter, the balance and the next check follow it.
 void CountStoredItem(const CheckRecord& item, bool isCheck) {
     app.nonCheckCounter += 1;
-    app.balance -= item.amount;
-    if (isCheck) app.nextCheckNumber = static_cast<SHORT>(item.itemNumber + 1);
+    app.balance = AddCents(app.balance, -item.amount);
+    if (isCheck) app.nextCheckNumber = static_cast<SHORT>(SuggestedCheckNumber(item.itemNumber + 1));
     AdvanceNonCheckCounter();
 }
 
-void StoreWithdrawal(HWND hwnd) {
+void StoreWithdrawal(HWND hwnd, const CheckRecord& item) {
     const bool isCheck = CheckSelected(hwnd);
-    const CheckRecord item = app.checkRec;
     const int16_t status = StoreISAM(&app.checkSet, &item);
     if (status != ISAM_OK) {
         ShowStatus(hwnd, window.statusText, "IO Error occurred during check store");
@@ -125,12 +124,13 @@ void StoreWithdrawal(HWND hwnd) {
 }
 
 void AcceptWithdrawal(HWND hwnd) {
-    const USHORT wrong = ValidateWithdrawal(hwnd);
+    CheckRecord item{};
+    const USHORT wrong = ValidateWithdrawal(hwnd, item);
     if (wrong != 0) {
         FocusControl(hwnd, wrong);
         return;
     }
-    StoreWithdrawal(hwnd);
+    StoreWithdrawal(hwnd, item);
 }
 
 void CancelWithdrawal(HWND hwnd) {
@@ -229,14 +229,15 @@ MRESULT WithdrawalCommand(HWND hwnd, USHORT command) {
     return MRFROMLONG(0);
 }
 
-// The check number typed, accepted when it is at least 1 and not stored yet.
+// The check number typed, accepted when it is digits, lies in 1 to 5999 and
+// is not stored yet.
 USHORT ValidateCheckNumber(HWND hwnd, int* number) {
-    char text[5];
+    char text[5];  // the first 4 characters are read
     WinQueryDlgItemText(hwnd, IDC_NUMBER, sizeof text, text);
-    *number = ParseCheckNumber(text);
+    const CheckNumberCheck check = CheckCheckNumber(text, number);
     char key[5];
-    if (*number < 1 || !FormatNumberKey(*number, key)) {
-        ShowStatus(hwnd, window.statusText, "Check number must be entered");
+    if (check != CheckNumberCheck::kOk || !FormatNumberKey(*number, key)) {
+        ShowStatus(hwnd, window.statusText, CheckNumberMessage(check));
         return IDC_NUMBER;
     }
     CheckRecord stored;
@@ -290,8 +291,8 @@ void ResetWithdrawalForm(HWND hwnd) {
     FocusControl(hwnd, IDC_DATE);
 }
 
-USHORT ValidateWithdrawal(HWND hwnd) {
-    CheckRecord item{};
+USHORT ValidateWithdrawal(HWND hwnd, CheckRecord& item) {
+    item = CheckRecord{};
     int number = 0;
     if (CheckSelected(hwnd)) {
         if (const USHORT wrong = ValidateCheckNumber(hwnd, &number)) return wrong;
@@ -332,7 +333,6 @@ USHORT ValidateWithdrawal(HWND hwnd) {
     const bool clearable =
         IsButtonChecked(hwnd, IDC_WITHDRAWAL_ADJUSTMENT) || IsButtonChecked(hwnd, IDC_WITHDRAWAL_SERVICE_CHARGE);
     item.cleared = (clearable && IsButtonChecked(hwnd, IDC_CLEAR_ADJUSTMENT)) ? 1 : 0;
-    app.checkRec = item;
     return 0;
 }
 

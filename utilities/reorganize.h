@@ -18,7 +18,7 @@
 struct CarriedValues {
     double balance = 0.0;
     int nonCheckCounter = 1;
-    int nextCheckNumber = 0;
+    int nextCheckNumber = kFirstCheckNumber;
 };
 
 // What stopped a rebuild; the old data set is untouched after every one but

@@ -90,7 +90,7 @@ TEST_F(NonCheckCounter, SavingWritesTheControlRecordOnlyWhenItCanBeRead) {
     ASSERT_EQ(ReadISAM(&app.checkSet, 1, kControlKey, &control), ISAM_OK);
     EXPECT_EQ(double{control.amount}, 12.5);  // copies: the packed fields are not aligned
     EXPECT_EQ(int{control.itemNumber}, -7);
-    EXPECT_EQ(int{control.isCredit}, 0);  // the next check only when asked
+    EXPECT_EQ(int{control.isCredit}, 100);  // the next check only when asked: the fresh record's
     ASSERT_EQ(SaveRunningValues(true), ISAM_OK);
     ASSERT_EQ(ReadISAM(&app.checkSet, 1, kControlKey, &control), ISAM_OK);
     EXPECT_EQ(int{control.isCredit}, 150);

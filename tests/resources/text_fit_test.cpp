@@ -113,6 +113,21 @@ TEST(TextFit, SpacingCheckFindsFieldsThatTouch)
     EXPECT_EQ(faults.find("\"Far:\""), std::string::npos) << faults;
 }
 
+// A short field (a number, a date, an amount, a code) shows all it takes,
+// the widest digits filling it; longer texts scroll in theirs.
+TEST(TextFit, EveryShortFieldShowsAllItTakes)
+{
+    const PMRESOURCES& r = *PennantResources();
+    std::string faults;
+    for (int d = 0; d < r.dialogCount; ++d)
+        for (int i = 0; i < r.dialogs[d].itemCount; ++i) {
+            const DLGITEMDEF& c = r.dialogs[d].items[i];
+            if (c.windowClass != WC_ENTRYFIELD || c.textLimit == 0 || c.textLimit > 10) continue;
+            faults += FitFault(r.dialogs[d], c, std::string(c.textLimit, '0').c_str());
+        }
+    EXPECT_EQ(faults, "");
+}
+
 // Captions the windows set at run time in place of the template's text.
 TEST(TextFit, EveryCaptionTheWindowsSetFits)
 {

@@ -141,18 +141,18 @@ TEST_F(ImportTest, ApplyWritesItemsTotalsIdsAndTheStatementAndASecondImportAddsN
               (Texts{"clear 0101", "clear 6001", "add .Withdrawal-EFTS W", "add .Withdrawal-EFTS W",
                      "add check 0104 .Misc W", "add .Withdrawal-EFTS W", "add .Deposit-Automatic D",
                      "Statement imported: 2 cleared, 5 added"}));
-    EXPECT_EQ(Read(101).cleared, 1);
-    EXPECT_EQ(Read(6001).cleared, 1);
-    EXPECT_EQ(Read(102).cleared, 0);
+    EXPECT_EQ(int{Read(101).cleared}, 1);
+    EXPECT_EQ(int{Read(6001).cleared}, 1);
+    EXPECT_EQ(int{Read(102).cleared}, 0);
     const CheckRecord added = Read(6002);
     EXPECT_EQ(std::string(FieldText(added.payee)) + "|" + std::string(FieldText(added.date)) + "|" +
                   std::string(FieldText(added.memo)) + "|" + added.category,
               ".Withdrawal-EFTS|01/07/26|SHELL OIL 1234|W");
-    EXPECT_EQ(added.cleared, 1);
+    EXPECT_EQ(int{added.cleared}, 1);
     EXPECT_DOUBLE_EQ(added.amount, 40.0);
     EXPECT_EQ(std::string(FieldText(Read(6003).payee)), ".Withdrawal-EFTS");
-    EXPECT_EQ(Read(104).cleared, 1);
-    EXPECT_EQ(Read(6005).isCredit, 1);
+    EXPECT_EQ(int{Read(104).cleared}, 1);
+    EXPECT_EQ(int{Read(6005).isCredit}, 1);
     // 1000 - 40 - 40 - 12 - 2 + 0.50; the counter past the items added.
     const ControlRecord control = Read(0);
     EXPECT_DOUBLE_EQ(ControlBalance(control), 906.5);
@@ -203,7 +203,7 @@ TEST_F(ImportTest, CorrectTakesTheBanksAmountAndTheTotalsFollow) {
     EXPECT_EQ(Import(file, true, [](std::vector<ProposedAction>& a) { a[0].kind = ActionKind::kCorrect; }),
               (Texts{"correct 0102 from 20.00 and clear", "Statement imported: 0 cleared, 0 added, 1 corrected"}));
     EXPECT_DOUBLE_EQ(Read(102).amount, 25.0);
-    EXPECT_EQ(Read(102).cleared, 1);
+    EXPECT_EQ(int{Read(102).cleared}, 1);
     EXPECT_DOUBLE_EQ(ControlBalance(Read(0)), 995.0);
     EXPECT_DOUBLE_EQ(PaidToDate("Gas Co"), 105.0);
 }
@@ -213,7 +213,7 @@ TEST_F(ImportTest, ARefusedApplyChangesNothing) {
     const auto before = std::filesystem::file_size("Checks.IDT");
     const Texts got = Import(file, true, [](std::vector<ProposedAction>& a) { a[1].payee = "Nobody"; });
     EXPECT_EQ(got.back(), "Nothing was imported: Line 3: payee \"Nobody\" is not on file");
-    EXPECT_EQ(Read(6001).cleared, 0);
+    EXPECT_EQ(int{Read(6001).cleared}, 0);
     EXPECT_DOUBLE_EQ(ControlBalance(Read(0)), 1000.0);
     EXPECT_EQ(std::filesystem::file_size("Checks.IDT"), before);
     ImportHistory history;
@@ -314,14 +314,14 @@ TEST_F(ImportTest, AFailureAtAnyWriteLeavesAllOfTheImportOrNone) {
         if (balance == 906.5) {
             ++whole;
             EXPECT_EQ(after.importedIds.size(), 7u) << at;
-            EXPECT_EQ(Read(101).cleared, 1) << at;
-            EXPECT_EQ(Read(104).cleared, 1) << at;
+            EXPECT_EQ(int{Read(101).cleared}, 1) << at;
+            EXPECT_EQ(int{Read(104).cleared}, 1) << at;
         } else {
             ++none;
             EXPECT_DOUBLE_EQ(balance, 1000.0) << at;
             EXPECT_TRUE(after.importedIds.empty()) << at;
             EXPECT_TRUE(after.statementHashes.empty()) << at;
-            EXPECT_EQ(Read(101).cleared, 0) << at;
+            EXPECT_EQ(int{Read(101).cleared}, 0) << at;
             EXPECT_FALSE(result.applied) << at;
         }
         for (const char* set : {"Checks", "Payees"}) {

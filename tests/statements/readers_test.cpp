@@ -9,6 +9,8 @@
 
 #include "statement_fixtures.h"
 #include "statements/csv_reader.h"
+#include "statements/ofx_preparation.h"
+#include "statements/qif_reader.h"
 #include "statements/statement_reader.h"
 
 namespace {
@@ -185,6 +187,8 @@ TEST(OfxReader, RefusesNamingTheLine) {
          "error: Line 16: bad amount \"-1,234\" (ambiguous"},
         {"a bad date", SgmlOfx("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260230<TRNAMT>-1<FITID>B</STMTTRN>\r\n"),
          "error: Line 16: bad date \"20260230\""},
+        {"two accounts", SgmlOfx("</BANKTRANLIST></STMTRS><STMTRS><BANKTRANLIST>\r\n"),
+         "error: Line 16: the file holds the statements of several accounts"},
     });
 }
 
@@ -197,6 +201,28 @@ TEST(StatementReader, RefusesFilesThatAreNoStatement) {
         {"plain prose", "Dear customer, thank you.\n", "error: no statement Pennant reads"},
         {"a header only", "Date,Amount,Name\n", "error: no transactions"},
     });
+}
+
+// A file cut short at any byte: QIF is refused or gives the whole lines
+// before the cut, OFX is refused.
+TEST(StatementReader, AFileCutShortAnywhereIsRefusedOrGivesItsWholeLines) {
+    const std::string qif = "!Type:Bank\nD1/2'26\nT-1,234.56\nN101\nPGas Co\n^\nD01/03/26\nT50.00\nPPay\n^\n";
+    Statement whole;
+    ReadError error;
+    ASSERT_TRUE(ReadQif(qif, DateOrder::kUnknown, &whole, &error));
+    for (std::size_t cut = 0; cut < qif.size(); ++cut) {
+        Statement part;
+        if (!ReadQif(qif.substr(0, cut), DateOrder::kUnknown, &part, &error)) continue;
+        ASSERT_LE(part.lines.size(), whole.lines.size()) << cut;
+        for (std::size_t i = 0; i < part.lines.size(); ++i)
+            EXPECT_EQ(Describe(part.lines[i]), Describe(whole.lines[i])) << "cut at " << cut;
+    }
+    const std::string ofx = SgmlOfx(kOfxLines);
+    PreparedOfx prepared;
+    ASSERT_TRUE(PrepareOfx(ofx, "USD", &prepared, &error));
+    const std::size_t end = ofx.find("</OFX>");
+    for (std::size_t cut = 0; cut < end + 5; ++cut)
+        EXPECT_FALSE(PrepareOfx(ofx.substr(0, cut), "USD", &prepared, &error)) << "cut at " << cut;
 }
 
 // An OFX library that does not finish in its time (here: none) is stopped,

@@ -218,6 +218,22 @@ bool Key(Context& c, const Step& s, std::string* saw) {
 bool Select(Context& c, const Step& s, std::string* saw) { return ClickEntry(c.target, s, false, saw); }
 bool DoubleClick(Context& c, const Step& s, std::string* saw) { return ClickEntry(c.target, s, true, saw); }
 
+// A double-click on the first text drawn in the client that begins with the
+// step's text, a little above its baseline, as a user points at a line.
+bool DoubleClickText(Context& c, const Step& s, std::string* saw) {
+    const HWND drawing = DrawingWindow(c.target);
+    QWidget* widget = drawing ? PmWidget(drawing) : nullptr;
+    const std::vector<PmTextRun> runs = PmShownTexts(c.target);
+    for (const PmTextRun& r : runs) {
+        if (!widget || r.hwnd != drawing || r.text.compare(0, s.args[0].size(), s.args[0]) != 0) continue;
+        const QPoint at(static_cast<int>(r.x) + 2, widget->height() - 1 - static_cast<int>(r.y) - 3);
+        DoubleClickAt(widget, at);
+        return true;
+    }
+    *saw = TextsSeen(runs);
+    return false;
+}
+
 bool Close(Context& c, const Step&, std::string*) {
     PmWidget(c.target)->close();
     return true;

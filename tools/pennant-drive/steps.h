@@ -65,6 +65,7 @@ bool Type(Context&, const Step&, std::string*);
 bool Key(Context&, const Step&, std::string*);
 bool Select(Context&, const Step&, std::string*);
 bool DoubleClick(Context&, const Step&, std::string*);
+bool DoubleClickText(Context&, const Step&, std::string*);
 bool Close(Context&, const Step&, std::string*);
 bool Resize(Context&, const Step&, std::string*);
 bool Scroll(Context&, const Step&, std::string*);

@@ -22,6 +22,12 @@ namespace drive {
 
 void ClickAt(QWidget* widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButton, {}, at); }
 
+void DoubleClickAt(QWidget* widget, QPoint at) {
+    ClickAt(widget, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}
+
 static void CloseMenus() {
     while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }

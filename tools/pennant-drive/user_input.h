@@ -15,6 +15,8 @@ class QWidget;
 namespace drive {
 
 void ClickAt(QWidget* widget, QPoint at);
+// A double-click at AT, as a user opens a line (the first click is ClickAt's).
+void DoubleClickAt(QWidget* widget, QPoint at);
 // Chooses menu item ID of WINDOW's menu bar, opening its submenus first.
 bool ChooseMenu(HWND window, const std::string& idText, std::string* saw);
 // The `type ID TEXT` step: select the entry field's text and type over it.

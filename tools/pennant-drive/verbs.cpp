@@ -44,6 +44,8 @@ const Verb kVerbs[] = {
     {"key", "KEY...", kRunning, kWindowInput, Key},
     {"select", "ID N", kRunning, kWindowInput, Select},
     {"dblclick", "ID N", kRunning, kWindowInput, DoubleClick},
+    // Double-clicks the first text drawn in the window's client that begins with TEXT.
+    {"dblclick-text", "TEXT", kRunning, kWindowInput, DoubleClickText},
     {"close", "", kRunning, kWindowInput, Close},
     {"resize", "W H", kRunning, kWindowInput, Resize},
     {"scroll", "up|down|pageup|pagedown|to [N]", kRunning, kWindowInput, Scroll, CheckScroll,
