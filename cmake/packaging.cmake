@@ -16,9 +16,7 @@
 set(PENNANT_APP_ID org.pennant.Pennant)
 set(PENNANT_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
-if(TARGET pennant)
-  install(TARGETS pennant RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/pennant)
-endif()
+install(TARGETS pennant RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/pennant)
 install(PROGRAMS ${PENNANT_PACKAGING_DIR}/pennant.sh DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME pennant)
 install(FILES ${PENNANT_PACKAGING_DIR}/${PENNANT_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(${PENNANT_PACKAGING_DIR}/${PENNANT_APP_ID}.metainfo.xml
@@ -63,10 +61,8 @@ include(CPack)
 # The package made and checked: its contents, the menu entry and the AppStream
 # data by Debian's validators, the icon's sizes, and the program started from
 # the unpacked tree on a virtual display with its window shown.
-if(TARGET pennant AND TARGET pennant-data)
-  string(JOIN " " icon_sizes ${PENNANT_ICON_SIZES})
-  add_test(NAME package/deb
-           COMMAND ${PENNANT_PACKAGING_DIR}/check_package.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}
-                   ${PENNANT_APP_ID} "${icon_sizes}")
-  set_tests_properties(package/deb PROPERTIES TIMEOUT 300 LABELS package)
-endif()
+string(JOIN " " icon_sizes ${PENNANT_ICON_SIZES})
+add_test(NAME package/deb
+         COMMAND ${PENNANT_PACKAGING_DIR}/check_package.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}
+                 ${PENNANT_APP_ID} "${icon_sizes}")
+set_tests_properties(package/deb PROPERTIES TIMEOUT 300 LABELS package)

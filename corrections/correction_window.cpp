@@ -4,17 +4,15 @@
 #include <cstdio>
 #include <string>
 
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/dialog_utils.h"
+#include "appcore/entry_rules.h"
+#include "appcore/help_dialog.h"
+#include "appcore/item_fields.h"
+#include "appcore/running_values.h"
 #include "corrections/item_lookup.h"
-#include "masters/category_window.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/dialog_utils.h"
-#include "shell/help_dialog.h"
-#include "shell/main_window.h"
-#include "shell/running_values.h"
-#include "transactions/entry_rules.h"
-#include "transactions/item_fields.h"
 
 namespace {
 
@@ -22,51 +20,57 @@ const SHORT kCorrectionHelpTopic = 30;
 
 enum class Mode { kAwaitingNumber, kItemShown };
 
-Mode mode = Mode::kAwaitingNumber;
-char statusText[81];
-HWND windowMenu = NULLHANDLE;  // this window's own copy of its menu
-int16_t openStatus = ISAM_OK;  // a data set that could not be opened
+// What the Data Corrections window keeps while it is open.
+struct CorrectionWindow {
+    Mode mode = Mode::kAwaitingNumber;
+    char statusText[81]{};
+    HWND windowMenu = NULLHANDLE;  // this window's own copy of its menu
+    int16_t openStatus = ISAM_OK;  // a data set that could not be opened
+};
+
+CorrectionWindow window;
 
 
 void Retrieve(HWND hwnd) {
     char text[5];
     WinQueryDlgItemText(hwnd, IDC_NUMBER, sizeof text, text);
     if (text[0] == '\0') {
-        ShowStatus(hwnd, statusText, "Number must be entered");
+        ShowStatus(hwnd, window.statusText, "Number must be entered");
         ResetCorrectionForm(hwnd);
         return;
     }
     int number = 0;
-    if (!RetrieveItem(hwnd, IDC_NUMBER, &number)) {
-        if (openStatus != ISAM_OK) {
-            ShowStatusError(hwnd, statusText, openStatus);
+    CheckRecord item{};
+    if (!RetrieveItem(hwnd, IDC_NUMBER, &number, &item)) {
+        if (window.openStatus != ISAM_OK) {
+            ShowStatusError(hwnd, window.statusText, window.openStatus);
         } else {
-            ShowStatus(hwnd, statusText, "Number was not found");
+            ShowStatus(hwnd, window.statusText, "Number was not found");
         }
         ResetCorrectionForm(hwnd);
         return;
     }
-    ShowCorrectionItem(hwnd);
+    ShowCorrectionItem(hwnd, item);
     WinSetDlgItemText(hwnd, IDC_RETRIEVE, "Modify");
     EnableControl(hwnd, IDC_RETRIEVE, true);
-    ShowStatus(hwnd, statusText, " ");
-    mode = Mode::kItemShown;
+    ShowStatus(hwnd, window.statusText, " ");
+    window.mode = Mode::kItemShown;
 }
 
-// Fills checkRec from the form, starting from the stored item. 0, or the
-// control to correct (its message shown; nothing is written).
-USHORT ReadCorrection(HWND hwnd, double* oldAmount) {
-    CheckRecord item = app.checkRec;
+// Fills ITEM (the stored item) from the form; OLDAMOUNT gets its stored
+// amount. 0, or the control to correct (its message shown; ITEM is not to be
+// written then).
+USHORT ReadCorrection(HWND hwnd, CheckRecord& item, double* oldAmount) {
 
     if (!ReadItemDate(hwnd, item)) {
-        ShowStatus(hwnd, statusText, "An invalid date was entered");
+        ShowStatus(hwnd, window.statusText, "An invalid date was entered");
         return IDC_DATE;
     }
 
     ReadItemMemo(hwnd, item);
     // The field keeps the letter as typed.
     if (!ReadItemCategory(hwnd, item, false)) {
-        ShowStatus(hwnd, statusText, "Category not in table");
+        ShowStatus(hwnd, window.statusText, "Category not in table");
         return IDC_CATEGORY;
     }
 
@@ -74,16 +78,15 @@ USHORT ReadCorrection(HWND hwnd, double* oldAmount) {
     item.taxItem = IsButtonChecked(hwnd, IDC_TAX_ITEM) ? 1 : 0;
 
     *oldAmount = item.amount;
-    char amountText[10];
+    char amountText[10];  // the first 9 characters are read
     WinQueryDlgItemText(hwnd, IDC_AMOUNT, sizeof amountText, amountText);
     double amount = 0.0;
     const AmountCheck check = CheckCorrectedAmount(amountText, &amount);
     if (check != AmountCheck::kOk) {
-        ShowStatus(hwnd, statusText, AmountMessage(check));
+        ShowStatus(hwnd, window.statusText, AmountMessage(check));
         return IDC_AMOUNT;
     }
     item.amount = amount;
-    app.checkRec = item;
     return 0;
 }
 
@@ -92,48 +95,47 @@ void Modify(HWND hwnd) {
     // the record the rewrite replaces; an item deleted meanwhile is not
     // written back.
     int number = 0;
-    if (!RetrieveItem(hwnd, IDC_NUMBER, &number)) {
-        ShowStatus(hwnd, statusText, "Number was not found");
+    CheckRecord item{};
+    if (!RetrieveItem(hwnd, IDC_NUMBER, &number, &item)) {
+        ShowStatus(hwnd, window.statusText, "Number was not found");
         ResetCorrectionForm(hwnd);
-        mode = Mode::kAwaitingNumber;
+        window.mode = Mode::kAwaitingNumber;
         return;
     }
     double oldAmount = 0.0;
-    if (const USHORT wrong = ReadCorrection(hwnd, &oldAmount)) {
+    if (const USHORT wrong = ReadCorrection(hwnd, item, &oldAmount)) {
         FocusControl(hwnd, wrong);
         return;
     }
-    const CheckRecord item = app.checkRec;
-    app.isamStatus = ModifyISAM(&app.checkSet, &item);
-    if (app.isamStatus != ISAM_OK) {
-        ShowStatusError(hwnd, statusText, app.isamStatus);
+    const int16_t status = ModifyISAM(&app.checkSet, &item);
+    if (status != ISAM_OK) {
+        ShowStatusError(hwnd, window.statusText, status);
     } else {
-        ShowStatus(hwnd, statusText, "Data was corrected");
+        ShowStatus(hwnd, window.statusText, "Data was corrected");
         // A voided item counts in no total: its amount may be corrected, but
         // neither the balance nor its payee's total moves.
         if (item.voided == 0) {
-            app.balance += CorrectionBalanceChange(item.isCredit != 0, false, oldAmount, item.amount);
+            app.balance = AddCents(app.balance, CorrectionBalanceChange(item.isCredit != 0, false, oldAmount, item.amount));
             char payee[sizeof item.payee];
             CopyText(payee, FieldText(item.payee));
             // A payee total that could not be rewritten is said rather than
             // passed over, so that the user knows to rebuild the totals (a
             // payee not on file is left alone, as before).
             if (!IsPseudoPayee(payee)) {
-                AdjustPaidToDate(payee, item.amount - oldAmount);
-                if (app.isamStatus != ISAM_OK && app.isamStatus != ISAM_NOT_FOUND)
-                    ShowStatusError(hwnd, statusText, app.isamStatus);
+                const int16_t adjusted = AdjustPaidToDate(payee, item.amount - oldAmount);
+                if (adjusted != ISAM_OK && adjusted != ISAM_NOT_FOUND) ShowStatusError(hwnd, window.statusText, adjusted);
             }
             const int16_t saved = SaveRunningValues(false);
-            if (saved != ISAM_OK) ShowStatusError(hwnd, statusText, saved);
+            if (saved != ISAM_OK) ShowStatusError(hwnd, window.statusText, saved);
         }
     }
     RepaintMainWindow();
     ResetCorrectionForm(hwnd);
-    mode = Mode::kAwaitingNumber;
+    window.mode = Mode::kAwaitingNumber;
 }
 
 void PressRetrieveButton(HWND hwnd) {
-    if (mode == Mode::kAwaitingNumber) {
+    if (window.mode == Mode::kAwaitingNumber) {
         Retrieve(hwnd);
     } else {
         Modify(hwnd);
@@ -141,45 +143,42 @@ void PressRetrieveButton(HWND hwnd) {
 }
 
 void CancelCorrection(HWND hwnd) {
-    ShowStatus(hwnd, statusText, "Data correction was cancelled");
+    ShowStatus(hwnd, window.statusText, "Data correction was cancelled");
     ResetCorrectionForm(hwnd);
-    mode = Mode::kAwaitingNumber;
+    window.mode = Mode::kAwaitingNumber;
 }
 
 void ExitCorrections(HWND hwnd) {
-    if (openStatus == ISAM_OK) SaveRunningValuesAtExit(false);
+    if (window.openStatus == ISAM_OK) SaveRunningValuesAtExit(false);
     CloseISAM(&app.checkSet);
     CloseISAM(&app.payeeSet);
     CloseISAM(&app.categorySet);
-    windowMenu = NULLHANDLE;
+    window.windowMenu = NULLHANDLE;
     CloseActivityWindow(hwnd, &AppState::correctWindowOpen);
 }
 
 void SelectCategory(HWND hwnd) {
-    char letter[sizeof app.selectedText];
+    char letter[kPickedTextSize];
     if (PickCategory(hwnd, letter)) WinSetDlgItemText(hwnd, IDC_CATEGORY, letter);
 }
 
 MRESULT InitCorrections(HWND hwnd) {
-    BuildDataSetName(app.categoryFileName);
-    const int16_t categoryStatus = OpenISAM(&app.categorySet, app.pathBuffer);
-    BuildDataSetName(app.payeeFileName);
-    const int16_t payeeStatus = OpenISAM(&app.payeeSet, app.pathBuffer);
-    BuildDataSetName(app.checkFileName);
-    const int16_t checkStatus = OpenISAM(&app.checkSet, app.pathBuffer);
-    openStatus = checkStatus != ISAM_OK ? checkStatus : categoryStatus != ISAM_OK ? categoryStatus : payeeStatus;
-    statusText[0] = '\0';
+    const int16_t categoryStatus = OpenAccountDataSet(&app.categorySet, app.categoryFileName);
+    const int16_t payeeStatus = OpenAccountDataSet(&app.payeeSet, app.payeeFileName);
+    const int16_t checkStatus = OpenAccountDataSet(&app.checkSet, app.checkFileName);
+    window.openStatus = checkStatus != ISAM_OK ? checkStatus : categoryStatus != ISAM_OK ? categoryStatus : payeeStatus;
+    window.statusText[0] = '\0';
     WinSetWindowText(hwnd, "Data Corrections");
     AttachWindowMenu(hwnd, IDM_CORRECTIONS);
-    windowMenu = WinWindowFromID(hwnd, FID_MENU);
-    SetMenuItemEnabled(windowMenu, CMD_SELECT_CATEGORY_FOR_CORRECTION, 0);
-    if (openStatus != ISAM_OK) {
-        ShowStatusError(hwnd, statusText, openStatus);
+    window.windowMenu = WinWindowFromID(hwnd, FID_MENU);
+    SetMenuItemEnabled(window.windowMenu, CMD_SELECT_CATEGORY_FOR_CORRECTION, 0);
+    if (window.openStatus != ISAM_OK) {
+        ShowStatusError(hwnd, window.statusText, window.openStatus);
     } else {
-        ShowStatus(hwnd, statusText, "");
+        ShowStatus(hwnd, window.statusText, "");
     }
     ResetCorrectionForm(hwnd);
-    mode = Mode::kAwaitingNumber;
+    window.mode = Mode::kAwaitingNumber;
     return MRFROMLONG(TRUE);
 }
 
@@ -189,7 +188,7 @@ MRESULT CorrectionCommand(HWND hwnd, USHORT command) {
         PressRetrieveButton(hwnd);
         break;
     case IDC_CANCEL:
-        if (mode == Mode::kItemShown) CancelCorrection(hwnd);
+        if (window.mode == Mode::kItemShown) CancelCorrection(hwnd);
         break;
     case IDC_EXIT:
         ExitCorrections(hwnd);
@@ -227,15 +226,14 @@ void ResetCorrectionForm(HWND hwnd) {
     for (ULONG id : {IDC_CANCEL, IDC_PAYEE, IDC_DATE, IDC_AMOUNT, IDC_MEMO, IDC_CATEGORY, IDC_UNCLEAR, IDC_TAX_ITEM}) {
         EnableControl(hwnd, id, false);
     }
-    SetMenuItemEnabled(windowMenu, CMD_SELECT_CATEGORY_FOR_CORRECTION, 0);
+    SetMenuItemEnabled(window.windowMenu, CMD_SELECT_CATEGORY_FOR_CORRECTION, 0);
     WinSetDlgItemText(hwnd, IDC_RETRIEVE, "Retrieve");
     EnableControl(hwnd, IDC_RETRIEVE, true);
     EnableControl(hwnd, IDC_NUMBER, true);
     FocusControl(hwnd, IDC_NUMBER);
 }
 
-void ShowCorrectionItem(HWND hwnd) {
-    const CheckRecord& item = app.checkRec;
+void ShowCorrectionItem(HWND hwnd, const CheckRecord& item) {
     WinSetDlgItemShort(hwnd, IDC_NUMBER, static_cast<USHORT>(item.itemNumber), FALSE);
     WinSetDlgItemText(hwnd, IDC_DATE, std::string(FieldText(item.date)).c_str());
     WinSetDlgItemText(hwnd, IDC_PAYEE, std::string(FieldText(item.payee)).c_str());
@@ -252,7 +250,7 @@ void ShowCorrectionItem(HWND hwnd) {
     EnableControl(hwnd, IDC_UNCLEAR, item.cleared != 0);
     SetButtonCheck(hwnd, IDC_TAX_ITEM, item.taxItem == 1);
     EnableControl(hwnd, IDC_TAX_ITEM, item.itemNumber < kNonCheckBase);
-    SetMenuItemEnabled(windowMenu, CMD_SELECT_CATEGORY_FOR_CORRECTION, 1);
+    SetMenuItemEnabled(window.windowMenu, CMD_SELECT_CATEGORY_FOR_CORRECTION, 1);
     EnableControl(hwnd, IDC_CANCEL, true);
     EnableControl(hwnd, IDC_NUMBER, false);
     EnableControl(hwnd, IDC_DATE, true);
@@ -265,6 +263,10 @@ MRESULT EXPENTRY CORRECTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return InitCorrections(hwnd);
     case WM_COMMAND:
         return CorrectionCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+        return CorrectionCommand(hwnd, IDC_EXIT);
+    case WM_HELP:  // F1
+        return CorrectionCommand(hwnd, CMD_TRANSACTION_HELP);
     case WM_CONTROL:
         return CorrectionControl(hwnd, SHORT1FROMMP(mp1));
     case WM_DESTROY:

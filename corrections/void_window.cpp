@@ -3,14 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/dialog_utils.h"
+#include "appcore/help_dialog.h"
+#include "appcore/running_values.h"
 #include "corrections/item_lookup.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/dialog_utils.h"
-#include "shell/help_dialog.h"
-#include "shell/main_window.h"
-#include "shell/running_values.h"
 
 namespace {
 
@@ -18,10 +17,15 @@ const SHORT kVoidHelpTopic = 35;
 
 enum class Mode { kAwaitingNumber, kItemShown };
 
-Mode mode = Mode::kAwaitingNumber;
-bool itemWasVoid = false;
-char statusText[81];
-int16_t openStatus = ISAM_OK;  // a data set that could not be opened
+// What the Void/Delete Items window keeps while it is open.
+struct VoidWindow {
+    Mode mode = Mode::kAwaitingNumber;
+    bool itemWasVoid = false;
+    char statusText[81]{};
+    int16_t openStatus = ISAM_OK;  // a data set that could not be opened
+};
+
+VoidWindow window;
 
 const ULONG kItemFields[] = {IDC_NUMBER, IDC_DATE, IDC_PAYEE, IDC_AMOUNT, IDC_MEMO, IDC_CATEGORY};
 
@@ -38,14 +42,13 @@ void ResetForm(HWND hwnd) {
     EnableControl(hwnd, IDC_RETRIEVE, true);
     EnableControl(hwnd, IDC_NUMBER, true);
     FocusControl(hwnd, IDC_NUMBER);
-    mode = Mode::kAwaitingNumber;
+    window.mode = Mode::kAwaitingNumber;
 }
 
 // The text the retrieval gave button 105.
-const char* ActionText() { return itemWasVoid ? "Un-Void" : "Void"; }
+const char* ActionText() { return window.itemWasVoid ? "Un-Void" : "Void"; }
 
-void ShowItem(HWND hwnd) {
-    const CheckRecord& item = app.checkRec;
+void ShowItem(HWND hwnd, const CheckRecord& item) {
     WinSetDlgItemShort(hwnd, IDC_NUMBER, static_cast<USHORT>(item.itemNumber), FALSE);
     WinSetDlgItemText(hwnd, IDC_DATE, std::string(FieldText(item.date)).c_str());
     WinSetDlgItemText(hwnd, IDC_PAYEE, std::string(FieldText(item.payee)).c_str());
@@ -64,24 +67,25 @@ void ShowItem(HWND hwnd) {
 
 void Retrieve(HWND hwnd) {
     int number = 0;
-    if (!RetrieveItem(hwnd, IDC_NUMBER, &number)) {
-        if (openStatus != ISAM_OK) {
-            ShowStatusError(hwnd, statusText, openStatus);
+    CheckRecord item{};
+    if (!RetrieveItem(hwnd, IDC_NUMBER, &number, &item)) {
+        if (window.openStatus != ISAM_OK) {
+            ShowStatusError(hwnd, window.statusText, window.openStatus);
         } else {
-            ShowStatus(hwnd, statusText, "Number was not found");
+            ShowStatus(hwnd, window.statusText, "Number was not found");
         }
         ResetForm(hwnd);
         return;
     }
-    ShowStatus(hwnd, statusText, "");
-    ShowItem(hwnd);
-    itemWasVoid = app.checkRec.voided != 0;
+    ShowStatus(hwnd, window.statusText, "");
+    ShowItem(hwnd, item);
+    window.itemWasVoid = item.voided != 0;
     SetButtonCheck(hwnd, IDC_UNVOID, 0);
-    EnableControl(hwnd, IDC_UNVOID, itemWasVoid);
+    EnableControl(hwnd, IDC_UNVOID, window.itemWasVoid);
     WinSetDlgItemText(hwnd, IDC_RETRIEVE, ActionText());
     EnableControl(hwnd, IDC_RETRIEVE, true);
     FocusControl(hwnd, IDC_RETRIEVE);
-    mode = Mode::kItemShown;
+    window.mode = Mode::kItemShown;
 }
 
 // Applies SIGN times the item's effect to the balance and its payee's total,
@@ -89,55 +93,53 @@ void Retrieve(HWND hwnd) {
 // write, or else of the payee's rewrite: a total that could not follow is
 // said rather than passed over (a payee not on file is left alone).
 int16_t ApplyEffect(const CheckRecord& item, int sign) {
-    app.balance += sign * BalanceEffect(item);
+    app.balance = AddCents(app.balance, sign * BalanceEffect(item));
     char payee[sizeof item.payee];
     CopyText(payee, FieldText(item.payee));
     int16_t payeeStatus = ISAM_OK;
     if (!IsPseudoPayee(payee)) {
-        AdjustPaidToDate(payee, sign * item.amount);
-        if (app.isamStatus != ISAM_NOT_FOUND) payeeStatus = app.isamStatus;
+        const int16_t adjusted = AdjustPaidToDate(payee, sign * item.amount);
+        if (adjusted != ISAM_NOT_FOUND) payeeStatus = adjusted;
     }
     const int16_t saved = SaveRunningValues(false);
     return saved != ISAM_OK ? saved : payeeStatus;
 }
 
-void DeleteItem(HWND hwnd) {
-    const CheckRecord item = app.checkRec;
-    app.isamStatus = DeleteISAM(&app.checkSet, &item);
-    if (app.isamStatus != ISAM_OK) {
-        ShowStatusError(hwnd, statusText, app.isamStatus);
+void DeleteItem(HWND hwnd, const CheckRecord& item) {
+    const int16_t status = DeleteISAM(&app.checkSet, &item);
+    if (status != ISAM_OK) {
+        ShowStatusError(hwnd, window.statusText, status);
     } else {
         // A void item's effect is out already.
         const int16_t saved = item.voided == 0 ? ApplyEffect(item, -1) : int16_t{ISAM_OK};
-        ShowOutcome(hwnd, statusText, saved, "Item was deleted");
+        ShowOutcome(hwnd, window.statusText, saved, "Item was deleted");
     }
     SetButtonCheck(hwnd, IDC_DELETE_ITEM, 0);
     RepaintMainWindow();
     ResetForm(hwnd);
 }
 
-void VoidOrUnvoid(HWND hwnd) {
-    CheckRecord item = app.checkRec;
+void VoidOrUnvoid(HWND hwnd, CheckRecord item) {
     const bool unvoid = IsButtonChecked(hwnd, IDC_UNVOID) != 0;
     if (unvoid) {
         item.voided = 0;
         item.cleared = 0;
-    } else if (!itemWasVoid) {
+    } else if (!window.itemWasVoid) {
         item.voided = 1;
         item.cleared = 1;
     }
-    app.isamStatus = ModifyISAM(&app.checkSet, &item);
-    if (app.isamStatus != ISAM_OK) {
-        ShowStatusError(hwnd, statusText, app.isamStatus);
+    const int16_t status = ModifyISAM(&app.checkSet, &item);
+    if (status != ISAM_OK) {
+        ShowStatusError(hwnd, window.statusText, status);
         ResetForm(hwnd);
         return;
     }
     if (unvoid) {
-        ShowOutcome(hwnd, statusText, ApplyEffect(item, +1), "Check was un-voided");
-    } else if (itemWasVoid) {
-        ShowStatus(hwnd, statusText, "Check un-void NOT verified");
+        ShowOutcome(hwnd, window.statusText, ApplyEffect(item, +1), "Check was un-voided");
+    } else if (window.itemWasVoid) {
+        ShowStatus(hwnd, window.statusText, "Check un-void NOT verified");
     } else {
-        ShowOutcome(hwnd, statusText, ApplyEffect(item, -1), "Check was voided");
+        ShowOutcome(hwnd, window.statusText, ApplyEffect(item, -1), "Check was voided");
     }
     SetButtonCheck(hwnd, IDC_UNVOID, 0);
     RepaintMainWindow();
@@ -148,20 +150,21 @@ void Act(HWND hwnd) {
     // The stored record becomes the current one and gives fresh values; an
     // item deleted meanwhile is left alone.
     int number = 0;
-    if (!RetrieveItem(hwnd, IDC_NUMBER, &number)) {
-        ShowStatus(hwnd, statusText, "Number was not found");
+    CheckRecord item{};
+    if (!RetrieveItem(hwnd, IDC_NUMBER, &number, &item)) {
+        ShowStatus(hwnd, window.statusText, "Number was not found");
         ResetForm(hwnd);
         return;
     }
     if (IsButtonChecked(hwnd, IDC_DELETE_ITEM)) {
-        DeleteItem(hwnd);
+        DeleteItem(hwnd, item);
     } else {
-        VoidOrUnvoid(hwnd);
+        VoidOrUnvoid(hwnd, item);
     }
 }
 
 void ExitVoidWindow(HWND hwnd) {
-    if (openStatus == ISAM_OK) SaveRunningValuesAtExit(false);
+    if (window.openStatus == ISAM_OK) SaveRunningValuesAtExit(false);
     CloseISAM(&app.checkSet);
     CloseISAM(&app.payeeSet);
     CloseISAM(&app.categorySet);
@@ -169,20 +172,17 @@ void ExitVoidWindow(HWND hwnd) {
 }
 
 MRESULT InitVoidWindow(HWND hwnd) {
-    BuildDataSetName(app.categoryFileName);
-    const int16_t categoryStatus = OpenISAM(&app.categorySet, app.pathBuffer);
-    BuildDataSetName(app.payeeFileName);
-    const int16_t payeeStatus = OpenISAM(&app.payeeSet, app.pathBuffer);
-    BuildDataSetName(app.checkFileName);
-    const int16_t checkStatus = OpenISAM(&app.checkSet, app.pathBuffer);
-    openStatus = checkStatus != ISAM_OK ? checkStatus : payeeStatus != ISAM_OK ? payeeStatus : categoryStatus;
-    statusText[0] = '\0';
+    const int16_t categoryStatus = OpenAccountDataSet(&app.categorySet, app.categoryFileName);
+    const int16_t payeeStatus = OpenAccountDataSet(&app.payeeSet, app.payeeFileName);
+    const int16_t checkStatus = OpenAccountDataSet(&app.checkSet, app.checkFileName);
+    window.openStatus = checkStatus != ISAM_OK ? checkStatus : payeeStatus != ISAM_OK ? payeeStatus : categoryStatus;
+    window.statusText[0] = '\0';
     WinSetWindowText(hwnd, "Void Checks");
     AttachWindowMenu(hwnd, IDM_FILE_HELP);
-    if (openStatus != ISAM_OK) {
-        ShowStatusError(hwnd, statusText, openStatus);
+    if (window.openStatus != ISAM_OK) {
+        ShowStatusError(hwnd, window.statusText, window.openStatus);
     } else {
-        ShowStatus(hwnd, statusText, "");
+        ShowStatus(hwnd, window.statusText, "");
     }
     ResetForm(hwnd);
     return MRFROMLONG(TRUE);
@@ -191,15 +191,15 @@ MRESULT InitVoidWindow(HWND hwnd) {
 MRESULT VoidCommand(HWND hwnd, USHORT command) {
     switch (command) {
     case IDC_RETRIEVE:
-        if (mode == Mode::kAwaitingNumber) {
+        if (window.mode == Mode::kAwaitingNumber) {
             Retrieve(hwnd);
         } else {
             Act(hwnd);
         }
         break;
     case IDC_CANCEL:
-        if (mode == Mode::kItemShown) {
-            ShowStatus(hwnd, statusText, "Check void was cancelled");
+        if (window.mode == Mode::kItemShown) {
+            ShowStatus(hwnd, window.statusText, "Check void was cancelled");
             ResetForm(hwnd);
         }
         break;
@@ -234,6 +234,10 @@ MRESULT EXPENTRY VOIDWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return InitVoidWindow(hwnd);
     case WM_COMMAND:
         return VoidCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+        return VoidCommand(hwnd, IDC_EXIT);
+    case WM_HELP:  // F1
+        return VoidCommand(hwnd, CMD_TRANSACTION_HELP);
     case WM_CONTROL:
         return VoidControl(hwnd, SHORT1FROMMP(mp1));
     case WM_DESTROY:

@@ -64,9 +64,15 @@ ControlRecord NewControlRecord(std::string_view date) {
     CopyText(control.memo, "");
     control.category = 'D';
     control.cleared = 1;
-    control.isCredit = 0;
+    control.isCredit = kFirstCheckNumber;
     control.voided = 0;
     return control;
+}
+
+int SuggestedCheckNumber(int value) {
+    if (value < 1) return kFirstCheckNumber;
+    if (value > kMaxCheckNumber) return 1;
+    return value;
 }
 
 bool IsControlRecord(const CheckRecord& record) {
@@ -74,7 +80,7 @@ bool IsControlRecord(const CheckRecord& record) {
 }
 
 void SetControlTotals(ControlRecord& control, double balance, int nonCheckCounter, int nextCheckNumber) {
-    control.amount = balance;
+    control.amount = RoundToCent(balance);
     control.itemNumber = static_cast<int16_t>(-nonCheckCounter);
     control.isCredit = static_cast<int16_t>(nextCheckNumber);
 }

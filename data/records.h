@@ -31,6 +31,7 @@
 #include <limits>
 #include <string_view>
 
+#include "data/money.h"
 #include "isam/isam.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -202,6 +203,18 @@ std::string_view FieldText(const char (&field)[N]) {
 inline constexpr int kMaxItemNumber = 9999;
 // Every item that is not a check is numbered 6000 + the non-check counter.
 inline constexpr int kNonCheckBase = 6000;
+// Checks carry the numbers 1 to 5999: from 6000 on every report takes a
+// number for a non-check item.
+inline constexpr int kMaxCheckNumber = kNonCheckBase - 1;
+// The check a new account offers first.
+inline constexpr int kFirstCheckNumber = 100;
+
+// The check number to offer, given the one kept (the control record's, or
+// the last check stored + 1): VALUE itself when it is a check number; 100
+// when none was kept yet (0, as data sets made by earlier builds hold); 1
+// once the numbers ran past 5999, so that the offer never enters the
+// non-check series.
+int SuggestedCheckNumber(int value);
 
 // KEY = "%04d" of NUMBER. False (KEY untouched) when NUMBER is outside 0..9999,
 // since the key would not fit.
@@ -229,14 +242,16 @@ inline constexpr const char kControlPayee[] = "..Control Record";
 // The control record of a fresh check data set: number "0000", payee
 // "..Control Record", payeeKey "%-25s%04d" of that payee and 0, itemNumber -1
 // (non-check counter 1), amount 0.0, category "D", cleared 1 (it is in no list
-// of open items), next check 0, the given date (cut to 8 characters).
+// of open items), next check 100, the given date (cut to 8 characters).
 ControlRecord NewControlRecord(std::string_view date);
 
 bool IsControlRecord(const CheckRecord& record);  // number is "0000"
 
-inline double ControlBalance(const ControlRecord& control) { return control.amount; }
+// The balance as kept, to the cent.
+inline double ControlBalance(const ControlRecord& control) { return RoundToCent(control.amount); }
 inline int ControlNonCheckCounter(const ControlRecord& control) { return -control.itemNumber; }
-inline int ControlNextCheckNumber(const ControlRecord& control) { return control.isCredit; }
+// The next check to offer (a 0 kept by an earlier build reads as 100).
+inline int ControlNextCheckNumber(const ControlRecord& control) { return SuggestedCheckNumber(control.isCredit); }
 
 // Writes the account's three running values into its control record; its keys
 // stay as they are.

@@ -4,18 +4,24 @@
 #include <string>
 #include <utility>
 
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/dialog_utils.h"
+#include "appcore/help_dialog.h"
+#include "appcore/open_account.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/dialog_utils.h"
-#include "shell/help_dialog.h"
 
 namespace {
 
 const SHORT kAccountHelpTopic = 50;
 
-MaintenanceMode mode = MaintenanceMode::kAwaitingKey;
-char statusText[81];
+// What the Update Accounts window keeps while it is open.
+struct AccountWindow {
+    MaintenanceMode mode = MaintenanceMode::kAwaitingKey;
+    char statusText[81]{};
+};
+
+AccountWindow window;
 
 // The fields of an account after its ID, in the order they are read.
 struct AccountField {
@@ -66,7 +72,7 @@ void ResetForm(HWND hwnd) {
     EnableControl(hwnd, IDC_ACCOUNT_ID, true);
     WinSetDlgItemText(hwnd, IDC_ACCOUNT_ID, "");
     PostFocus(hwnd, IDC_ACCOUNT_ID);
-    mode = MaintenanceMode::kAwaitingKey;
+    window.mode = MaintenanceMode::kAwaitingKey;
 }
 
 void ShowRecord(HWND hwnd) {
@@ -103,25 +109,25 @@ void ReadId(HWND hwnd) {
 void Retrieve(HWND hwnd) {
     ReadId(hwnd);
     if (app.accountRec.accountId[0] == '\0') {
-        ShowStatus(hwnd, statusText, "Nothing entered to retrieve");
+        ShowStatus(hwnd, window.statusText, "Nothing entered to retrieve");
         PostFocus(hwnd, IDC_ACCOUNT_ID);
         return;
     }
     char id[sizeof app.accountRec.accountId];
     CopyText(id, FieldText(app.accountRec.accountId));
-    app.isamStatus = ReadISAM(&app.accountSet, 1, id, &app.accountRec);
-    if (app.isamStatus == ISAM_OK) {
+    const int16_t status = ReadISAM(&app.accountSet, 1, id, &app.accountRec);
+    if (status == ISAM_OK) {
         WinSetDlgItemText(hwnd, IDC_ACCOUNT_ID, std::string(FieldText(app.accountRec.accountId)).c_str());
-        ShowStatus(hwnd, statusText, "Account information was retrieved");
+        ShowStatus(hwnd, window.statusText, "Account information was retrieved");
         ShowRecord(hwnd);
         WinSetDlgItemText(hwnd, IDC_RETRIEVE, " Modify ");
-        mode = MaintenanceMode::kChanging;
+        window.mode = MaintenanceMode::kChanging;
         return;
     }
-    if (app.isamStatus == ISAM_NOT_FOUND) {
-        ShowStatus(hwnd, statusText, "Account information not in database");
+    if (status == ISAM_NOT_FOUND) {
+        ShowStatus(hwnd, window.statusText, "Account information not in database");
     } else {
-        ShowStatusError(hwnd, statusText, app.isamStatus);
+        ShowStatusError(hwnd, window.statusText, status);
     }
     app.accountRec = DefaultAccountRecord();
     CopyText(app.accountRec.accountName, "");
@@ -129,7 +135,7 @@ void Retrieve(HWND hwnd) {
     WinSetDlgItemText(hwnd, IDC_ACCOUNT_ID, id);
     ShowRecord(hwnd);
     WinSetDlgItemText(hwnd, IDC_RETRIEVE, "  Add   ");
-    mode = MaintenanceMode::kAdding;
+    window.mode = MaintenanceMode::kAdding;
 }
 
 // Reads the form into the record; false (with the reason shown) when the path
@@ -139,7 +145,7 @@ void Retrieve(HWND hwnd) {
 bool ReadForm(HWND hwnd) {
     ReadDetails(hwnd);
     if (!ApplyPathRule(app.accountRec.dataSetPath)) {
-        ShowStatus(hwnd, statusText, "Data set path too long: at most 49 characters before the \\");
+        ShowStatus(hwnd, window.statusText, "Data set path too long: at most 49 characters before the \\");
         PostFocus(hwnd, IDC_DATA_SET_PATH);
         return false;
     }
@@ -148,7 +154,7 @@ bool ReadForm(HWND hwnd) {
                                                    {IDC_PAYEE_FILE, app.accountRec.payeeFile}};
     for (const auto& [field, name] : files) {
         if (name[0] != '\0') continue;
-        ShowStatus(hwnd, statusText, "A data set file name must be entered");
+        ShowStatus(hwnd, window.statusText, "A data set file name must be entered");
         PostFocus(hwnd, field);
         return false;
     }
@@ -158,8 +164,8 @@ bool ReadForm(HWND hwnd) {
 void Add(HWND hwnd) {
     ReadId(hwnd);
     if (!ReadForm(hwnd)) return;
-    app.isamStatus = StoreISAM(&app.accountSet, &app.accountRec);
-    ShowOutcome(hwnd, statusText, app.isamStatus, "Account data was added");
+    const int16_t status = StoreISAM(&app.accountSet, &app.accountRec);
+    ShowOutcome(hwnd, window.statusText, status, "Account data was added");
     ResetForm(hwnd);
 }
 
@@ -168,38 +174,39 @@ void Modify(HWND hwnd) {
     char id[sizeof app.accountRec.accountId];
     CopyText(id, FieldText(app.accountRec.accountId));
     // The stored record becomes the current one and the base of the change.
-    app.isamStatus = ReadISAM(&app.accountSet, 1, id, &app.accountRec);
-    if (app.isamStatus == ISAM_OK) {
+    int16_t status = ReadISAM(&app.accountSet, 1, id, &app.accountRec);
+    if (status == ISAM_OK) {
         // A refused path leaves the stored record and the window's mode as they were.
         if (!ReadForm(hwnd)) return;
-        app.isamStatus = ModifyISAM(&app.accountSet, &app.accountRec);
+        status = ModifyISAM(&app.accountSet, &app.accountRec);
+        if (status == ISAM_OK) RetitleIfCurrent(app.accountRec);
     }
-    ShowOutcome(hwnd, statusText, app.isamStatus, "Account data was modified");
+    ShowOutcome(hwnd, window.statusText, status, "Account data was modified");
     ResetForm(hwnd);
 }
 
 void Delete(HWND hwnd) {
     ReadId(hwnd);
     if (app.accountRec.accountId[0] == '0') {
-        ShowStatus(hwnd, statusText, "You cant delete the default account!!!");
+        ShowStatus(hwnd, window.statusText, "You cant delete the default account!!!");
         ResetForm(hwnd);
         return;
     }
     char id[sizeof app.accountRec.accountId];
     CopyText(id, FieldText(app.accountRec.accountId));
-    app.isamStatus = ReadISAM(&app.accountSet, 1, id, &app.accountRec);
-    if (app.isamStatus == ISAM_OK) app.isamStatus = DeleteISAM(&app.accountSet, &app.accountRec);
-    ShowOutcome(hwnd, statusText, app.isamStatus, "Account was deleted!!!");
+    int16_t status = ReadISAM(&app.accountSet, 1, id, &app.accountRec);
+    if (status == ISAM_OK) status = DeleteISAM(&app.accountSet, &app.accountRec);
+    ShowOutcome(hwnd, window.statusText, status, "Account was deleted!!!");
     ResetForm(hwnd);
 }
 
 void PressRetrieveButton(HWND hwnd) {
     static const MaintenanceActions actions{Retrieve, Add, Modify, Delete};
-    PressMaintenanceButton(hwnd, mode, IDC_DELETE, actions);
+    PressMaintenanceButton(hwnd, window.mode, IDC_DELETE, actions);
 }
 
 void SelectAccount(HWND hwnd) {
-    char id[sizeof app.selectedText];
+    char id[kPickedTextSize];
     if (!PickAccount(hwnd, id)) return;
     ResetForm(hwnd);
     WinSetDlgItemText(hwnd, IDC_ACCOUNT_ID, id);
@@ -207,13 +214,13 @@ void SelectAccount(HWND hwnd) {
 }
 
 MRESULT InitAccountWindow(HWND hwnd) {
-    app.isamStatus = OpenISAM(&app.accountSet, kAccountMasterName);
+    const int16_t status = OpenISAM(&app.accountSet, kAccountMasterName);
     WinSetWindowText(hwnd, "Update Accounts");
     AttachWindowMenu(hwnd, IDM_SELECT_CATEGORY);
     WinSendMsg(WinWindowFromID(hwnd, FID_MENU), MM_SETITEMTEXT, MPFROMSHORT(CMD_SELECT_CATEGORY), MPFROMP("Account"));
-    ShowStatus(hwnd, statusText, "");
+    ShowStatus(hwnd, window.statusText, "");
     ResetForm(hwnd);
-    if (app.isamStatus != ISAM_OK) ShowStatusError(hwnd, statusText, app.isamStatus);
+    if (status != ISAM_OK) ShowStatusError(hwnd, window.statusText, status);
     return MRFROMLONG(TRUE);
 }
 
@@ -228,7 +235,7 @@ MRESULT AccountCommand(HWND hwnd, USHORT command) {
         PressRetrieveButton(hwnd);
         break;
     case IDC_CANCEL:
-        ShowStatus(hwnd, statusText, "Account update Cancelled");
+        ShowStatus(hwnd, window.statusText, "Account update Cancelled");
         ResetForm(hwnd);
         break;
     case IDC_EXIT:
@@ -277,6 +284,10 @@ MRESULT EXPENTRY ACCOUNTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return InitAccountWindow(hwnd);
     case WM_COMMAND:
         return AccountCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+        return AccountCommand(hwnd, IDC_EXIT);
+    case WM_HELP:  // F1
+        return AccountCommand(hwnd, CMD_TRANSACTION_HELP);
     case WM_CONTROL:
         return AccountControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), mp2);
     case WM_DESTROY:

@@ -2,39 +2,42 @@
 
 #include <string>
 
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/help_dialog.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/help_dialog.h"
 
 namespace {
 
 const SHORT kCategoryHelpTopic = 5;
 const ULONG kFirstNameField = IDC_CATEGORY_NAME_A;
 
-char statusText[81];
+// What the Update Categories window keeps while it is open.
+struct CategoryWindow {
+    char statusText[81]{};
+};
 
-bool ReadCategory(char letter) {
+CategoryWindow window;
+
+// Reads LETTER's record into categoryRec; the library's status.
+[[nodiscard]] int16_t ReadCategory(char letter) {
     const char key[2] = {letter, '\0'};
-    app.isamStatus = ReadISAM(&app.categorySet, 1, key, &app.categoryRec);
-    return app.isamStatus == ISAM_OK;
+    return ReadISAM(&app.categorySet, 1, key, &app.categoryRec);
 }
 
 MRESULT InitCategoryWindow(HWND hwnd) {
-    BuildDataSetName(app.categoryFileName);
-    app.isamStatus = OpenISAM(&app.categorySet, app.pathBuffer);
-    const int16_t openStatus = app.isamStatus;
+    const int16_t openStatus = OpenAccountDataSet(&app.categorySet, app.categoryFileName);
     WinSetWindowText(hwnd, "Update Categories");
     AttachWindowMenu(hwnd, IDM_FILE_HELP);
-    ShowStatus(hwnd, statusText, "");
+    ShowStatus(hwnd, window.statusText, "");
     for (int i = 0; i < 26; ++i) {
         const char letter = static_cast<char>('A' + i);
-        const bool found = openStatus == ISAM_OK && ReadCategory(letter);
+        const bool found = openStatus == ISAM_OK && ReadCategory(letter) == ISAM_OK;
         WinSetDlgItemText(hwnd, kFirstNameField + i,
                           found ? std::string(FieldText(app.categoryRec.categoryName)).c_str() : "");
     }
     // A data set that cannot be opened is reported at once.
-    if (openStatus != ISAM_OK) ShowStatusError(hwnd, statusText, openStatus);
+    if (openStatus != ISAM_OK) ShowStatusError(hwnd, window.statusText, openStatus);
     WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, kFirstNameField));
     return MRFROMLONG(TRUE);
 }
@@ -43,21 +46,19 @@ MRESULT InitCategoryWindow(HWND hwnd) {
 void SaveCategories(HWND hwnd) {
     for (int i = 0; i < 26; ++i) {
         const char letter = static_cast<char>('A' + i);
-        ReadCategory(letter);
-        if (app.isamStatus != ISAM_OK) {
-            ShowStatusError(hwnd, statusText, app.isamStatus);
+        if (const int16_t status = ReadCategory(letter); status != ISAM_OK) {
+            ShowStatusError(hwnd, window.statusText, status);
             return;
         }
         char name[sizeof app.categoryRec.categoryName];
         WinQueryDlgItemText(hwnd, kFirstNameField + i, sizeof name, name);
         CopyText(app.categoryRec.categoryName, name);
-        app.isamStatus = ModifyISAM(&app.categorySet, &app.categoryRec);
-        if (app.isamStatus != ISAM_OK) {
-            ShowStatusError(hwnd, statusText, app.isamStatus);
+        if (const int16_t status = ModifyISAM(&app.categorySet, &app.categoryRec); status != ISAM_OK) {
+            ShowStatusError(hwnd, window.statusText, status);
             return;
         }
     }
-    ShowOutcome(hwnd, statusText, ISAM_OK, "Categories were updated");
+    ShowOutcome(hwnd, window.statusText, ISAM_OK, "Categories were updated");
 }
 
 void ExitCategoryWindow(HWND hwnd) {
@@ -71,7 +72,7 @@ MRESULT CategoryCommand(HWND hwnd, USHORT command) {
         SaveCategories(hwnd);
         break;
     case IDC_CANCEL:
-        ShowStatus(hwnd, statusText, "Category update cancelled");
+        ShowStatus(hwnd, window.statusText, "Category update cancelled");
         break;
     case IDC_EXIT:
         ExitCategoryWindow(hwnd);
@@ -87,18 +88,16 @@ MRESULT CategoryCommand(HWND hwnd, USHORT command) {
 
 }  // namespace
 
-bool CategoryIsValid(char letter) {
-    if (letter < 'A' || letter > 'Z') return false;
-    if (!ReadCategory(letter)) return false;
-    return app.categoryRec.categoryName[0] != '\0';
-}
-
 MRESULT EXPENTRY CATEGORYWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
     case WM_INITDLG:
         return InitCategoryWindow(hwnd);
     case WM_COMMAND:
         return CategoryCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+        return CategoryCommand(hwnd, IDC_EXIT);
+    case WM_HELP:  // F1
+        return CategoryCommand(hwnd, CMD_TRANSACTION_HELP);
     case WM_DESTROY:
         ActivityWindowDestroyed(&AppState::categoryWindow);
         return WinDefDlgProc(hwnd, msg, mp1, mp2);

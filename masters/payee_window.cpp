@@ -4,18 +4,23 @@
 #include <cstring>
 #include <string>
 
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/dialog_utils.h"
+#include "appcore/help_dialog.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/dialog_utils.h"
-#include "shell/help_dialog.h"
 
 namespace {
 
 const SHORT kPayeeHelpTopic = 7;
 
-MaintenanceMode mode = MaintenanceMode::kAwaitingKey;
-char statusText[81];
+// What the Update Payees window keeps while it is open.
+struct PayeeWindow {
+    MaintenanceMode mode = MaintenanceMode::kAwaitingKey;
+    char statusText[81]{};
+};
+
+PayeeWindow window;
 
 struct TextField {
     ULONG control;
@@ -57,7 +62,7 @@ void ResetForm(HWND hwnd) {
     WinSetDlgItemText(hwnd, IDC_PAYEE, "");
     EnableControl(hwnd, IDC_PAYEE, true);
     FocusControl(hwnd, IDC_PAYEE);
-    mode = MaintenanceMode::kAwaitingKey;
+    window.mode = MaintenanceMode::kAwaitingKey;
 }
 
 void ShowRecord(HWND hwnd) {
@@ -67,7 +72,7 @@ void ShowRecord(HWND hwnd) {
         WinSetDlgItemText(hwnd, f.control, std::string(FieldText(FieldOf(app.payeeRec, f.control), f.width)).c_str());
     }
     char text[32];
-    std::snprintf(text, sizeof text, "%8.02f", app.payeeRec.paidToDate);
+    std::snprintf(text, sizeof text, "%8.02f", RoundToCent(app.payeeRec.paidToDate));
     WinSetDlgItemText(hwnd, IDC_PAID_TO_DATE, text);
     EnableControl(hwnd, IDC_DUE_DAY, true);
     std::snprintf(text, sizeof text, "%3d", app.payeeRec.dueDay);
@@ -91,7 +96,7 @@ void ReadDetails(HWND hwnd) {
         WinQueryDlgItemText(hwnd, f.control, static_cast<LONG>(f.width), text);
         CopyText(FieldOf(app.payeeRec, f.control), f.width, text);
     }
-    char dueDay[3];
+    char dueDay[4];  // as shown: three characters, right-aligned
     WinQueryDlgItemText(hwnd, IDC_DUE_DAY, sizeof dueDay, dueDay);
     app.payeeRec.dueDay = static_cast<int16_t>(ParseDueDay(dueDay, app.payeeRec.dueDay));
     app.payeeRec.printFlag = IsButtonChecked(hwnd, IDC_PRINT) ? 1 : 0;
@@ -101,30 +106,30 @@ void Retrieve(HWND hwnd) {
     char name[sizeof(PayeeRecord::payeeName)];
     ReadName(hwnd, name);
     if (name[0] == '\0') {
-        ShowStatus(hwnd, statusText, "Nothing entered to retrieve");
+        ShowStatus(hwnd, window.statusText, "Nothing entered to retrieve");
         FocusControl(hwnd, IDC_PAYEE);
         return;
     }
     // A name beginning with "." stands for a kind of item (".Deposit-ATM"),
     // which never has a payee record: it is not offered for adding.
     if (IsPseudoPayee(name)) {
-        ShowStatus(hwnd, statusText, "A payee name may not begin with a period");
+        ShowStatus(hwnd, window.statusText, "A payee name may not begin with a period");
         FocusControl(hwnd, IDC_PAYEE);
         return;
     }
-    app.isamStatus = ReadISAM(&app.payeeSet, 1, name, &app.payeeRec);
-    if (app.isamStatus == ISAM_OK) {
+    const int16_t status = ReadISAM(&app.payeeSet, 1, name, &app.payeeRec);
+    if (status == ISAM_OK) {
         WinSetDlgItemText(hwnd, IDC_PAYEE, std::string(FieldText(app.payeeRec.payeeName)).c_str());
-        ShowStatus(hwnd, statusText, "Payee information was retrieved");
+        ShowStatus(hwnd, window.statusText, "Payee information was retrieved");
         ShowRecord(hwnd);
         WinSetDlgItemText(hwnd, IDC_RETRIEVE, " Modify ");
-        mode = MaintenanceMode::kChanging;
+        window.mode = MaintenanceMode::kChanging;
         return;
     }
-    if (app.isamStatus == ISAM_NOT_FOUND) {
-        ShowStatus(hwnd, statusText, "Payee information not in database");
+    if (status == ISAM_NOT_FOUND) {
+        ShowStatus(hwnd, window.statusText, "Payee information not in database");
     } else {
-        ShowStatusError(hwnd, statusText, app.isamStatus);
+        ShowStatusError(hwnd, window.statusText, status);
     }
     app.payeeRec = PayeeRecord{};
     CopyText(app.payeeRec.payeeName, name);
@@ -134,7 +139,7 @@ void Retrieve(HWND hwnd) {
     WinSetDlgItemText(hwnd, IDC_PAYEE, name);
     ShowRecord(hwnd);
     WinSetDlgItemText(hwnd, IDC_RETRIEVE, "  Add   ");
-    mode = MaintenanceMode::kAdding;
+    window.mode = MaintenanceMode::kAdding;
 }
 
 void Add(HWND hwnd) {
@@ -145,8 +150,8 @@ void Add(HWND hwnd) {
     app.payeeRec.dueDay = 0;
     ReadDetails(hwnd);
     app.payeeRec.paidToDate = 0.0;
-    app.isamStatus = StoreISAM(&app.payeeSet, &app.payeeRec);
-    ShowOutcome(hwnd, statusText, app.isamStatus, "Payee data was added");
+    const int16_t status = StoreISAM(&app.payeeSet, &app.payeeRec);
+    ShowOutcome(hwnd, window.statusText, status, "Payee data was added");
     ResetForm(hwnd);
 }
 
@@ -154,12 +159,12 @@ void Modify(HWND hwnd) {
     char name[sizeof(PayeeRecord::payeeName)];
     ReadName(hwnd, name);
     // Re-read, so the paid-to-date a transaction changed meanwhile is kept.
-    app.isamStatus = ReadISAM(&app.payeeSet, 1, name, &app.payeeRec);
-    if (app.isamStatus == ISAM_OK) {
+    int16_t status = ReadISAM(&app.payeeSet, 1, name, &app.payeeRec);
+    if (status == ISAM_OK) {
         ReadDetails(hwnd);
-        app.isamStatus = ModifyISAM(&app.payeeSet, &app.payeeRec);
+        status = ModifyISAM(&app.payeeSet, &app.payeeRec);
     }
-    ShowOutcome(hwnd, statusText, app.isamStatus, "Payee data was modified");
+    ShowOutcome(hwnd, window.statusText, status, "Payee data was modified");
     ResetForm(hwnd);
 }
 
@@ -174,24 +179,24 @@ bool PayeeHasItems(const char* name) {
 void Delete(HWND hwnd) {
     char name[sizeof(PayeeRecord::payeeName)];
     ReadName(hwnd, name);
-    app.isamStatus = ReadISAM(&app.payeeSet, 1, name, &app.payeeRec);
-    if (app.isamStatus == ISAM_OK && PayeeHasItems(name)) {
-        ShowStatus(hwnd, statusText, "Payee has checks, cannot delete");
+    int16_t status = ReadISAM(&app.payeeSet, 1, name, &app.payeeRec);
+    if (status == ISAM_OK && PayeeHasItems(name)) {
+        ShowStatus(hwnd, window.statusText, "Payee has checks, cannot delete");
         ResetForm(hwnd);
         return;
     }
-    if (app.isamStatus == ISAM_OK) app.isamStatus = DeleteISAM(&app.payeeSet, &app.payeeRec);
-    ShowOutcome(hwnd, statusText, app.isamStatus, "Payee was deleted!!!");
+    if (status == ISAM_OK) status = DeleteISAM(&app.payeeSet, &app.payeeRec);
+    ShowOutcome(hwnd, window.statusText, status, "Payee was deleted!!!");
     ResetForm(hwnd);
 }
 
 void PressRetrieveButton(HWND hwnd) {
     static const MaintenanceActions actions{Retrieve, Add, Modify, Delete};
-    PressMaintenanceButton(hwnd, mode, IDC_DELETE, actions);
+    PressMaintenanceButton(hwnd, window.mode, IDC_DELETE, actions);
 }
 
 void SelectPayee(HWND hwnd) {
-    char name[sizeof app.selectedText];
+    char name[kPickedTextSize];
     if (!PickPayee(hwnd, name)) return;
     CopyText(app.payeeRec.payeeName, name);
     ResetForm(hwnd);
@@ -200,19 +205,17 @@ void SelectPayee(HWND hwnd) {
 }
 
 MRESULT InitPayeeWindow(HWND hwnd) {
-    BuildDataSetName(app.checkFileName);
-    const int16_t checkStatus = OpenISAM(&app.checkSet, app.pathBuffer);
-    BuildDataSetName(app.payeeFileName);
-    const int16_t payeeStatus = OpenISAM(&app.payeeSet, app.pathBuffer);
+    const int16_t checkStatus = OpenAccountDataSet(&app.checkSet, app.checkFileName);
+    const int16_t payeeStatus = OpenAccountDataSet(&app.payeeSet, app.payeeFileName);
     app.payeeRec.payeeName[0] = '\0';
     WinSetWindowText(hwnd, "Update Payees");
     AttachWindowMenu(hwnd, IDM_PAYEES);
-    ShowStatus(hwnd, statusText, "");
+    ShowStatus(hwnd, window.statusText, "");
     ResetForm(hwnd);
     if (payeeStatus != ISAM_OK) {
-        ShowStatusError(hwnd, statusText, payeeStatus);
+        ShowStatusError(hwnd, window.statusText, payeeStatus);
     } else if (checkStatus != ISAM_OK) {
-        ShowStatusError(hwnd, statusText, checkStatus);
+        ShowStatusError(hwnd, window.statusText, checkStatus);
     }
     return MRFROMLONG(TRUE);
 }
@@ -229,7 +232,7 @@ MRESULT PayeeCommand(HWND hwnd, USHORT command) {
         PressRetrieveButton(hwnd);
         break;
     case IDC_CANCEL:
-        ShowStatus(hwnd, statusText, "Payee update Cancelled");
+        ShowStatus(hwnd, window.statusText, "Payee update Cancelled");
         ResetForm(hwnd);
         break;
     case IDC_EXIT:
@@ -266,6 +269,10 @@ MRESULT EXPENTRY PAYEEWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return InitPayeeWindow(hwnd);
     case WM_COMMAND:
         return PayeeCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+        return PayeeCommand(hwnd, IDC_EXIT);
+    case WM_HELP:  // F1
+        return PayeeCommand(hwnd, CMD_TRANSACTION_HELP);
     case WM_CONTROL:
         return PayeeControl(hwnd, SHORT1FROMMP(mp1));
     case WM_DESTROY:

@@ -56,10 +56,13 @@ void NotifyOwner(Window* w, USHORT code) {
     Post(w->owner ? w->owner : w->parent, WM_CONTROL, MPFROM2SHORT(w->id, code), MPFROMHWND(w->hwnd));
 }
 
-// A push button that is the default is drawn so, and Enter presses it.
+bool IsPushButton(const Window* w) { return w->kind == Kind::Button && w->buttonStyle() == BS_PUSHBUTTON; }
+
+// The program's default button (template or BM_SETDEFAULT); ShowDefaultButton
+// draws it.
 void SetDefaultButton(Window* w, bool isDefault) {
     w->isDefault = isDefault;
-    if (auto* pb = qobject_cast<QPushButton*>(w->widget.data())) pb->setDefault(isDefault);
+    if (Window* top = TopLevelOf(w->hwnd)) ShowDefaultButton(top);
 }
 
 QWidget* MakeButton(Window* w, QWidget* pw) {
@@ -223,9 +226,25 @@ void ControlClicked(HWND control) {
     }
 }
 
+Window* DefaultButton(Window* top) {
+    Window* focus = Find(FocusWindow());
+    if (focus && IsPushButton(focus) && TopLevelOf(focus->hwnd) == top) return focus;
+    for (HWND c : top->children)
+        if (Window* b = Find(c); b && IsPushButton(b) && b->isDefault) return b;
+    return nullptr;
+}
+
+void ShowDefaultButton(Window* top) {
+    Window* shown = DefaultButton(top);
+    for (HWND c : top->children)
+        if (Window* b = Find(c); b && IsPushButton(b))
+            if (auto* pb = qobject_cast<QPushButton*>(b->widget.data())) pb->setDefault(b == shown);
+}
+
 void FocusEntered(HWND control) {
     Window* w = Find(control);
     if (!w) return;
+    if (Window* top = TopLevelOf(control)) ShowDefaultButton(top);
     // Buttons report nothing when they get the focus: their code 1 is a click.
     if (w->kind == Kind::Entry) NotifyOwner(w, EN_SETFOCUS);
     else if (w->kind == Kind::ListBox) NotifyOwner(w, LN_SETFOCUS);
@@ -292,8 +311,14 @@ MRESULT ButtonSetDefault(Window* w, MPARAM mp1) {
     return MRFROMSHORT(1);
 }
 
+MRESULT ButtonKeepFocus(Window* w) {
+    WinSetFocus(HWND_DESKTOP, w->hwnd);
+    return 0;
+}
+
 MRESULT ButtonProc(Window* w, ULONG msg, MPARAM mp1) {
     switch (msg) {
+        case kKeepFocus: return ButtonKeepFocus(w);
         case BM_CLICK: return ButtonClick(w);
         case BM_QUERYCHECK: return MRFROMSHORT(IsButtonChecked(w) ? 1 : 0);
         case BM_SETCHECK: return ButtonSetCheck(w, mp1);

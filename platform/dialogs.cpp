@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +32,13 @@ namespace {
 int DialogAverageWidth() {
     static int width = QFontMetrics(DialogFont()).averageCharWidth();
     return width;
+}
+
+// The dialog font at SCALE times its size, as a desktop that scales its fonts gives it.
+QFontMetrics ScaledDialogMetrics(int scale) {
+    QFont f = DialogFont();
+    f.setPixelSize(f.pixelSize() * scale);
+    return QFontMetrics(f);
 }
 
 int DialogLineHeight() {
@@ -112,7 +120,9 @@ HWND CreateDialogWindow(HWND owner, PFNWP proc, ULONG id, PVOID params, bool mod
         const DLGITEMDEF& item = t->items[i];
         LONG x = DialogX(item.x), y = DialogY(item.y);
         LONG cx = DialogX(item.x + item.cx) - x, cy = DialogY(item.y + item.cy) - y;
-        CreateControl(d, item.windowClass, item.text, item.style, x, y, cx, cy, item.id);
+        Window* c = CreateControl(d, item.windowClass, item.text, item.style, x, y, cx, cy, item.id);
+        if (c && c->kind == Kind::Entry && item.textLimit > 0)
+            Send(c->hwnd, EM_SETTEXTLIMIT, MPFROMSHORT(item.textLimit), MPVOID);
     }
     G().zorder.insert(G().zorder.begin(), h);
     Window* first = FirstTabStop(d);
@@ -131,6 +141,49 @@ void ShowDialog(HWND h) {
     d->widget->show();
     Activate(h);
     if (focus && Find(HandleOfWidget(focus))) focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool SameRow(const Window* a, const Window* b) { return a->y < b->y + b->cy && b->y < a->y + a->cy; }
+bool SameColumn(const Window* a, const Window* b) { return a->x < b->x + b->cx && b->x < a->x + a->cx; }
+
+// The members of a group as one reads them: rows from the top, each from the left.
+void ReadingOrder(std::vector<Window*>* members) {
+    std::vector<Window*>& m = *members;
+    std::sort(m.begin(), m.end(), [](const Window* a, const Window* b) {
+        if (!SameRow(a, b)) return a->y + a->cy > b->y + b->cy;
+        return a->x < b->x;
+    });
+}
+
+// Where an arrow key moves the focus in FOCUS's group: to the nearest member
+// in that direction in the same row (Left, Right) or column (Up, Down), as
+// the group is laid out; with none there, to the next (Right, Down) or
+// previous (Left, Up) member in reading order, round the group. Null when the
+// group has no other member that can take the focus.
+Window* ArrowTarget(Window* focus, USHORT vk) {
+    std::vector<Window*> group;
+    for (HWND m : GroupOf(focus))
+        if (Window* mate = Find(m); mate && CanTakeFocus(mate)) group.push_back(mate);
+    if (group.size() < 2 || std::find(group.begin(), group.end(), focus) == group.end()) return nullptr;
+    const bool across = vk == VK_LEFT || vk == VK_RIGHT;
+    const bool forward = vk == VK_RIGHT || vk == VK_DOWN;
+    Window* best = nullptr;
+    LONG bestDistance = 0;
+    for (Window* w : group) {
+        if (w == focus || !(across ? SameRow(w, focus) : SameColumn(w, focus))) continue;
+        // Pixels from the bottom-left corner: down is a smaller y.
+        LONG distance = across ? (forward ? w->x - focus->x : focus->x - w->x)
+                               : (forward ? focus->y - w->y : w->y - focus->y);
+        if (distance > 0 && (!best || distance < bestDistance)) {
+            best = w;
+            bestDistance = distance;
+        }
+    }
+    if (best) return best;
+    ReadingOrder(&group);
+    size_t at = static_cast<size_t>(std::find(group.begin(), group.end(), focus) - group.begin());
+    size_t n = group.size();
+    return group[forward ? (at + 1) % n : (at + n - 1) % n];
 }
 
 void ClickButton(Window* w) {
@@ -170,34 +223,23 @@ bool DialogKey(Window* dialog, USHORT, USHORT vk) {
             Send(dialog->hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
             return true;
         case VK_ENTER:
-        case VK_NEWLINE: {
-            if (focus && focus->kind == Kind::Button && focus->buttonStyle() == BS_PUSHBUTTON) {
-                ClickButton(focus);
-                return true;
-            }
-            for (Window* w : Controls(dialog))
-                if (w->kind == Kind::Button && w->isDefault && w->widget && w->widget->isVisible()) {
-                    ClickButton(w);
-                    return true;
-                }
+        case VK_NEWLINE:
+            if (Window* b = DefaultButton(dialog); b && b->widget && b->widget->isVisible()) ClickButton(b);
             return true;
-        }
         case VK_UP:
         case VK_LEFT:
         case VK_DOWN:
         case VK_RIGHT: {
             if (!focus) return true;
-            std::vector<Window*> group;
-            for (HWND m : GroupOf(focus))
-                if (Window* mate = Find(m); mate && CanTakeFocus(mate)) group.push_back(mate);
-            auto it = std::find(group.begin(), group.end(), focus);
-            if (group.size() < 2 || it == group.end()) return true;
-            size_t at = static_cast<size_t>(it - group.begin());
-            bool forward = vk == VK_DOWN || vk == VK_RIGHT;
-            size_t next = forward ? (at + 1) % group.size() : (at + group.size() - 1) % group.size();
-            Window* target = group[next];
+            Window* target = ArrowTarget(focus, vk);
+            if (!target) return true;
             WinSetFocus(HWND_DESKTOP, target->hwnd);
-            if (target->kind == Kind::Button && target->buttonStyle() == BS_AUTORADIOBUTTON) ClickButton(target);
+            if (target->kind == Kind::Button && target->buttonStyle() == BS_AUTORADIOBUTTON) {
+                ClickButton(target);
+                // The owner's answer to the click may put the focus into a
+                // field; walking the group, the user keeps it here.
+                Post(target->hwnd, kKeepFocus, MPVOID, MPVOID);
+            }
             return true;
         }
         default:
@@ -370,3 +412,35 @@ int PmControlTextRoom(const DLGITEMDEF& item) {
     }
     return width;
 }
+
+namespace {
+
+struct Units {
+    int average, height;
+    LONG X(LONG du) const { return static_cast<LONG>(std::lround(du * average / 4.0)); }
+    LONG Y(LONG du) const { return static_cast<LONG>(std::lround(du * height / 8.0)); }
+};
+
+Units UnitsAt(int scale) {
+    EnsureApplication();
+    if (scale <= 1) return {DialogAverageWidth(), DialogLineHeight()};
+    QFontMetrics m = ScaledDialogMetrics(scale);
+    return {m.averageCharWidth(), m.height()};
+}
+
+}  // namespace
+
+RECTL PmControlArea(const DLGITEMDEF& item, int scale) {
+    Units u = UnitsAt(scale);
+    RECTL r{u.X(item.x), u.Y(item.y), u.X(item.x + item.cx), u.Y(item.y + item.cy)};
+    if (item.windowClass == WC_ENTRYFIELD) {
+        r.xLeft -= kEntryBorder;
+        r.yBottom -= kEntryBorder;
+        r.xRight += kEntryBorder;
+        r.yTop += kEntryBorder;
+    }
+    return r;
+}
+
+LONG PmDialogUnitX(int scale) { return UnitsAt(scale).X(1); }
+LONG PmDialogUnitY(int scale) { return UnitsAt(scale).Y(1); }

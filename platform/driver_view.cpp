@@ -78,7 +78,6 @@ Window* DrawingWindow(HWND top) {
 
 }  // namespace
 
-void PmSetIdleHook(std::function<void()> hook) { G().idleHook = std::move(hook); }
 
 namespace {
 
@@ -101,6 +100,14 @@ public:
     }
     bool PrinterAvailable() const override { return printerAvailable; }
     bool SystemPrinting() const override { return systemPrinting; }
+    bool Idle() override {
+        if (!idleHook || inHook) return false;
+        inHook = true;
+        auto hook = idleHook;  // the hook may replace itself
+        hook();
+        inHook = false;
+        return true;
+    }
 
     bool watched = false;  // a watcher reads drawn and printed; without one neither grows
     std::vector<PmTextRun> drawn;
@@ -109,6 +116,8 @@ public:
     int todayMonth = 1, todayDay = 1, todayYear = 1970;
     bool printerAvailable = true;
     bool systemPrinting = true;
+    std::function<void()> idleHook;
+    bool inHook = false;
 };
 
 DriverInspector& Inspection() {
@@ -118,6 +127,8 @@ DriverInspector& Inspection() {
 }
 
 }  // namespace
+
+void PmSetIdleHook(std::function<void()> hook) { Inspection().idleHook = std::move(hook); }
 
 void PmSetToday(int month, int day, int year) {
     DriverInspector& i = Inspection();
@@ -299,6 +310,25 @@ void PmResizeWindow(HWND top, int width, int height) {
     else w->resize(width, height);
 }
 
+namespace {
+
+// What a window manager draws around a window with a title bar, which the
+// offscreen screen has none of: the title strip above it and a border.
+void DrawTitleBar(QPainter* p, QWidget* w, bool active) {
+    const QFontMetrics metrics(DialogFont());
+    const int height = metrics.height() + 6;
+    const QRect g = w->geometry();
+    const QRect strip(g.left(), g.top() - height, g.width(), height);
+    p->fillRect(strip, active ? QColor(48, 80, 140) : QColor(128, 128, 128));
+    p->setPen(Qt::white);
+    p->setFont(DialogFont());
+    p->drawText(strip.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, w->windowTitle());
+    p->setPen(QColor(40, 40, 40));
+    p->drawRect(QRect(strip.topLeft(), g.bottomRight()).adjusted(-1, -1, 0, 0));
+}
+
+}  // namespace
+
 QImage PmGrabScreen() {
     EnsureApplication();
     QImage image(ScreenWidth(), ScreenHeight(), QImage::Format_RGB32);
@@ -307,7 +337,9 @@ QImage PmGrabScreen() {
     std::vector<HWND> tops = PmTopLevelWindows();
     for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
         QWidget* w = PmWidget(*it);
-        if (w && w->isVisible()) p.drawPixmap(w->geometry().topLeft(), w->grab());
+        if (!w || !w->isVisible()) continue;
+        if (Window* top = Find(*it); top && (top->frameFlags & FCF_TITLEBAR)) DrawTitleBar(&p, w, *it == G().active);
+        p.drawPixmap(w->geometry().topLeft(), w->grab());
     }
     if (QWidget* box = PmMessageBoxWidget(); box && box->isVisible()) p.drawPixmap(box->geometry().topLeft(), box->grab());
     return image;

@@ -142,6 +142,9 @@ public:
     virtual bool Today(int* month, int* day, int* year) const = 0;
     virtual bool PrinterAvailable() const = 0;
     virtual bool SystemPrinting() const = 0;
+    // Called when the program waits for input with nothing pending: true
+    // when the watcher's idle hook ran (and may have given input) instead.
+    virtual bool Idle() = 0;
 };
 
 struct Globals {
@@ -166,8 +169,6 @@ struct Globals {
     std::vector<HWND> unshown;   // windows whose drawing waits for the next frame
     std::map<std::string, int> loadedFonts;  // font file name -> load count
 
-    std::function<void()> idleHook;
-    bool inHook = false;
     bool waitPointer = false;    // the wait pointer shows (an override cursor is set)
     bool waitWanted = false;     // the program asked for it; applied once a window is on the screen
 
@@ -229,6 +230,13 @@ Window* CreateControl(Window* parent, PCSZ windowClass, PCSZ text, ULONG style, 
                       ULONG id);
 void ControlClicked(HWND control);
 void FocusEntered(HWND control);
+// Posted to a control to take the focus back once what is ahead of it in
+// the queue has been handled (the layer's own message, below WM_USER).
+inline constexpr ULONG kKeepFocus = 0x0ff0;
+// The button Enter presses in TOP, drawn as the default: a push button that
+// has the focus, else the program's default button; null when neither is.
+Window* DefaultButton(Window* top);
+void ShowDefaultButton(Window* top);  // draws DefaultButton(top) as the default, no other
 std::vector<HWND> GroupOf(Window* control);
 bool DialogKey(Window* dialog, USHORT flags, USHORT vk);
 void SetButtonChecked(Window* button, bool checked);
@@ -261,6 +269,8 @@ QFont DialogFont();
 // The style every window is drawn in (Fusion), made once.
 QStyle* MakeStyle();
 LONG DialogX(LONG du);
+// An entry field's border lies outside the rectangle its template gives it, by this many pixels.
+inline constexpr int kEntryBorder = 3;
 LONG DialogY(LONG du);
 
 // Printer.

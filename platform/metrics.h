@@ -21,3 +21,11 @@ int PmDialogTextWidth(PCSZ text);
 // check box's or radio button's indicator and spacing, less a push button's
 // margins, less an entry field's inner margin.
 int PmControlTextRoom(const DLGITEMDEF& item);
+
+// The rectangle control ITEM takes on the screen, entry field borders
+// included, in pixels from the dialog's bottom-left corner, with the dialog
+// font at SCALE times its size (dialog units grow with it); and one dialog
+// unit across and up in pixels at that scale.
+RECTL PmControlArea(const DLGITEMDEF& item, int scale);
+LONG PmDialogUnitX(int scale);
+LONG PmDialogUnitY(int scale);

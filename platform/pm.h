@@ -113,7 +113,8 @@ typedef SWP* PSWP;
 // choice WM_COMMAND (CMDSRC_MENU) to the menu's frame or dialog (a frame
 // hands commands, WM_CLOSE, WM_VSCROLL and WM_CHAR to its client), the
 // accelerator F1 of a frame made with FCF_ACCELTABLE WM_COMMAND 400
-// (CMDSRC_ACCELERATOR), keys in a frame's client WM_CHAR (down and up), the
+// (CMDSRC_ACCELERATOR), F1 in a dialog WM_HELP (MPFROMSHORT(the focus's id),
+// CMDSRC_ACCELERATOR), keys in a frame's client WM_CHAR (down and up), the
 // close button and Alt+F4 WM_CLOSE, a new size WM_SIZE and then WM_PAINT.
 // An entry field that gets the focus sends WM_CONTROL EN_SETFOCUS, a list
 // box LN_SETFOCUS; a selection LN_SELECT, a double-click or Enter LN_ENTER.
@@ -136,6 +137,8 @@ typedef SWP* PSWP;
 #define WM_INITDLG 0x003b
 #define WM_UPDATEFRAME 0x0042
 #define WM_CHAR 0x007a
+#define WM_BUTTON1DOWN 0x0071     // mp1: x, y of the pointer in the client (from its bottom-left corner)
+#define WM_BUTTON1DBLCLK 0x0073   // the same for the second click of a double-click
 #define WM_USER 0x1000
 
 // WM_COMMAND's second parameter: where the command came from.
@@ -173,6 +176,7 @@ typedef SWP* PSWP;
 #define VK_DELETE 0x1b
 #define VK_ENTER 0x1e
 #define VK_F1 0x20
+#define VK_F3 0x22
 
 // Buttons.
 #define BM_CLICK 0x0120
@@ -381,6 +385,7 @@ struct DLGITEMDEF {
     USHORT id;
     SHORT x, y, cx, cy;  // dialog units, from the bottom-left corner of the dialog
     ULONG style;         // WS_*, BS_*, SS_* | DT_*, ES_*
+    USHORT textLimit = 0;  // an entry field: the most characters it takes (0: the layer's own limit)
 };
 
 struct DLGTEMPLATEDEF {
@@ -508,8 +513,12 @@ HWND WinLoadDlg(HWND parent, HWND owner, PFNWP dialogProc, HMODULE module, ULONG
 ULONG WinDlgBox(HWND parent, HWND owner, PFNWP dialogProc, HMODULE module, ULONG id, PVOID createParams);
 BOOL WinDismissDlg(HWND dialog, ULONG result);
 // Enter presses the default button, Esc sends WM_COMMAND DID_CANCEL, Tab and
-// Backtab walk the tab stops, the arrows move inside a radio group; WM_CLOSE
-// sends WM_COMMAND DID_CANCEL; a modal dialog's DID_OK / DID_CANCEL dismiss it.
+// Backtab walk the tab stops, the arrows move inside a radio group by its
+// layout (along a row or a column, else to the next or previous button) and
+// keep the focus there, whatever the owner does on the click; WM_CLOSE
+// sends WM_COMMAND DID_CANCEL (a window whose close is its Exit answers
+// WM_CLOSE itself); WM_HELP (F1) does nothing; a modal dialog's DID_OK /
+// DID_CANCEL dismiss it.
 MRESULT WinDefDlgProc(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 LONG WinQueryDlgItemText(HWND dialog, ULONG id, LONG bufferSize, PSZ buffer);
@@ -700,6 +709,11 @@ APIRET DosGetDateTime(PDATETIME dateTime);
 // as PmHostPath says, created readable by its owner only).
 APIRET DosOpen(PCSZ fileName, PHFILE file, PULONG action, ULONG size, ULONG attributes, ULONG openFlags,
                ULONG openMode, PVOID extendedAttributes);
+// The title of the print jobs from now on ("Checking Account Payee Report"):
+// the PDF is Printouts/TITLE YYYY-MM-DD HH-MM-SS.pdf (a "/" in TITLE becomes
+// "-"; a second job within the same second gets " (2)" and so on before
+// ".pdf") and carries TITLE as its document title. Empty: "Pennant printout".
+void PmSetPrintJobTitle(PCSZ title);
 APIRET DosWrite(HFILE file, const void* buffer, ULONG length, PULONG written);
 APIRET DosClose(HFILE file);
 

@@ -79,12 +79,24 @@ void Render(QPaintDevice* device, const std::function<void()>& newPage,
     }
 }
 
+std::string& JobTitle() {
+    static std::string title;
+    return title;
+}
+
+QString Title() {
+    return JobTitle().empty() ? QStringLiteral("Pennant printout") : QString::fromLocal8Bit(JobTitle().c_str());
+}
+
 bool SavePdf(const std::vector<std::vector<std::string>>& pages) {
     ::mkdir("Printouts", 0700);
-    static int serial = 0;
-    QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        QString name = QStringLiteral("Printouts/print-%1-%2.pdf").arg(stamp).arg(++serial, 3, 10, QLatin1Char('0'));
+    // A "/" would name a folder.
+    QString base = Title();
+    base.replace(QLatin1Char('/'), QLatin1Char('-'));
+    base += QLatin1Char(' ') + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    for (int attempt = 1; attempt <= 1000; ++attempt) {
+        QString name = QStringLiteral("Printouts/") + base +
+                       (attempt == 1 ? QString() : QStringLiteral(" (%1)").arg(attempt)) + QStringLiteral(".pdf");
         int fd = ::open(name.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
@@ -99,7 +111,7 @@ bool SavePdf(const std::vector<std::vector<std::string>>& pages) {
             QPdfWriter writer(&file);
             writer.setPageSize(QPageSize(QPageSize::A4));
             writer.setResolution(300);
-            writer.setTitle(QStringLiteral("Pennant printout"));
+            writer.setTitle(Title());
             Render(&writer, [&] { writer.newPage(); }, pages);
         }
         file.close();
@@ -112,7 +124,7 @@ void PrintOnSystemPrinter(const std::vector<std::vector<std::string>>& pages) {
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) return;
     QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Pennant printout"));
+    printer.setDocName(Title());
     Render(&printer, [&] { printer.newPage(); }, pages);
 }
 
@@ -127,3 +139,5 @@ void FinishPrintJob(const std::string& bytes) {
 }
 
 }  // namespace pm
+
+void PmSetPrintJobTitle(PCSZ title) { pm::JobTitle() = title != nullptr ? title : ""; }

@@ -50,6 +50,9 @@ bool KeyToChar(const QKeyEvent* e, bool release, MPARAM* mp1, MPARAM* mp2) {
     USHORT ch = 0;
     QString text = e->text();
     if (text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x100) ch = text[0].unicode();
+    // Ctrl with a letter gives a control code as its text; the window is told the letter.
+    if (!ch && (e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
+        ch = static_cast<USHORT>('a' + (e->key() - Qt::Key_A));
     if (!vk && !ch) return false;
     USHORT flags = 0;
     if (vk) flags |= KC_VIRTUALKEY;
@@ -85,8 +88,16 @@ void TopLevelWidget::closeEvent(QCloseEvent* event) {
 
 void TopLevelWidget::paintEvent(QPaintEvent* event) {
     Window* w = Find(hwnd_);
-    if (!w || w->ops.empty()) return;
-    PaintOps(this, w, event->rect());
+    if (!w) return;
+    if (!w->ops.empty()) PaintOps(this, w, event->rect());
+    // A dialog border without a title bar has no window manager to draw it.
+    if ((w->frameFlags & FCF_DLGBORDER) && !(w->frameFlags & FCF_TITLEBAR)) {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Shadow));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        p.setPen(palette().color(QPalette::Light));
+        p.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
 }
 
 bool TopLevelWidget::event(QEvent* event) {
@@ -160,7 +171,24 @@ void ClientWidget::keyReleaseEvent(QKeyEvent* event) {
     if (KeyToChar(event, true, &mp1, &mp2)) Post(hwnd_, WM_CHAR, mp1, mp2);
 }
 
-void ClientWidget::mousePressEvent(QMouseEvent*) { setFocus(Qt::MouseFocusReason); }
+namespace {
+
+// A left click on a client as the window sees it: the pointer's position from
+// the client's bottom-left corner.
+void PostClick(HWND hwnd, const QWidget* widget, const QMouseEvent* event, ULONG msg) {
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint at = event->position().toPoint();
+    Post(hwnd, msg, MPFROM2SHORT(at.x(), widget->height() - 1 - at.y()), 0);
+}
+
+}  // namespace
+
+void ClientWidget::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    PostClick(hwnd_, this, event, WM_BUTTON1DOWN);
+}
+
+void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event) { PostClick(hwnd_, this, event, WM_BUTTON1DBLCLK); }
 
 // ---- Keys of dialogs, focus notifications ----------------------------------------------
 
@@ -184,6 +212,11 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (top->kind != Kind::Dialog) return false;
+    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+        if (type == QEvent::KeyPress)
+            Post(top->hwnd, WM_HELP, MPFROMSHORT(w->id), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+        return true;
+    }
     bool isEntry = w->kind == Kind::Entry;
     bool isList = w->kind == Kind::ListBox;
     bool dialogKey = false;

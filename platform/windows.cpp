@@ -207,13 +207,7 @@ void WaitForInput() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     SyncData();
     if (!G().queue.empty() || NextInvalid()) return;
-    if (G().idleHook && !G().inHook) {
-        G().inHook = true;
-        auto hook = G().idleHook;
-        hook();
-        G().inHook = false;
-        return;
-    }
+    if (G().inspector && G().inspector->Idle()) return;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     SyncData();
 }
@@ -325,7 +319,7 @@ void PlaceChild(Window* child) {
     int h = parent->widget->height();
     QRect r(child->x, h - child->y - child->cy, child->cx, child->cy);
     // An entry field draws its border outside its text area.
-    if (child->kind == Kind::Entry) r.adjust(-3, -3, 3, 3);
+    if (child->kind == Kind::Entry) r.adjust(-kEntryBorder, -kEntryBorder, kEntryBorder, kEntryBorder);
     child->widget->setGeometry(r);
 }
 

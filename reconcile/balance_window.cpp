@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/courier_font.h"
+#include "appcore/dialog_utils.h"
+#include "appcore/help_dialog.h"
+#include "appcore/open_account.h"
 #include "reconcile/open_items.h"
-#include "reports/courier_font.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/dialog_utils.h"
-#include "shell/help_dialog.h"
-#include "shell/open_account.h"
 
 namespace {
 
@@ -21,12 +21,20 @@ const LONG kFontWidth = 8;
 const LONG kFontHeight = 10;
 const LONG kSummaryFontId = 1;
 
-BalancingState balancing;
-char statusText[81];
-// The window's own open of checkSet: only a successful open is closed at
-// Exit, and a window without one processes nothing.
-bool checkSetOpen = false;
-int16_t openStatus = ISAM_OK;
+// Said when the statement balance is no number such as 2,993.74.
+const char kBankBalanceRefused[] = "Bank balance must be numeric";
+
+// What the Bal Bank Stmt window keeps while it is open.
+struct BalanceWindow {
+    BalancingState balancing{};
+    char statusText[81]{};
+    // The window's own open of checkSet: only a successful open is closed at
+    // Exit, and a window without one processes nothing.
+    bool checkSetOpen = false;
+    int16_t openStatus = ISAM_OK;
+};
+
+BalanceWindow window;
 
 void FocusBankBalance(HWND hwnd) {
     WinPostMsg(hwnd, WM_CONTROL, MPFROM2SHORT(IDC_BANK_BALANCE, EN_SETFOCUS), MPVOID);
@@ -83,36 +91,37 @@ bool OpenPrinter(HWND hwnd, HFILE& printer) {
     ULONG action = 0;
     if (DosOpen(kPrinter, &printer, &action, 0, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
                 OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYWRITE, nullptr) != NO_ERROR) {
-        ShowStatus(hwnd, statusText, "No printer found");
+        ShowStatus(hwnd, window.statusText, "No printer found");
         return false;
     }
     return true;
 }
 
-// The statement balance, read whole from its field.
-double ReadBankBalanceField(HWND hwnd) {
+// The statement balance, read whole from its field; false when it is no
+// balance.
+bool ReadBankBalanceField(HWND hwnd, double* bankBalance) {
     char text[kStatementBalanceWidth + 1] = "";
     WinQueryDlgItemText(hwnd, IDC_BANK_BALANCE, sizeof text, text);
-    return ReadStatementBalance(text);
+    return ReadStatementBalance(text, bankBalance);
 }
 
 // Every open item from the first record on goes through the accounting
 // step of the search.
 void AccountOpenItems(HWND hwnd) {
-    app.isamStatus = ReadFirstISAM(&app.checkSet, 1, "", &app.checkRec);
-    if (app.isamStatus == ISAM_OK) app.isamStatus = ReadNextISAM(&app.checkSet, 1, &app.checkRec);
-    while (FindNextOpenItem(hwnd, kAccountOpenItem)) app.isamStatus = ReadNextISAM(&app.checkSet, 1, &app.checkRec);
+    int16_t status = ReadFirstISAM(&app.checkSet, 1, "", &app.checkRec);
+    if (status == ISAM_OK) status = ReadNextISAM(&app.checkSet, 1, &app.checkRec);
+    while (FindNextOpenItem(hwnd, kAccountOpenItem, status)) status = ReadNextISAM(&app.checkSet, 1, &app.checkRec);
 }
 
 void ToggleDisplay(HWND hwnd) {
     const bool selected = IsButtonChecked(hwnd, IDC_DISPLAY) != 0;
     SetButtonCheck(hwnd, IDC_DISPLAY, selected ? 0 : 1);
-    balancing.balancingToPrinter = selected;
+    window.balancing.balancingToPrinter = selected;
 }
 
 void ExitBalancing(HWND hwnd) {
-    if (checkSetOpen) CloseISAM(&app.checkSet);
-    checkSetOpen = false;
+    if (window.checkSetOpen) CloseISAM(&app.checkSet);
+    window.checkSetOpen = false;
     GpiUnloadFonts(app.anchorBlock, kFontFile);
     CloseActivityWindow(hwnd, &AppState::balanceWindowOpen);
     // The main window repaints over any summary drawn into it.
@@ -121,16 +130,15 @@ void ExitBalancing(HWND hwnd) {
 
 MRESULT InitBalancing(HWND hwnd) {
     GpiLoadFonts(app.anchorBlock, kFontFile);
-    BuildDataSetName(app.checkFileName);
-    openStatus = OpenISAM(&app.checkSet, app.pathBuffer);
-    checkSetOpen = openStatus == ISAM_OK;
-    statusText[0] = '\0';
+    window.openStatus = OpenAccountDataSet(&app.checkSet, app.checkFileName);
+    window.checkSetOpen = window.openStatus == ISAM_OK;
+    window.statusText[0] = '\0';
     WinSetWindowText(hwnd, "Balancing");
     AttachWindowMenu(hwnd, IDM_BALANCING);
     WinSendDlgItemMsg(hwnd, IDC_BANK_BALANCE, EM_SETTEXTLIMIT, MPFROMSHORT(kStatementBalanceWidth), MPVOID);
     SetButtonCheck(hwnd, IDC_DISPLAY, 1);
-    balancing.balancingToPrinter = false;
-    if (!checkSetOpen) ShowStatusError(hwnd, statusText, openStatus);
+    window.balancing.balancingToPrinter = false;
+    if (!window.checkSetOpen) ShowStatusError(hwnd, window.statusText, window.openStatus);
     FocusBankBalance(hwnd);
     return MRFROMLONG(TRUE);
 }
@@ -171,35 +179,44 @@ MRESULT BalancingCommand(HWND hwnd, USHORT command) {
 
 }  // namespace
 
-BalancingState& Balancing() { return balancing; }
+BalancingState& Balancing() { return window.balancing; }
 
 void ProcessBalancing(HWND hwnd) {
     // Without the check data set there is nothing to add up. The status
     // line of this small window cuts a long library text, so it is also
     // given whole in a message box.
-    if (!checkSetOpen) {
-        ShowStatusError(hwnd, statusText, openStatus);
-        ShowLibraryError(openStatus);
+    if (!window.checkSetOpen) {
+        ShowStatusError(hwnd, window.statusText, window.openStatus);
+        ShowLibraryError(window.openStatus);
+        return;
+    }
+    // A balance that cannot be read is said, and nothing is added up or
+    // printed: a statement taken as 0.00 would give a wrong discrepancy.
+    double bankBalance = 0.0;
+    if (!ReadBankBalanceField(hwnd, &bankBalance)) {
+        ShowStatus(hwnd, window.statusText, kBankBalanceRefused);
+        FocusBankBalance(hwnd);
         return;
     }
     WinSetPointer(HWND_DESKTOP, app.waitPointer);
-    ShowStatus(hwnd, statusText, "");
+    ShowStatus(hwnd, window.statusText, "");
     // "Display" decides each run; a printer that cannot be opened sends only
     // this run's summary to the screen.
     HFILE printer = NULLHANDLE;
     bool toPrinter = !IsButtonChecked(hwnd, IDC_DISPLAY);
+    if (toPrinter) NamePrintJob("Check Balancing Report");
     if (toPrinter && !OpenPrinter(hwnd, printer)) toPrinter = false;
-    balancing.print = [printer](std::string_view text) {
+    window.balancing.print = [printer](std::string_view text) {
         ULONG written = 0;
         DosWrite(printer, text.data(), static_cast<ULONG>(text.size()), &written);
     };
-    BeginBalancing(balancing, toPrinter, ReadBankBalanceField(hwnd), app.lastDate);
+    BeginBalancing(window.balancing, toPrinter, bankBalance, app.lastDate);
 
     AccountOpenItems(hwnd);
 
     SummaryCanvas canvas;
     if (!toPrinter) OpenSummaryCanvas(canvas);
-    PutBalancingSummary(balancing, app.balance, [&canvas](int row, std::string_view line) {
+    PutBalancingSummary(window.balancing, app.balance, [&canvas](int row, std::string_view line) {
         const POINTL at = {1, canvas.rect.yTop - (row - 1) * canvas.lineHeight};
         GpiCharStringAt(canvas.ps, &at, static_cast<LONG>(line.size()), std::string(line).c_str());
     });
@@ -208,8 +225,8 @@ void ProcessBalancing(HWND hwnd) {
     } else {
         CloseSummaryCanvas(hwnd, canvas);
     }
-    balancing.print = nullptr;
-    balancing.balancingToPrinter = !IsButtonChecked(hwnd, IDC_DISPLAY);
+    window.balancing.print = nullptr;
+    window.balancing.balancingToPrinter = !IsButtonChecked(hwnd, IDC_DISPLAY);
     FocusBankBalance(hwnd);
     WinSetPointer(HWND_DESKTOP, app.arrowPointer);
 }
@@ -222,6 +239,10 @@ MRESULT EXPENTRY BALANCEWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return BalancingControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), mp2);
     case WM_COMMAND:
         return BalancingCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+        return BalancingCommand(hwnd, IDC_EXIT);
+    case WM_HELP:  // F1
+        return BalancingCommand(hwnd, CMD_TRANSACTION_HELP);
     case WM_DESTROY:
         ActivityWindowDestroyed(&AppState::balanceWindow);
         return WinDefDlgProc(hwnd, msg, mp1, mp2);

@@ -20,10 +20,6 @@ char CategoryMark(char category) {
     return std::isprint(static_cast<unsigned char>(category)) ? category : ' ';
 }
 
-// Sums of amounts kept in cents can land a hair below zero; shown with two
-// decimals they read 0.00, never -0.00.
-double Shown(double value) { return std::fabs(value) < 0.005 ? 0.0 : value; }
-
 void Print(BalancingState& state, std::string_view text) {
     if (state.print) state.print(text);
 }
@@ -58,28 +54,71 @@ std::string ItemLine(const CheckRecord& item) {
 
 std::string SummaryLine(const char* label, double value) {
     char line[512];
-    std::snprintf(line, sizeof line, "%-20s %9.2f", label, Shown(value));
+    std::snprintf(line, sizeof line, "%-20s %9.2f", label, RoundToCent(value));
     return line;
 }
 
 }  // namespace
 
-double ReadStatementBalance(std::string_view text) {
+bool ReadStatementBalance(std::string_view text, double* balance) {
+    *balance = 0.0;
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return false;
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+
     std::size_t at = 0;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
     bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        negative = text[at] == '-';
+    bool signed_ = false;
+    bool dollar = false;
+    // A sign and a dollar sign, in either order: "-$12.50", "$-12.50".
+    for (int i = 0; i < 2 && at < text.size(); ++i) {
+        if (!signed_ && (text[at] == '-' || text[at] == '+')) {
+            negative = text[at] == '-';
+            signed_ = true;
+            ++at;
+        } else if (!dollar && text[at] == '$') {
+            dollar = true;
+            ++at;
+        }
+    }
+
+    // The whole part: plain digits, or groups of three after a comma
+    // ("2,993"); the commas are left out of what is read.
+    std::string digits;
+    std::size_t group = 0;  // digits since the last comma
+    bool grouped = false;
+    while (at < text.size()) {
+        const char c = text[at];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            digits += c;
+            ++group;
+        } else if (c == ',') {
+            if (group == 0 || group > 3 || (grouped && group != 3)) return false;
+            grouped = true;
+            group = 0;
+        } else {
+            break;
+        }
         ++at;
     }
-    // A digit or a decimal point must follow: a second sign, "inf" or "nan"
-    // are not a balance.
-    if (at == text.size() || !(std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.')) return 0.0;
+    if (grouped && group != 3) return false;
+    // Cents: a point and at most two digits.
+    std::size_t decimals = 0;
+    if (at < text.size() && text[at] == '.') {
+        digits += '.';
+        ++at;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+            digits += text[at++];
+            ++decimals;
+        }
+    }
+    if (at != text.size() || decimals > 2 || digits.find_first_of("0123456789") == std::string::npos) return false;
+
     double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
-    (void)end;
-    if (error != std::errc() || !std::isfinite(value)) return 0.0;
-    return negative ? -value : value;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) return false;
+    *balance = RoundToCent(negative ? -value : value);
+    return true;
 }
 
 void BeginBalancing(BalancingState& state, bool toPrinter, double bankBalance, std::string_view reportDate) {
@@ -115,9 +154,9 @@ void AccountOpenItem(BalancingState& state, const CheckRecord& item) {
     }
     if (item.voided != 0) return;
     if (item.isCredit != 0) {
-        state.outstandingCredits += item.amount;
+        state.outstandingCredits = AddCents(state.outstandingCredits, item.amount);
     } else {
-        state.outstandingDebits += item.amount;
+        state.outstandingDebits = AddCents(state.outstandingDebits, item.amount);
     }
 }
 
@@ -125,14 +164,14 @@ void PutBalancingSummary(BalancingState& state, double balance,
                          const std::function<void(int row, std::string_view line)>& drawLine) {
     PutBalancingHeader(state);
     state.lineOnPage += 2;
-    state.balancingAmount = state.outstandingCredits - state.outstandingDebits + state.bankBalance;
-    state.discrepancy = state.balancingAmount - balance;
+    state.balancingAmount = RoundToCent(state.outstandingCredits - state.outstandingDebits + state.bankBalance);
+    state.discrepancy = RoundToCent(state.balancingAmount - RoundToCent(balance));
     const std::string lines[] = {
         SummaryLine("Bank Balance =====>", state.bankBalance),
         SummaryLine(" + Outstanding + =>", state.outstandingCredits),
         SummaryLine(" - Outstanding - =>", state.outstandingDebits),
         SummaryLine(" = Balancing Amt =>", state.balancingAmount),
-        SummaryLine("Pennant Bal. ===>", balance),
+        SummaryLine("Pennant Bal. ===>", RoundToCent(balance)),
         SummaryLine("Discrepancy ======>", state.discrepancy),
     };
     for (const std::string& line : lines) {

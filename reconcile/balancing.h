@@ -39,11 +39,13 @@ struct BalancingState {
     std::function<void(std::string_view)> print;  // the printer, while balancingToPrinter
 };
 
-// The statement balance as typed: leading blanks, an optional sign (a
-// statement can be overdrawn), then a number; whatever follows the number is
-// not looked at. Text that does not begin with a number counts as 0.00. The
-// whole text is read, however long.
-double ReadStatementBalance(std::string_view text);
+// The statement balance as typed, read whole: blanks around it, an optional
+// sign (a statement can be overdrawn) and dollar sign in either order, the
+// digits, grouped by commas in threes or not, and at most two decimals:
+// "2993.74", "2,993.74", "$2,993.74", "-12.50". True and BALANCE rounded to
+// the cent; false and BALANCE 0 for any other text ("", "12.345", "2,99.74",
+// "99.95 USD", "1e5"), which is not a balance.
+bool ReadStatementBalance(std::string_view text, double* balance);
 
 // Starts a run: page 1, the page counted as full (so that the first printed
 // item starts a page), all sums zero, the given statement balance.

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "appcore/app_state.h"
 #include "reconcile/balance_window.h"
 #include "reconcile/balancing.h"
 #include "reconcile/item_walk.h"
 #include "resources/resource.h"
-#include "shell/app_state.h"
 
 namespace {
 
@@ -27,10 +27,9 @@ void ShowItem(HWND window, const CheckRecord& item) {
 
 }  // namespace
 
-bool FindNextOpenItem(HWND window, SHORT mode) {
+bool FindNextOpenItem(HWND window, SHORT mode, int16_t lastRead) {
     WinSetPointer(HWND_DESKTOP, app.waitPointer);
-    app.isamStatus = SkipClearedItems(&app.checkSet, &app.checkRec, app.isamStatus);
-    if (app.isamStatus != ISAM_OK) {
+    if (SkipClearedItems(&app.checkSet, &app.checkRec, lastRead) != ISAM_OK) {
         WinSetPointer(HWND_DESKTOP, app.arrowPointer);
         return false;
     }

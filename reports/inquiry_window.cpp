@@ -7,17 +7,17 @@
 #include <cstring>
 #include <string>
 
-#include "reports/courier_font.h"
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/courier_font.h"
+#include "appcore/dialog_utils.h"
+#include "appcore/help_dialog.h"
+#include "appcore/open_account.h"
 #include "reports/payee_report.h"
 #include "reports/printout.h"
 #include "reports/register_report.h"
 #include "reports/report_file.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/dialog_utils.h"
-#include "shell/help_dialog.h"
-#include "shell/main_window.h"
 
 static_assert(kReportBlack == CLR_BLACK && kReportBlue == CLR_BLUE && kReportRed == CLR_RED,
               "report lines carry the window layer's colour indexes");
@@ -51,6 +51,7 @@ struct Inquiry {
     HWND menu = NULLHANDLE;
     bool checksOpen = false;
     bool payeesOpen = false;
+    PVOID mainProcedure = nullptr;  // the client's procedure before inquiry mode took its place
 };
 
 Inquiry inquiry;
@@ -170,10 +171,8 @@ void RepaintInquiry(HWND hwnd, int first) {
 // ---- start-up and leaving --------------------------------------------------------------
 
 void OpenReportDataSets() {
-    BuildDataSetName(app.checkFileName);
-    inquiry.checksOpen = OpenISAM(&app.checkSet, app.pathBuffer) == ISAM_OK;
-    BuildDataSetName(app.payeeFileName);
-    inquiry.payeesOpen = OpenISAM(&app.payeeSet, app.pathBuffer) == ISAM_OK;
+    inquiry.checksOpen = OpenAccountDataSet(&app.checkSet, app.checkFileName) == ISAM_OK;
+    inquiry.payeesOpen = OpenAccountDataSet(&app.payeeSet, app.payeeFileName) == ISAM_OK;
 }
 
 void SetFrameMenu(ULONG menu) {
@@ -216,8 +215,9 @@ MRESULT LeaveInquiry(HWND hwnd) {
     UnloadCourierFonts();
     SetFrameMenu(IDM_MAIN);
     WinSetWindowText(app.frameWindow, app.titleText);
+    const PVOID mainProcedure = inquiry.mainProcedure;
     inquiry = Inquiry{};
-    WinSetWindowPtr(hwnd, QWP_PFNWP, reinterpret_cast<PVOID>(MAINWNDPROC));
+    WinSetWindowPtr(hwnd, QWP_PFNWP, mainProcedure);
     RepaintMainWindow();
     return MRFROMLONG(0);
 }
@@ -278,9 +278,20 @@ void RetrieveReport(HWND hwnd, const Selection& selection) {
     SetMenuItemEnabled(inquiry.menu, CMD_PRINT_REPORT, 1);
 }
 
+// What a printout is called after the account's name: "Payee Report", or
+// "Check Register by Date" and so on.
+std::string PrintedReportName(Shown shown, RegisterOrder order) {
+    if (shown == Shown::kPayee) return "Payee Report";
+    std::string title = RegisterOrderTitle(order);  // "(by Date)     "
+    title = title.substr(0, title.find(')'));
+    if (!title.empty() && title[0] == '(') title.erase(0, 1);
+    return title.empty() ? "Check Register" : "Check Register " + title;
+}
+
 void PrintReport(HWND hwnd) {
     if (inquiry.report == nullptr) return;
     WinSetPointer(HWND_DESKTOP, app.waitPointer);
+    NamePrintJob(PrintedReportName(inquiry.shown, inquiry.order).c_str());
     HFILE printer = NULLHANDLE;
     ULONG action = 0;
     const APIRET opened = DosOpen("PRN", &printer, &action, 0, FILE_NORMAL,
@@ -446,6 +457,7 @@ void InquiriesCommand() {
 
 void EnterInquiryMode() {
     inquiry = Inquiry{};
+    inquiry.mainProcedure = WinQueryWindowPtr(app.clientWindow, QWP_PFNWP);
     WinSetWindowPtr(app.clientWindow, QWP_PFNWP, reinterpret_cast<PVOID>(INQWNDPROC));
     WinPostMsg(app.clientWindow, kStartInquiry, MPVOID, MPVOID);
 }

@@ -13,7 +13,7 @@ std::string FormatPayeeLine(const PayeeRecord& payee) {
     const std::string_view description = FieldText(payee.description);
     char line[256];
     std::snprintf(line, sizeof line, "%-25.*s %10.2f %-30.*s", static_cast<int>(name.size()), name.data(),
-                  payee.paidToDate, static_cast<int>(description.size()), description.data());
+                  RoundToCent(payee.paidToDate), static_cast<int>(description.size()), description.data());
     return line;
 }
 
@@ -25,7 +25,7 @@ int WritePayeeReport(const char* path, IsamFile* payees) {
     PayeeRecord payee{};
     if (ReadFirstISAM(payees, 1, "", &payee) == ISAM_OK) {
         while (ReadNextISAM(payees, 1, &payee) == ISAM_OK) {
-            total += payee.paidToDate;
+            total = AddCents(total, payee.paidToDate);
             report.Append(FormatPayeeLine(payee), kReportBlack);
         }
     }

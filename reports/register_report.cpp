@@ -131,7 +131,8 @@ char StatusCategory(const CheckRecord& item) {
     return c < ' ' || c == 0x7f ? ' ' : item.category;
 }
 
-std::string FormatGroupTotal(double total, int items, int months) {
+std::string FormatGroupTotal(double sum, int items, int months) {
+    const double total = RoundToCent(sum);
     const double average = items == 0 ? 0.0 : total / items;
     const double monthly = months == 0 ? 0.0 : total / months;
     char line[256];
@@ -142,7 +143,7 @@ std::string FormatGroupTotal(double total, int items, int months) {
 
 std::string FormatBalance(double balance) {
     char line[256];
-    std::snprintf(line, sizeof line, "%-14s%10.2f", "Balance =====>", balance);
+    std::snprintf(line, sizeof line, "%-14s%10.2f", "Balance =====>", RoundToCent(balance));
     return line;
 }
 
@@ -159,7 +160,7 @@ struct Group {
             ++months;
             lastMonth = month;
         }
-        if (item.voided == 0) total += item.amount;
+        if (item.voided == 0) total = AddCents(total, item.amount);
         ++items;
     }
 };

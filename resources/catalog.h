@@ -30,6 +30,9 @@ const DLGTEMPLATEDEF& VoidTemplate();
 const DLGTEMPLATEDEF& ClearChecksTemplate();
 const DLGTEMPLATEDEF& BalanceTemplate();
 
+// dialogs_register.cpp
+const DLGTEMPLATEDEF& FindTemplate();
+
 // menus.cpp
 struct MenuList {
     const MENUTEMPLATEDEF* menus;

@@ -36,7 +36,7 @@ const DLGTEMPLATEDEF& BalanceTemplate()
 {
     static const DLGITEMDEF items[] = {
         RightLabel("Bank Balance", 13, 42, 62, 8),
-        Entry(IDC_BANK_BALANCE, 18, 29, 53, 9),
+        Entry(IDC_BANK_BALANCE, 18, 29, 53, 9, kStatementBalanceChars),
         CheckBox(IDC_DISPLAY, "Display", 19, 15, 50, 9),
         DefaultButton(IDC_OK, "Process", 85, 35, 40, 15),
         PushButton(IDC_EXIT, "Exit", 87, 16, 35, 15),

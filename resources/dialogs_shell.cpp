@@ -16,8 +16,10 @@ const DLGTEMPLATEDEF& SelectListTemplate()
         PushButton(IDC_CANCEL, "Cancel", 148, 50, 36, 14),
         PushButton(IDC_EXIT, "Exit", 148, 30, 36, 14),
     };
-    // No title bar: the list is a short-lived choice inside its owner's work.
-    static const DLGTEMPLATEDEF dialog = Template(DLG_SELECT, "", 100, 70, 190, 96, FCF_DLGBORDER, items);
+    // A window of its own over the one it picks for, with a title (set to
+    // what it lists when it opens) and a border.
+    static const DLGTEMPLATEDEF dialog =
+        Template(DLG_SELECT, "Select", 100, 70, 190, 96, FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER, items);
     return dialog;
 }
 

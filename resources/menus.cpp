@@ -71,6 +71,8 @@ MenuList Menus()
     };
     static const MENUITEMDEF mainList[] = {
         Item(CMD_INQUIRIES, "~Inquiries/Repts"),
+        Item(CMD_FIND, "~Find..."),
+        Item(CMD_UNCLEARED_ONLY, "Show ~Uncleared Only"),
     };
     static const MENUITEMDEF mainCorrect[] = {
         Item(CMD_DATA_CORRECTIONS, "~Data Corrections"),
@@ -177,11 +179,13 @@ MenuList Menus()
     return {menus, static_cast<int>(std::size(menus))};
 }
 
-// F1 asks for help anywhere in the main window.
+// F1 asks for help anywhere in the main window; F3 finds the next match of
+// the register's Find (Ctrl+F reaches the register as a key of its own).
 const ACCELTABLEDEF& MainAccelerators()
 {
     static const ACCELDEF entries[] = {
         {AF_VIRTUALKEY, VK_F1, CMD_HELP},
+        {AF_VIRTUALKEY, VK_F3, CMD_FIND_NEXT},
     };
     static const ACCELTABLEDEF table = {IDACCEL_MAIN, entries, static_cast<int>(std::size(entries))};
     return table;

@@ -50,6 +50,7 @@
 #define DLG_ACCOUNTS 2070         // Update Accounts
 #define DLG_DEPOSITS 2080         // Deposits
 #define DLG_WITHDRAWALS 2090      // Withdrawals
+#define DLG_FIND 2105             // Find in the register
 
 // ---- Commands of the main menu (IDM_MAIN) ---------------------------------------------
 
@@ -74,6 +75,9 @@
 #define CMD_WITHDRAWALS 235
 // List
 #define CMD_INQUIRIES 245
+#define CMD_FIND 246              // List > Find... and Ctrl+F
+#define CMD_FIND_NEXT 247         // F3: the next match of the last Find
+#define CMD_UNCLEARED_ONLY 248    // List > Show Uncleared Only (checked while on)
 // Correct
 #define CMD_DATA_CORRECTIONS 250
 #define CMD_VOID_DELETE 255
@@ -109,8 +113,8 @@
 
 #define IDC_LABEL 0           // labels and frames that nothing addresses
 #define IDC_OK 1              // OK / Process / Clear: the default button
-#define IDC_CANCEL 2          // Cancel / Skip; also Esc and closing the frame
-#define IDC_EXIT 4            // Exit / Done button and File > Exit
+#define IDC_CANCEL 2          // Cancel / Skip; also Esc
+#define IDC_EXIT 4            // Exit / Done button, File > Exit; also the title bar's close button and Alt+F4
 #define IDC_RETRIEVE 105      // Retrieve / Add / Modify / Delete cycle of the maintenance windows
 #define IDC_DELETE 110        // "Delete?" check box: Update Accounts, Update Payees
 #define IDC_CLEAR_ADJUSTMENT 750  // "Clear Adjustment" check box: Deposits, Withdrawals
@@ -127,6 +131,9 @@
 
 // About box
 #define IDC_VERSION 101
+
+// Find
+#define IDC_FIND_TEXT 970     // the text, amount or number to find
 
 // Selection list
 #define IDC_SELECT_LIST 155

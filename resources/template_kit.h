@@ -47,18 +47,30 @@ inline DLGITEMDEF Status(SHORT x, SHORT y, SHORT cx, SHORT cy)
 
 inline constexpr ULONG kEntryStyle = kVisible | WS_GROUP | WS_TABSTOP | ES_MARGIN | ES_AUTOSCROLL;
 
-inline DLGITEMDEF Entry(USHORT id, SHORT x, SHORT y, SHORT cx, SHORT cy)
+// The most characters a field takes: as many as its window reads from it, so
+// that nothing typed is cut when it is read.
+inline constexpr USHORT kNumberChars = 4;        // a check number
+inline constexpr USHORT kDateChars = 10;         // mm/dd/yyyy at the most, stored as mm/dd/yy
+inline constexpr USHORT kPayeeChars = 25;        // a payee's name and the other payee texts
+inline constexpr USHORT kAmountChars = 8;        // a new item's amount
+inline constexpr USHORT kCorrectedAmountChars = 9;
+inline constexpr USHORT kMemoChars = 25;
+inline constexpr USHORT kLetterChars = 1;        // a category letter, an account id
+inline constexpr USHORT kCategoryNameChars = 15;
+inline constexpr USHORT kStatementBalanceChars = 32;
+
+inline DLGITEMDEF Entry(USHORT id, SHORT x, SHORT y, SHORT cx, SHORT cy, USHORT limit)
 {
-    return {WC_ENTRYFIELD, "", id, x, y, cx, cy, kEntryStyle | ES_LEFT};
+    return {WC_ENTRYFIELD, "", id, x, y, cx, cy, kEntryStyle | ES_LEFT, limit};
 }
 
 // Dates and amounts line up on the right in the correction windows.
-inline DLGITEMDEF RightEntry(USHORT id, SHORT x, SHORT y, SHORT cx, SHORT cy)
+inline DLGITEMDEF RightEntry(USHORT id, SHORT x, SHORT y, SHORT cx, SHORT cy, USHORT limit)
 {
-    return {WC_ENTRYFIELD, "", id, x, y, cx, cy, kEntryStyle | ES_RIGHT};
+    return {WC_ENTRYFIELD, "", id, x, y, cx, cy, kEntryStyle | ES_RIGHT, limit};
 }
 
-// A field that only shows an item (Clear Checks).
+// A field that only shows an item (Clear Checks): nothing is typed into it.
 inline DLGITEMDEF ShownEntry(USHORT id, SHORT x, SHORT y, SHORT cx, SHORT cy, ULONG align = ES_LEFT)
 {
     return {WC_ENTRYFIELD, "", id, x, y, cx, cy, kEntryStyle | align | WS_DISABLED};

@@ -1,21 +1,21 @@
 #include "shell/main_window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "data/create_data_sets.h"
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/create_data_sets.h"
+#include "appcore/dialog_utils.h"
+#include "appcore/help_dialog.h"
+#include "appcore/open_account.h"
 #include "reports/inquiry_window.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/dialog_utils.h"
-#include "shell/help_dialog.h"
-#include "shell/open_account.h"
+#include "shell/register_pane.h"
 #include "utilities/utility_commands.h"
 
 namespace {
-
-const char kShutDownFirst[] = "You must shut down all transactions first";
 
 // ---- commands ------------------------------------------------------------------
 
@@ -44,7 +44,7 @@ void CmdSystemHelp() { ShowHelp(app.clientWindow, 0); }
 void CmdChangeAccounts() {
     if (AnyActivityWindowOpen()) return;
     if (OpenISAM(&app.accountSet, kAccountMasterName) == ISAM_OK) {
-        char id[sizeof app.selectedText];
+        char id[kPickedTextSize];
         if (PickAccount(app.clientWindow, id)) {
             OpenAccount(id, OpenAccountAt::kChangeAccounts);
             WinSetPointer(HWND_DESKTOP, app.arrowPointer);
@@ -54,9 +54,11 @@ void CmdChangeAccounts() {
     RepaintMainWindow();
 }
 
+// The data-set commands: each routine's progress lines say how it went, so
+// its status needs nothing more here.
 void CmdNewAccountMaster() {
     if (!RefuseWhileWindowsOpen()) {
-        CreateAccountMaster();
+        static_cast<void>(CreateAccountMaster());
         if (OpenISAM(&app.accountSet, kAccountMasterName) == ISAM_OK) {
             OpenAccount("0", OpenAccountAt::kNewAccountMaster);
             CloseISAM(&app.accountSet);
@@ -66,17 +68,17 @@ void CmdNewAccountMaster() {
 }
 
 void CmdNewCheckMaster() {
-    if (!RefuseWhileWindowsOpen()) CreateCheckSet();
+    if (!RefuseWhileWindowsOpen()) static_cast<void>(CreateCheckSet());
     RepaintMainWindow();
 }
 
 void CmdNewPayeeMaster() {
-    if (!RefuseWhileWindowsOpen()) CreatePayeeSet();
+    if (!RefuseWhileWindowsOpen()) static_cast<void>(CreatePayeeSet());
     RepaintMainWindow();
 }
 
 void CmdNewCategoryMaster() {
-    if (!RefuseWhileWindowsOpen()) CreateCategorySet();
+    if (!RefuseWhileWindowsOpen()) static_cast<void>(CreateCategorySet());
     RepaintMainWindow();
 }
 
@@ -116,6 +118,9 @@ const Command kCommands[] = {
     {CMD_CHANGE_ACCOUNTS, CmdChangeAccounts, nullptr},
     {CMD_BAL_BANK_STMT, nullptr, CmdBalanceStatement},
     {CMD_INQUIRIES, InquiriesCommand, nullptr},
+    {CMD_FIND, FindInRegister, nullptr},
+    {CMD_FIND_NEXT, FindNextInRegister, nullptr},
+    {CMD_UNCLEARED_ONLY, ToggleUnclearedOnly, nullptr},
     {CMD_HELP, CmdSystemHelp, nullptr},
     {CMD_REORG_CHECKS, CmdReorganizeChecks, nullptr},
     {CMD_START_NEW_YEAR, CmdStartNewYear, nullptr},
@@ -133,35 +138,22 @@ void RunCommand(USHORT id) {
 
 }  // namespace
 
-bool AnyActivityWindowOpen() {
-    for (int i = 0; i < ActivityWindowCount(); ++i) {
-        if (app.*ActivityWindows()[i].open) return true;
-    }
-    return false;
-}
-
-bool RefuseWhileWindowsOpen() {
-    if (!AnyActivityWindowOpen()) return false;
-    WinMessageBox(HWND_DESKTOP, app.clientWindow, kShutDownFirst, "Error", 0, MB_OK | MB_CRITICAL);
-    return true;
-}
-
-void RepaintMainWindow() { WinInvalidateRect(app.frameWindow, nullptr, TRUE); }
-
-void PaintStatusLine(HWND hwnd) {
-    HPS ps = WinBeginPaint(hwnd, NULLHANDLE, &app.clientRect);
-    WinFillRect(ps, &app.clientRect, SYSCLR_WINDOW);
+void PaintMainWindow(HWND hwnd) {
+    RECTL client{};
+    HPS ps = WinBeginPaint(hwnd, NULLHANDLE, &client);
+    WinFillRect(ps, &client, SYSCLR_WINDOW);
 
     char line[81];
-    std::snprintf(line, sizeof line, "Balance: %9.2f Next suggested check: %4d (%4d)", app.balance,
+    std::snprintf(line, sizeof line, "Balance: %9.2f Next suggested check: %4d (%4d)", RoundToCent(app.balance),
                   app.nextCheckNumber, 6000 + app.nonCheckCounter);
 
     FONTMETRICS metrics{};
     GpiQueryFontMetrics(ps, sizeof metrics, &metrics);
-    WinQueryWindowRect(hwnd, &app.clientRect);
+    WinQueryWindowRect(hwnd, &client);
     const LONG length = static_cast<LONG>(std::strlen(line));
-    POINTL at{(app.clientRect.xRight - length * metrics.lAveCharWidth) / 2, app.clientRect.yBottom + 1};
+    POINTL at{(client.xRight - length * metrics.lAveCharWidth) / 2, client.yBottom + 1};
     if (at.x > 0) GpiCharStringAt(ps, &at, length, line);
+    PaintRegister(hwnd, ps, std::max<LONG>(metrics.lMaxBaselineExt, 1) + 2);
     WinEndPaint(ps);
 }
 
@@ -172,7 +164,17 @@ MRESULT EXPENTRY MAINWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_MOVE:
     case WM_SIZE:
     case WM_PAINT:
-        PaintStatusLine(hwnd);
+        PaintMainWindow(hwnd);
+        return MRFROMLONG(0);
+    case WM_CHAR:
+        if (RegisterKey(hwnd, mp1, mp2)) return MRFROMLONG(TRUE);
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_VSCROLL:
+        RegisterScroll(hwnd, mp2);
+        return MRFROMLONG(0);
+    case WM_BUTTON1DOWN:
+    case WM_BUTTON1DBLCLK:
+        RegisterClick(hwnd, mp1, msg == WM_BUTTON1DBLCLK);
         return MRFROMLONG(0);
     case WM_COMMAND:
         RunCommand(SHORT1FROMMP(mp1));

@@ -3,19 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/create_data_sets.h"
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/create_data_sets.h"
+#include "appcore/open_account.h"
 #include "resources/resources.h"
-#include "shell/app_state.h"
+#include "shell/activity_table.h"
 #include "shell/instance_lock.h"
 #include "shell/main_window.h"
-#include "shell/open_account.h"
-
-AppState app;
-
-const char* BuildDataSetName(const char* fileName) {
-    std::snprintf(app.pathBuffer, sizeof app.pathBuffer, "%s%s", app.currentPath, fileName);
-    return app.pathBuffer;
-}
 
 namespace {
 
@@ -49,11 +44,12 @@ bool CreateMainWindow() {
 bool OpenAccountMaster() {
     int16_t status = OpenISAM(&app.accountSet, kAccountMasterName);
     if (status == ISAM_NO_FILE) {
-        CreateAccountMaster();
+        // A master that could not be made has said why in its progress
+        // lines; the open below then fails and says so too.
+        static_cast<void>(CreateAccountMaster());
         status = OpenISAM(&app.accountSet, kAccountMasterName);
     }
     if (status != ISAM_OK) {
-        app.isamStatus = status;
         ShowLibraryError(status);
         return false;
     }
@@ -81,6 +77,7 @@ void StartUp() {
 
 int PennantMain(int argc, char** argv) {
     app = AppState{};
+    RegisterActivityWindows();
     // Qt's own options (-platform and the like) work; Pennant has none.
     WinSetArguments(argc, argv);
     app.anchorBlock = WinInitialize(0);

@@ -12,7 +12,7 @@ PENNANT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PENNANT_PACKAGES=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev libqt6printsupport6 libgl-dev libfontconfig-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libofx-dev hledger
   xvfb xauth xdotool poppler-utils
   fonts-dejavu-core fonts-liberation
   librsvg2-bin dpkg-dev file desktop-file-utils appstream

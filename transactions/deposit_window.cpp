@@ -3,22 +3,24 @@
 #include <cctype>
 #include <cstring>
 
-#include "masters/category_window.h"
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/dialog_utils.h"
+#include "appcore/help_dialog.h"
+#include "appcore/item_fields.h"
+#include "appcore/running_values.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/dialog_utils.h"
-#include "shell/help_dialog.h"
-#include "shell/main_window.h"
-#include "shell/running_values.h"
-#include "transactions/entry_rules.h"
-#include "transactions/item_fields.h"
 
 namespace {
 
 const SHORT kDepositHelpTopic = 10;
 
-char statusText[81];
+// What the Deposits window keeps while it is open.
+struct DepositWindow {
+    char statusText[81]{};
+};
+
+DepositWindow window;
 
 struct DepositKind {
     USHORT button;
@@ -56,21 +58,21 @@ void SelectKind(HWND hwnd, const DepositKind& kind) {
     if (kind.button == IDC_DEPOSIT_ADJUSTMENT) EnableControl(hwnd, IDC_CLEAR_ADJUSTMENT, true);
 }
 
-void StoreDeposit(HWND hwnd) {
-    app.isamStatus = StoreISAM(&app.checkSet, &app.checkRec);
-    if (app.isamStatus == ISAM_OK) {
+void StoreDeposit(HWND hwnd, const CheckRecord& item) {
+    const int16_t status = StoreISAM(&app.checkSet, &item);
+    if (status == ISAM_OK) {
         app.nonCheckCounter += 1;
-        app.balance += app.checkRec.amount;
+        app.balance = AddCents(app.balance, item.amount);
         AdvanceNonCheckCounter();
         // The control record follows every stored item.
         const int16_t saved = SaveRunningValues(false);
         if (saved == ISAM_OK) {
-            ShowStatus(hwnd, statusText, "Deposit Accepted");
+            ShowStatus(hwnd, window.statusText, "Deposit Accepted");
         } else {
-            ShowStatusError(hwnd, statusText, saved);
+            ShowStatusError(hwnd, window.statusText, saved);
         }
     } else {
-        ShowStatusError(hwnd, statusText, app.isamStatus);
+        ShowStatusError(hwnd, window.statusText, status);
     }
     ShowNextNumber(hwnd);
     WinSetDlgItemText(hwnd, IDC_AMOUNT, "");
@@ -80,18 +82,19 @@ void StoreDeposit(HWND hwnd) {
 }
 
 void AcceptDeposit(HWND hwnd) {
-    const USHORT wrong = ValidateDeposit(hwnd);
+    CheckRecord item{};
+    const USHORT wrong = ValidateDeposit(hwnd, item);
     if (wrong != 0) {
         FocusControl(hwnd, wrong);
         return;
     }
-    StoreDeposit(hwnd);
+    StoreDeposit(hwnd, item);
 }
 
 void CancelDeposit(HWND hwnd) {
     SetButtonCheck(hwnd, IDC_CLEAR_ADJUSTMENT, 0);
     FocusControl(hwnd, IDC_DATE);
-    ShowStatus(hwnd, statusText, "Deposit Cancelled");
+    ShowStatus(hwnd, window.statusText, "Deposit Cancelled");
 }
 
 void ExitDeposits(HWND hwnd) {
@@ -102,24 +105,22 @@ void ExitDeposits(HWND hwnd) {
 }
 
 void SelectCategory(HWND hwnd) {
-    char letter[sizeof app.selectedText];
+    char letter[kPickedTextSize];
     if (PickCategory(hwnd, letter)) WinSetDlgItemText(hwnd, IDC_CATEGORY, letter);
 }
 
 MRESULT InitDeposits(HWND hwnd) {
-    BuildDataSetName(app.checkFileName);
-    const int16_t checkStatus = OpenISAM(&app.checkSet, app.pathBuffer);
-    BuildDataSetName(app.categoryFileName);
-    const int16_t categoryStatus = OpenISAM(&app.categorySet, app.pathBuffer);
-    statusText[0] = '\0';
+    const int16_t checkStatus = OpenAccountDataSet(&app.checkSet, app.checkFileName);
+    const int16_t categoryStatus = OpenAccountDataSet(&app.categorySet, app.categoryFileName);
+    window.statusText[0] = '\0';
     WinSetWindowText(hwnd, "Deposits");
     AttachWindowMenu(hwnd, IDM_SELECT_CATEGORY);
     SetButtonCheck(hwnd, IDC_DEPOSIT_ATM, 1);
     WinPostMsg(hwnd, WM_CONTROL, MPFROM2SHORT(IDC_DEPOSIT_ATM, BN_CLICKED), MPVOID);
     if (checkStatus != ISAM_OK) {
-        ShowStatusError(hwnd, statusText, checkStatus);
+        ShowStatusError(hwnd, window.statusText, checkStatus);
     } else if (categoryStatus != ISAM_OK) {
-        ShowStatusError(hwnd, statusText, categoryStatus);
+        ShowStatusError(hwnd, window.statusText, categoryStatus);
     }
     return MRFROMLONG(TRUE);
 }
@@ -169,15 +170,15 @@ void ResetDepositForm(HWND hwnd) {
     WinSetDlgItemText(hwnd, IDC_CATEGORY, "");
     SetButtonCheck(hwnd, IDC_CLEAR_ADJUSTMENT, 0);
     EnableControl(hwnd, IDC_CLEAR_ADJUSTMENT, false);
-    ShowStatus(hwnd, statusText, "");
+    ShowStatus(hwnd, window.statusText, "");
     FocusControl(hwnd, IDC_DATE);
 }
 
-USHORT ValidateDeposit(HWND hwnd) {
-    CheckRecord item{};
+USHORT ValidateDeposit(HWND hwnd, CheckRecord& item) {
+    item = CheckRecord{};
     // No number is left in the non-check series: nothing can be stored.
     if (!AdvanceNonCheckCounter()) {
-        ShowStatus(hwnd, statusText, kNoNumbersLeft);
+        ShowStatus(hwnd, window.statusText, kNoNumbersLeft);
         return IDC_DATE;
     }
     ShowNextNumber(hwnd);
@@ -186,15 +187,15 @@ USHORT ValidateDeposit(HWND hwnd) {
     WinQueryDlgItemText(hwnd, IDC_PAYEE, sizeof payee, payee);
     CopyText(item.payee, payee);
     if (!BuildItemKeys(item, kNonCheckBase + app.nonCheckCounter)) {
-        ShowStatus(hwnd, statusText, kNoNumbersLeft);
+        ShowStatus(hwnd, window.statusText, kNoNumbersLeft);
         return IDC_DATE;
     }
 
-    if (const USHORT wrong = ReadNewItemDateAndAmount(hwnd, item, statusText)) return wrong;
+    if (const USHORT wrong = ReadNewItemDateAndAmount(hwnd, item, window.statusText)) return wrong;
 
     ReadItemMemo(hwnd, item);
     if (!ReadItemCategory(hwnd, item, true)) {
-        ShowStatus(hwnd, statusText, "Category not in table");
+        ShowStatus(hwnd, window.statusText, "Category not in table");
         return IDC_CATEGORY;
     }
 
@@ -202,7 +203,6 @@ USHORT ValidateDeposit(HWND hwnd) {
     item.voided = 0;
     item.isCredit = 1;
     item.cleared = (IsButtonChecked(hwnd, IDC_DEPOSIT_ADJUSTMENT) && IsButtonChecked(hwnd, IDC_CLEAR_ADJUSTMENT)) ? 1 : 0;
-    app.checkRec = item;
     return 0;
 }
 
@@ -212,6 +212,10 @@ MRESULT EXPENTRY DEPOSITWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return InitDeposits(hwnd);
     case WM_COMMAND:
         return DepositCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+        return DepositCommand(hwnd, IDC_EXIT);
+    case WM_HELP:  // F1
+        return DepositCommand(hwnd, CMD_TRANSACTION_HELP);
     case WM_CONTROL:
         return DepositControl(hwnd, SHORT1FROMMP(mp1));
     case WM_DESTROY:

@@ -3,23 +3,26 @@
 #include <cctype>
 #include <cstring>
 
-#include "masters/category_window.h"
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/dialog_utils.h"
+#include "appcore/entry_rules.h"
+#include "appcore/help_dialog.h"
+#include "appcore/item_fields.h"
+#include "appcore/running_values.h"
 #include "resources/resource.h"
-#include "shell/activity_windows.h"
-#include "shell/app_state.h"
-#include "shell/dialog_utils.h"
-#include "shell/help_dialog.h"
-#include "shell/main_window.h"
-#include "shell/running_values.h"
-#include "transactions/entry_rules.h"
-#include "transactions/item_fields.h"
 
 namespace {
 
 const SHORT kWithdrawalHelpTopic = 15;
 
-char statusText[81];
-HWND windowMenu = NULLHANDLE;  // this window's own copy of its menu
+// What the Withdrawals window keeps while it is open.
+struct WithdrawalWindow {
+    char statusText[81]{};
+    HWND windowMenu = NULLHANDLE;  // this window's own copy of its menu
+};
+
+WithdrawalWindow window;
 
 struct WithdrawalKind {
     USHORT button;
@@ -59,7 +62,7 @@ void SelectKind(HWND hwnd, const WithdrawalKind& kind) {
 
 void SelectCheck(HWND hwnd) {
     ResetWithdrawalForm(hwnd);
-    SetMenuItemEnabled(windowMenu, CMD_SELECT_PAYEE_FOR_CHECK, 1);
+    SetMenuItemEnabled(window.windowMenu, CMD_SELECT_PAYEE_FOR_CHECK, 1);
     EnableControl(hwnd, IDC_PAYEE, true);
     ShowNumber(hwnd, app.nextCheckNumber);
     WinSetDlgItemText(hwnd, IDC_PAYEE, "");
@@ -73,37 +76,35 @@ void SelectCheck(HWND hwnd) {
 // The item stored: the counter, the balance and the next check follow it.
 void CountStoredItem(const CheckRecord& item, bool isCheck) {
     app.nonCheckCounter += 1;
-    app.balance -= item.amount;
-    if (isCheck) app.nextCheckNumber = static_cast<SHORT>(item.itemNumber + 1);
+    app.balance = AddCents(app.balance, -item.amount);
+    if (isCheck) app.nextCheckNumber = static_cast<SHORT>(SuggestedCheckNumber(item.itemNumber + 1));
     AdvanceNonCheckCounter();
 }
 
-void StoreWithdrawal(HWND hwnd) {
+void StoreWithdrawal(HWND hwnd, const CheckRecord& item) {
     const bool isCheck = CheckSelected(hwnd);
-    const CheckRecord item = app.checkRec;
-    app.isamStatus = StoreISAM(&app.checkSet, &item);
-    if (app.isamStatus != ISAM_OK) {
-        ShowStatus(hwnd, statusText, "IO Error occurred during check store");
+    const int16_t status = StoreISAM(&app.checkSet, &item);
+    if (status != ISAM_OK) {
+        ShowStatus(hwnd, window.statusText, "IO Error occurred during check store");
     } else {
         // A stored item counts whatever happens to its payee's total, so the
         // register and the balance agree; a total that could not be raised
         // is repaired by Rebuild Payee Balances.
         CountStoredItem(item, isCheck);
         if (IsPseudoPayee(item.payee)) {
-            ShowStatus(hwnd, statusText, isCheck ? "Check Accepted" : "Withdrawal Accepted");
+            ShowStatus(hwnd, window.statusText, isCheck ? "Check Accepted" : "Withdrawal Accepted");
         } else {
             char name[sizeof item.payee];
             CopyText(name, FieldText(item.payee));
-            AdjustPaidToDate(name, item.amount);
-            if (app.isamStatus == ISAM_OK) {
-                ShowStatus(hwnd, statusText, "Check accepted");
+            if (const int16_t adjusted = AdjustPaidToDate(name, item.amount); adjusted == ISAM_OK) {
+                ShowStatus(hwnd, window.statusText, "Check accepted");
             } else {
-                ShowStatusError(hwnd, statusText, app.isamStatus);
+                ShowStatusError(hwnd, window.statusText, adjusted);
             }
         }
         // The control record follows every stored item.
         const int16_t saved = SaveRunningValues(true);
-        if (saved != ISAM_OK) ShowStatusError(hwnd, statusText, saved);
+        if (saved != ISAM_OK) ShowStatusError(hwnd, window.statusText, saved);
     }
 
     WinSetDlgItemText(hwnd, IDC_AMOUNT, "");
@@ -123,12 +124,13 @@ void StoreWithdrawal(HWND hwnd) {
 }
 
 void AcceptWithdrawal(HWND hwnd) {
-    const USHORT wrong = ValidateWithdrawal(hwnd);
+    CheckRecord item{};
+    const USHORT wrong = ValidateWithdrawal(hwnd, item);
     if (wrong != 0) {
         FocusControl(hwnd, wrong);
         return;
     }
-    StoreWithdrawal(hwnd);
+    StoreWithdrawal(hwnd, item);
 }
 
 void CancelWithdrawal(HWND hwnd) {
@@ -141,7 +143,7 @@ void CancelWithdrawal(HWND hwnd) {
     }
     SetButtonCheck(hwnd, IDC_TAX_ITEM, 0);
     SetButtonCheck(hwnd, IDC_CLEAR_ADJUSTMENT, 0);
-    ShowStatus(hwnd, statusText, "Withdrawal Cancelled");
+    ShowStatus(hwnd, window.statusText, "Withdrawal Cancelled");
 }
 
 void ExitWithdrawals(HWND hwnd) {
@@ -149,17 +151,17 @@ void ExitWithdrawals(HWND hwnd) {
     CloseISAM(&app.checkSet);
     CloseISAM(&app.payeeSet);
     CloseISAM(&app.categorySet);
-    windowMenu = NULLHANDLE;
+    window.windowMenu = NULLHANDLE;
     CloseActivityWindow(hwnd, &AppState::withdrawalWindowOpen);
 }
 
 void SelectPayee(HWND hwnd) {
-    char name[sizeof app.selectedText];
+    char name[kPickedTextSize];
     if (PickPayee(hwnd, name)) WinSetDlgItemText(hwnd, IDC_PAYEE, name);
 }
 
 void SelectCategory(HWND hwnd) {
-    char letter[sizeof app.selectedText];
+    char letter[kPickedTextSize];
     if (PickCategory(hwnd, letter)) WinSetDlgItemText(hwnd, IDC_CATEGORY, letter);
 }
 
@@ -190,18 +192,17 @@ void Dispatch(HWND hwnd, USHORT id) {
 }
 
 MRESULT InitWithdrawals(HWND hwnd) {
-    BuildDataSetName(app.categoryFileName);
-    OpenISAM(&app.categorySet, app.pathBuffer);
-    BuildDataSetName(app.payeeFileName);
-    OpenISAM(&app.payeeSet, app.pathBuffer);
-    BuildDataSetName(app.checkFileName);
-    OpenISAM(&app.checkSet, app.pathBuffer);
-    statusText[0] = '\0';
+    // Nothing is said here of a data set that could not be opened: the first
+    // read or store in it fails, and that is shown in the status line.
+    static_cast<void>(OpenAccountDataSet(&app.categorySet, app.categoryFileName));
+    static_cast<void>(OpenAccountDataSet(&app.payeeSet, app.payeeFileName));
+    static_cast<void>(OpenAccountDataSet(&app.checkSet, app.checkFileName));
+    window.statusText[0] = '\0';
     WinSetWindowText(hwnd, "Withdrawals");
     AttachWindowMenu(hwnd, IDM_WITHDRAWALS);
-    windowMenu = WinWindowFromID(hwnd, FID_MENU);
-    SetMenuItemEnabled(windowMenu, CMD_SELECT_PAYEE_FOR_CHECK, 0);
-    ShowStatus(hwnd, statusText, "");
+    window.windowMenu = WinWindowFromID(hwnd, FID_MENU);
+    SetMenuItemEnabled(window.windowMenu, CMD_SELECT_PAYEE_FOR_CHECK, 0);
+    ShowStatus(hwnd, window.statusText, "");
     SetButtonCheck(hwnd, IDC_WITHDRAWAL_ATM, 1);
     WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(IDC_WITHDRAWAL_ATM), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
     return MRFROMLONG(TRUE);
@@ -228,24 +229,25 @@ MRESULT WithdrawalCommand(HWND hwnd, USHORT command) {
     return MRFROMLONG(0);
 }
 
-// The check number typed, accepted when it is at least 1 and not stored yet.
+// The check number typed, accepted when it is digits, lies in 1 to 5999 and
+// is not stored yet.
 USHORT ValidateCheckNumber(HWND hwnd, int* number) {
-    char text[5];
+    char text[5];  // the first 4 characters are read
     WinQueryDlgItemText(hwnd, IDC_NUMBER, sizeof text, text);
-    *number = ParseCheckNumber(text);
+    const CheckNumberCheck check = CheckCheckNumber(text, number);
     char key[5];
-    if (*number < 1 || !FormatNumberKey(*number, key)) {
-        ShowStatus(hwnd, statusText, "Check number must be entered");
+    if (check != CheckNumberCheck::kOk || !FormatNumberKey(*number, key)) {
+        ShowStatus(hwnd, window.statusText, CheckNumberMessage(check));
         return IDC_NUMBER;
     }
     CheckRecord stored;
     const int16_t status = ReadISAM(&app.checkSet, 1, key, &stored);
     if (status == ISAM_OK) {
-        ShowStatus(hwnd, statusText, "A check with that number already exists");
+        ShowStatus(hwnd, window.statusText, "A check with that number already exists");
         return IDC_NUMBER;
     }
     if (status != ISAM_NOT_FOUND) {
-        ShowStatusError(hwnd, statusText, status);
+        ShowStatusError(hwnd, window.statusText, status);
         return IDC_NUMBER;
     }
     return 0;
@@ -256,7 +258,7 @@ USHORT ValidateCheckNumber(HWND hwnd, int* number) {
 USHORT ValidatePayee(HWND hwnd, char (&payee)[26]) {
     WinQueryDlgItemText(hwnd, IDC_PAYEE, sizeof payee, payee);
     if (payee[0] == '\0') {
-        ShowStatus(hwnd, statusText, "Payee cannot be blank");
+        ShowStatus(hwnd, window.statusText, "Payee cannot be blank");
         return IDC_PAYEE;
     }
     if (IsPseudoPayee(payee)) return 0;
@@ -265,14 +267,14 @@ USHORT ValidatePayee(HWND hwnd, char (&payee)[26]) {
         CopyText(payee, kMiscPayee);
         return 0;
     }
-    ShowStatus(hwnd, statusText, "Payee not on file");
+    ShowStatus(hwnd, window.statusText, "Payee not on file");
     return IDC_PAYEE;
 }
 
 }  // namespace
 
 void ResetWithdrawalForm(HWND hwnd) {
-    SetMenuItemEnabled(windowMenu, CMD_SELECT_PAYEE_FOR_CHECK, 0);
+    SetMenuItemEnabled(window.windowMenu, CMD_SELECT_PAYEE_FOR_CHECK, 0);
     EnableControl(hwnd, IDC_PAYEE, false);
     EnableControl(hwnd, IDC_NUMBER, false);
     AdvanceNonCheckCounter();
@@ -285,19 +287,19 @@ void ResetWithdrawalForm(HWND hwnd) {
     EnableControl(hwnd, IDC_TAX_ITEM, false);
     SetButtonCheck(hwnd, IDC_CLEAR_ADJUSTMENT, 0);
     EnableControl(hwnd, IDC_CLEAR_ADJUSTMENT, false);
-    ShowStatus(hwnd, statusText, "");
+    ShowStatus(hwnd, window.statusText, "");
     FocusControl(hwnd, IDC_DATE);
 }
 
-USHORT ValidateWithdrawal(HWND hwnd) {
-    CheckRecord item{};
+USHORT ValidateWithdrawal(HWND hwnd, CheckRecord& item) {
+    item = CheckRecord{};
     int number = 0;
     if (CheckSelected(hwnd)) {
         if (const USHORT wrong = ValidateCheckNumber(hwnd, &number)) return wrong;
     } else {
         // No number is left in the non-check series: nothing can be stored.
         if (!AdvanceNonCheckCounter()) {
-            ShowStatus(hwnd, statusText, kNoNumbersLeft);
+            ShowStatus(hwnd, window.statusText, kNoNumbersLeft);
             return IDC_DATE;
         }
         ShowNumber(hwnd, kNonCheckBase + app.nonCheckCounter);
@@ -305,23 +307,23 @@ USHORT ValidateWithdrawal(HWND hwnd) {
     }
     item.itemNumber = static_cast<int16_t>(number);
     if (!FormatNumberKey(number, item.number)) {
-        ShowStatus(hwnd, statusText, kNoNumbersLeft);
+        ShowStatus(hwnd, window.statusText, kNoNumbersLeft);
         return IDC_DATE;
     }
 
-    if (const USHORT wrong = ReadNewItemDateAndAmount(hwnd, item, statusText)) return wrong;
+    if (const USHORT wrong = ReadNewItemDateAndAmount(hwnd, item, window.statusText)) return wrong;
 
     char payee[26];
     if (const USHORT wrong = ValidatePayee(hwnd, payee)) return wrong;
     CopyText(item.payee, payee);
     if (!BuildItemKeys(item, number)) {
-        ShowStatus(hwnd, statusText, kNoNumbersLeft);
+        ShowStatus(hwnd, window.statusText, kNoNumbersLeft);
         return IDC_DATE;
     }
 
     ReadItemMemo(hwnd, item);
     if (!ReadItemCategory(hwnd, item, true)) {
-        ShowStatus(hwnd, statusText, "Category not in table");
+        ShowStatus(hwnd, window.statusText, "Category not in table");
         return IDC_CATEGORY;
     }
 
@@ -331,7 +333,6 @@ USHORT ValidateWithdrawal(HWND hwnd) {
     const bool clearable =
         IsButtonChecked(hwnd, IDC_WITHDRAWAL_ADJUSTMENT) || IsButtonChecked(hwnd, IDC_WITHDRAWAL_SERVICE_CHARGE);
     item.cleared = (clearable && IsButtonChecked(hwnd, IDC_CLEAR_ADJUSTMENT)) ? 1 : 0;
-    app.checkRec = item;
     return 0;
 }
 
@@ -341,6 +342,10 @@ MRESULT EXPENTRY WITHDRAWALWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return InitWithdrawals(hwnd);
     case WM_COMMAND:
         return WithdrawalCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+        return WithdrawalCommand(hwnd, IDC_EXIT);
+    case WM_HELP:  // F1
+        return WithdrawalCommand(hwnd, CMD_TRANSACTION_HELP);
     case WM_CONTROL:
         Dispatch(hwnd, SHORT1FROMMP(mp1));
         return MRFROMLONG(0);

@@ -52,7 +52,7 @@ int16_t RecalculatePayeeTotals(const char* payeeSetName, const char* checkSetNam
             CopyText(payee, FieldText(checkRec->payee));
             int16_t s = ReadISAM(payees, 1, payee, payeeRec);
             if (s == ISAM_OK) {
-                payeeRec->paidToDate += checkRec->amount;
+                payeeRec->paidToDate = AddCents(payeeRec->paidToDate, checkRec->amount);
                 s = ModifyISAM(payees, payeeRec);
             }
             if (s != ISAM_OK) failed(s);

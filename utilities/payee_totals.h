@@ -4,8 +4,8 @@
 // the control record's among them) count for no one.
 #pragma once
 
+#include "appcore/progress_sink.h"
 #include "data/records.h"
-#include "utilities/progress_sink.h"
 
 // Rebuilds the totals of payee data set PAYEESETNAME from check data set
 // CHECKSETNAME, opening them into the blocks PAYEES and CHECKS (closed again
@@ -17,6 +17,6 @@
 // "Payee balances were not all recalculated; rebuild them again". When either
 // data set cannot be opened, nothing changes and the last line says so.
 // Returns the status of the first failure, 0 when there was none.
-int16_t RecalculatePayeeTotals(const char* payeeSetName, const char* checkSetName, IsamFile* payees,
-                               IsamFile* checks, PayeeRecord* payeeRec, CheckRecord* checkRec,
-                               ProgressSink& progress);
+[[nodiscard]] int16_t RecalculatePayeeTotals(const char* payeeSetName, const char* checkSetName,
+                                             IsamFile* payees, IsamFile* checks, PayeeRecord* payeeRec,
+                                             CheckRecord* checkRec, ProgressSink& progress);

@@ -10,15 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "appcore/progress_sink.h"
 #include "data/records.h"
-#include "utilities/progress_sink.h"
 
 // The running values the new control record gets: the old control record's,
 // or those of a fresh control record when the file holds none.
 struct CarriedValues {
     double balance = 0.0;
     int nonCheckCounter = 1;
-    int nextCheckNumber = 0;
+    int nextCheckNumber = kFirstCheckNumber;
 };
 
 // What stopped a rebuild; the old data set is untouched after every one but
@@ -56,5 +56,6 @@ SlotUse UseOfSlot(const CheckRecord& record, bool dropCleared);
 // non-check counter and next check number. Writes "Rebuilding Check Data,
 // Please wait...", "Restoring N" over one line for each record, and
 // "Reorganization completed..." or what failed, to PROGRESS.
-ReorgOutcome RebuildCheckDataSet(const std::string& dataSetName, const std::string& temporaryName,
-                                 bool dropCleared, std::string_view date, ProgressSink& progress);
+[[nodiscard]] ReorgOutcome RebuildCheckDataSet(const std::string& dataSetName,
+                                               const std::string& temporaryName, bool dropCleared,
+                                               std::string_view date, ProgressSink& progress);

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/progress_sink.h"
 #include "platform/pm.h"
-#include "shell/app_state.h"
-#include "shell/main_window.h"
 #include "utilities/payee_totals.h"
-#include "utilities/progress_sink.h"
 #include "utilities/reorganize.h"
 
 namespace {
@@ -24,35 +24,38 @@ constexpr LONG kLineStep = 15;
 class ClientProgress final : public ProgressSink {
 public:
     ClientProgress(LONG indent, bool wipe) {
-        WinQueryWindowRect(app.clientWindow, &app.clientRect);
-        app.progressPS = WinGetPS(app.clientWindow);
-        if (wipe) WinFillRect(app.progressPS, &app.clientRect, CLR_BACKGROUND);
-        app.textPos.x = app.clientRect.xLeft + indent;
-        app.textPos.y = app.clientRect.yTop - kLineStep;
+        WinQueryWindowRect(app.clientWindow, &client_);
+        ps_ = WinGetPS(app.clientWindow);
+        if (wipe) WinFillRect(ps_, &client_, CLR_BACKGROUND);
+        at_.x = client_.xLeft + indent;
+        at_.y = client_.yTop - kLineStep;
     }
     ClientProgress(const ClientProgress&) = delete;
     ClientProgress& operator=(const ClientProgress&) = delete;
     ~ClientProgress() override {
-        WinReleasePS(app.progressPS);
-        app.progressPS = NULLHANDLE;
+        WinReleasePS(ps_);
+        ps_ = NULLHANDLE;
     }
 
     void Line(const char* text) override {
-        if (overwritten_) app.textPos.y -= kLineStep;
+        if (overwritten_) at_.y -= kLineStep;
         overwritten_ = false;
-        GpiCharStringAt(app.progressPS, &app.textPos, static_cast<LONG>(std::strlen(text)), text);
-        app.textPos.y -= kLineStep;
+        GpiCharStringAt(ps_, &at_, static_cast<LONG>(std::strlen(text)), text);
+        at_.y -= kLineStep;
     }
 
     // Opaque and clipped to the line's band, so the new text replaces the old.
     void Overwrite(const char* text) override {
-        const RECTL band{app.textPos.x, app.textPos.y - 3, app.clientRect.xRight, app.textPos.y + 9};
-        GpiCharStringPosAt(app.progressPS, &app.textPos, &band, CHS_OPAQUE | CHS_CLIP,
+        const RECTL band{at_.x, at_.y - 3, client_.xRight, at_.y + 9};
+        GpiCharStringPosAt(ps_, &at_, &band, CHS_OPAQUE | CHS_CLIP,
                            static_cast<LONG>(std::strlen(text)), text, nullptr);
         overwritten_ = true;
     }
 
 private:
+    RECTL client_{};
+    POINTL at_{};  // where the next line is written
+    HPS ps_ = NULLHANDLE;
     bool overwritten_ = false;
 };
 
@@ -73,13 +76,12 @@ bool UserIsReallySure() {
 void ConfirmAndReorganize(bool dropCleared) {
     if (!RefuseWhileWindowsOpen() && UserIsReallySure()) {
         ShowWaitPointer();
-        ReorganizeChecks(dropCleared);
+        // The progress lines say how it went.
+        static_cast<void>(ReorganizeChecks(dropCleared));
         ShowArrowPointer();
     }
     RepaintMainWindow();
 }
-
-std::string InCurrentFolder(const char* fileName) { return BuildDataSetName(fileName); }
 
 }  // namespace
 
@@ -88,32 +90,35 @@ void CmdReorganizeChecks() { ConfirmAndReorganize(false); }
 void CmdStartNewYear() { ConfirmAndReorganize(true); }
 
 void CmdRebuildPayeeBalances() {
-    if (!RefuseWhileWindowsOpen()) RebuildPayeeBalances();
+    // The progress lines say how it went.
+    if (!RefuseWhileWindowsOpen()) static_cast<void>(RebuildPayeeBalances());
     RepaintMainWindow();
 }
 
-void ReorganizeChecks(bool dropCleared) {
-    const std::string checks = InCurrentFolder(app.checkFileName);
-    const std::string temporary = InCurrentFolder(kTemporaryName);
+int16_t ReorganizeChecks(bool dropCleared) {
+    const std::string checks = AccountDataSetName(app.checkFileName);
+    const std::string temporary = AccountDataSetName(kTemporaryName);
     ClientProgress progress(10, true);
     const ReorgOutcome outcome =
         RebuildCheckDataSet(checks, temporary, dropCleared, FieldText(app.lastDate), progress);
-    app.isamStatus = outcome.status;
-    if (outcome.failure != ReorgFailure::kNone) return;
+    if (outcome.failure != ReorgFailure::kNone) return outcome.status;
     app.balance = outcome.carried.balance;
     app.nonCheckCounter = static_cast<SHORT>(outcome.carried.nonCheckCounter);
     app.nextCheckNumber = static_cast<SHORT>(outcome.carried.nextCheckNumber);
+    return outcome.status;
 }
 
-void RebuildPayeeBalances() {
-    const std::string payees = InCurrentFolder(app.payeeFileName);
-    const std::string checks = InCurrentFolder(app.checkFileName);
+int16_t RebuildPayeeBalances() {
+    const std::string payees = AccountDataSetName(app.payeeFileName);
+    const std::string checks = AccountDataSetName(app.checkFileName);
     ShowWaitPointer();
+    int16_t status = ISAM_OK;
     {
         // The lines go over what the client shows, without wiping it.
         ClientProgress progress(1, false);
-        app.isamStatus = RecalculatePayeeTotals(payees.c_str(), checks.c_str(), &app.payeeSet, &app.checkSet,
-                                                &app.payeeRec, &app.checkRec, progress);
+        status = RecalculatePayeeTotals(payees.c_str(), checks.c_str(), &app.payeeSet, &app.checkSet, &app.payeeRec,
+                                        &app.checkRec, progress);
     }
     ShowArrowPointer();
+    return status;
 }

@@ -4,6 +4,8 @@
 // the data-set blocks these open and close.
 #pragma once
 
+#include <cstdint>
+
 // "Re~org Check Data Set": after confirmation, rebuilds the check data set
 // with every live item.
 void CmdReorganizeChecks();
@@ -14,7 +16,8 @@ void CmdRebuildPayeeBalances();
 
 // Rebuilds the current account's check data set (without its cleared items
 // when DROPCLEARED); on success the running values are the carried ones, on
-// failure they and the data set stay as they were.
-void ReorganizeChecks(bool dropCleared);
-// Recomputes the current account's payee totals.
-void RebuildPayeeBalances();
+// failure they and the data set stay as they were. The library's status of
+// the rebuild.
+[[nodiscard]] int16_t ReorganizeChecks(bool dropCleared);
+// Recomputes the current account's payee totals; the library's status.
+[[nodiscard]] int16_t RebuildPayeeBalances();

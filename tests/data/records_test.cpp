@@ -56,12 +56,30 @@ TEST(Records, FreshControlRecordByteForByte) {
                                  + Nuls(31)                                // memo
                                  + "D"                                     // category
                                  + "<01>_"                                 // cleared 1
-                                 + Nuls(2) + Nuls(2);                      // isCredit (next check 0), voided
+                                 + "d_" + Nuls(2);                         // isCredit (next check 100), voided
     EXPECT_EQ(RenderBytes(control), expected);
     EXPECT_TRUE(IsControlRecord(control));
     EXPECT_EQ(ControlNonCheckCounter(control), 1);
-    EXPECT_EQ(ControlNextCheckNumber(control), 0);
+    EXPECT_EQ(ControlNextCheckNumber(control), 100);
     EXPECT_EQ(ControlBalance(control), 0.0);
+}
+
+TEST(Records, TheCheckOfferedIsACheckNumber) {
+    ControlRecord control = NewControlRecord("01/02/93");
+    const std::pair<int, int> cases[] = {
+        {0, 100},     // kept by a data set that an earlier build made
+        {-3, 100},
+        {1, 1},
+        {101, 101},
+        {5999, 5999},
+        {6000, 1},    // after check 5999: never into the non-check series
+        {9999, 1},
+    };
+    for (const auto& [kept, offered] : cases) {
+        EXPECT_EQ(SuggestedCheckNumber(kept), offered) << kept;
+        control.isCredit = static_cast<int16_t>(kept);
+        EXPECT_EQ(ControlNextCheckNumber(control), offered) << kept;
+    }
 }
 
 TEST(Records, ControlTotalsLandInTheirFieldsAndKeepTheKeys) {

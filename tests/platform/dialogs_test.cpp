@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 
 #include "tests/platform/harness.h"
@@ -62,6 +63,35 @@ TEST_F(Dialogs, EnterPressesTheDefaultButtonEscSendsCancelTabWalksTheStops) {
     EXPECT_EQ(Logged("WM_COMMAND"), (std::vector<std::string>{"WM_COMMAND 1 src 1", "WM_COMMAND 2 src 0"}));
     EXPECT_EQ(focus, (std::vector<ULONG>{kEntryName, kEntryAmount, kCheckPlain, kEntryAmount}));
     EXPECT_TRUE(WinIsWindowVisible(dialog)) << "a modeless dialog stays after Esc";
+}
+
+// The button drawn as the default is the one Enter presses: a push button
+// clicked (so holding the focus) is drawn so; once the focus is in a field
+// again, the template's default is.
+TEST_F(Dialogs, APushButtonWithTheFocusIsTheDefaultThatEnterPresses) {
+    auto drawnDefaults = [&] {
+        std::vector<ULONG> out;
+        for (ULONG id : {kButtonOk, kButtonCancel, kButtonOther})
+            if (qobject_cast<QPushButton*>(Control(dialog, id))->isDefault()) out.push_back(id);
+        return out;
+    };
+    std::vector<std::vector<ULONG>> drawn;
+    RunSteps({[&] {
+                  drawn.push_back(drawnDefaults());
+                  Click(Control(dialog, kButtonOther));
+              },
+              [&] {
+                  drawn.push_back(drawnDefaults());
+                  seen.clear();
+                  Key(Control(dialog, kButtonOther), Qt::Key_Return);
+              },
+              [&] { Click(Control(dialog, kEntryName)); },
+              [&] {
+                  drawn.push_back(drawnDefaults());
+                  Key(Control(dialog, kEntryName), Qt::Key_Return);
+              }});
+    EXPECT_EQ(drawn, (std::vector<std::vector<ULONG>>{{kButtonOk}, {kButtonOther}, {kButtonOk}}));
+    EXPECT_EQ(Logged("WM_COMMAND"), (std::vector<std::string>{"WM_COMMAND 350 src 1", "WM_COMMAND 1 src 1"}));
 }
 
 TEST_F(Dialogs, FocusOnAnEntryFieldIsNotifiedButNotOnAButton) {

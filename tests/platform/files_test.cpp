@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -64,9 +65,9 @@ TEST_F(InTemporaryFolder, APrintJobBecomesPagesOfFiftySevenLinesInAPdf) {
     EXPECT_EQ(PmPrintedBytes().substr(before), job);
     QStringList pdfs = QDir(QStringLiteral("Printouts")).entryList({QStringLiteral("*.pdf")});
     ASSERT_EQ(pdfs.size(), 1);
-    std::string pdf = "Printouts/" + pdfs[0].toStdString();
+    std::string pdf = "'Printouts/" + pdfs[0].toStdString() + "'";
     struct stat st;
-    ASSERT_EQ(stat(pdf.c_str(), &st), 0);
+    ASSERT_EQ(stat(("Printouts/" + pdfs[0].toStdString()).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     if (system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
     std::string info = Run("pdfinfo " + pdf);
@@ -80,9 +81,29 @@ TEST_F(InTemporaryFolder, APrintJobBecomesPagesOfFiftySevenLinesInAPdf) {
     EXPECT_NE(Run("pdftotext -f 3 -l 3 " + pdf + " -").find("after the form feed"), std::string::npos);
     // Eighty columns fit on a line.
     ASSERT_EQ(Print(std::string(79, 'x') + "Z\n\r"), NO_ERROR);
+    const QString firstPdf = pdfs[0];
     pdfs = QDir(QStringLiteral("Printouts")).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
     ASSERT_EQ(pdfs.size(), 2);
-    EXPECT_NE(Run("pdftotext Printouts/" + pdfs[1].toStdString() + " -").find(std::string(79, 'x') + "Z"),
+    pdfs.removeAll(firstPdf);
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_NE(Run("pdftotext 'Printouts/" + pdfs[0].toStdString() + "' -").find(std::string(79, 'x') + "Z"),
+              std::string::npos);
+}
+
+// A job's title names its PDF, with the date and time, and is the PDF's
+// document title; a second job in the same second does not overwrite it.
+TEST_F(InTemporaryFolder, APrintJobIsNamedByItsTitleAndTime) {
+    PmSetPrintJobTitle("Our House/Flat Payee Report");
+    ASSERT_EQ(Print("one\n\r"), NO_ERROR);
+    ASSERT_EQ(Print("two\n\r"), NO_ERROR);
+    PmSetPrintJobTitle("");
+    const QStringList pdfs = QDir(QStringLiteral("Printouts")).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_GE(pdfs.size(), 2);
+    const QRegularExpression named(
+        QStringLiteral("^Our House-Flat Payee Report \\d{4}-\\d{2}-\\d{2} \\d{2}-\\d{2}-\\d{2}( \\(\\d+\\))?\\.pdf$"));
+    for (const QString& pdf : pdfs) EXPECT_TRUE(named.match(pdf).hasMatch()) << pdf.toStdString();
+    if (system("command -v pdfinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdfinfo is not installed";
+    EXPECT_NE(Run("pdfinfo 'Printouts/" + pdfs[0].toStdString() + "'").find("Our House/Flat Payee Report"),
               std::string::npos);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -179,27 +180,51 @@ TEST(BalancingSummary, ABalancedStatementShowsNoMinusZero) {
     EXPECT_NE(out.drawn.find("8 Discrepancy ======>       0.00\n"), std::string::npos) << out.drawn;
 }
 
-TEST(ReadStatementBalance, TheWholeTextWithASign) {
-    const std::pair<const char*, double> cases[] = {
-        {"12345.67", 12345.67},            // eight characters, read whole
-        {"123456789012.34", 123456789012.34},
-        {"-250.10", -250.10},              // an overdrawn statement
-        {"+75", 75.0},
-        {"  12.5", 12.5},
-        {".5", 0.5},
-        {"99.95 USD", 99.95},
-        {"", 0.0},
-        {"abc", 0.0},
-        {"$100", 0.0},
-        {"-", 0.0},
-        {".", 0.0},
-        {"--5", 0.0},
-        {"-+5", 0.0},
-        {"nan", 0.0},
-        {"inf", 0.0},
-        {"-infinity", 0.0},
+TEST(ReadStatementBalance, AsOnAStatementOrRefused) {
+    struct Case {
+        const char* text;
+        bool taken;
+        double balance;
     };
-    for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(ReadStatementBalance(text), value) << '"' << text << '"';
+    const Case cases[] = {
+        {"2993.74", true, 2993.74},
+        {"2,993.74", true, 2993.74},
+        {"$2,993.74", true, 2993.74},
+        {"-12.50", true, -12.5},             // an overdrawn statement
+        {"-$12.50", true, -12.5},
+        {"$-12.50", true, -12.5},
+        {"1,234,567.89", true, 1234567.89},
+        {"123456789012.34", true, 123456789012.34},  // longer than the old seven characters
+        {"  +75 ", true, 75.0},
+        {".5", true, 0.5},
+        {"0", true, 0.0},
+        {"-0.00", true, 0.0},                // no "-0.00" comes of it
+        {"", false, 0.0},
+        {"   ", false, 0.0},
+        {"abc", false, 0.0},
+        {"12.345", false, 0.0},              // a third decimal
+        {"2,99.74", false, 0.0},             // commas group threes
+        {"29,93.74", false, 0.0},
+        {",993.74", false, 0.0},
+        {"2993,74", false, 0.0},
+        {"99.95 USD", false, 0.0},
+        {"12.5.3", false, 0.0},
+        {"1e5", false, 0.0},
+        {"$", false, 0.0},
+        {"-", false, 0.0},
+        {".", false, 0.0},
+        {"--5", false, 0.0},
+        {"-+5", false, 0.0},
+        {"$$5", false, 0.0},
+        {"nan", false, 0.0},
+        {"inf", false, 0.0},
+    };
+    for (const Case& c : cases) {
+        double balance = -1.0;
+        EXPECT_EQ(ReadStatementBalance(c.text, &balance), c.taken) << '"' << c.text << '"';
+        EXPECT_EQ(balance, c.balance) << '"' << c.text << '"';
+        EXPECT_FALSE(std::signbit(balance) && balance == 0.0) << '"' << c.text << '"';
+    }
 }
 
 }  // namespace

@@ -61,6 +61,9 @@ std::string TemplateFaults(const DLGTEMPLATEDEF& d)
         if (actsOnInput && !(c.style & WS_TABSTOP)) faults << name << ": not a tab stop\n";
         if (IsEntry(c) && (c.style & (ES_MARGIN | ES_AUTOSCROLL)) != (ES_MARGIN | ES_AUTOSCROLL))
             faults << name << ": entry field without margin or scrolling\n";
+        // A field the user types into takes no more than its window reads.
+        if (IsEntry(c) && !(c.style & (WS_DISABLED | ES_READONLY)) && c.textLimit == 0)
+            faults << name << ": entry field without a text limit\n";
         if (IsButton(c)) {
             const ULONG kind = ButtonKind(c);
             if (kind == BS_AUTOCHECKBOX) faults << name << ": automatic check box (the window flips it itself)\n";

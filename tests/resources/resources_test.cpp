@@ -27,7 +27,7 @@ std::string Ids(const T* table, int count)
 TEST(Resources, EveryTemplateMenuTableAndIconIsThereOnce)
 {
     const PMRESOURCES& r = Resources();
-    EXPECT_EQ(Ids(r.dialogs, r.dialogCount), "2000 2010 2015 2020 2030 2040 2050 2060 2065 2070 2080 2090 ");
+    EXPECT_EQ(Ids(r.dialogs, r.dialogCount), "2000 2010 2015 2020 2030 2040 2050 2060 2065 2070 2080 2090 2105 ");
     EXPECT_EQ(Ids(r.menus, r.menuCount), "1000 1050 1060 1070 1071 1072 1073 1090 1100 ");
     EXPECT_EQ(Ids(r.accelTables, r.accelTableCount), "1000 ");
     EXPECT_EQ(Ids(r.icons, r.iconCount), "1000 ");
@@ -49,7 +49,7 @@ TEST(Resources, TemplateCheckFindsEachKindOfFault)
         {WC_BUTTON, "One", 10, 5, 5, 40, 8, v | stop | BS_AUTORADIOBUTTON | BS_NOPOINTERFOCUS},
         {WC_BUTTON, "Two", 11, 5, 15, 40, 8, v | WS_GROUP | BS_AUTORADIOBUTTON | BS_NOPOINTERFOCUS},
         {WC_ENTRYFIELD, "", 12, 50, 5, 40, 8, v | WS_TABSTOP | ES_MARGIN | ES_AUTOSCROLL},
-        {WC_ENTRYFIELD, "", 12, 50, 15, 40, 8, v | stop | ES_MARGIN},
+        {WC_ENTRYFIELD, "", 12, 50, 15, 40, 8, v | stop | ES_MARGIN, 10},
         {WC_BUTTON, "Sure?", 13, 90, 25, 20, 8, v | stop | BS_AUTOCHECKBOX | BS_NOPOINTERFOCUS},
         {WC_BUTTON, "Go", 0, 5, 30, 30, 8, v | WS_GROUP | BS_PUSHBUTTON},
         {WC_STATIC, "", 999, 5, 35, 90, 8, v | SS_TEXT | DT_LEFT},
@@ -57,6 +57,7 @@ TEST(Resources, TemplateCheckFindsEachKindOfFault)
     const DLGTEMPLATEDEF broken = {77, "", 0, 0, 100, 60, FCF_DLGBORDER, v, items, 7};
     EXPECT_EQ(TemplateFaults(broken),
               "77 control 11 \"Two\": radio button splits its group\n"
+              "77 control 12: entry field without a text limit\n"
               "77 control 12: joins the radio group before it\n"
               "77 control 12: id used twice\n"
               "77 control 12: entry field without margin or scrolling\n"
@@ -175,6 +176,8 @@ TEST(Resources, MainMenuCarriesTheWholeCommandTable)
               "  235 ~Withdrawals\n"
               "~List\n"
               "  245 ~Inquiries/Repts\n"
+              "  246 ~Find...\n"
+              "  248 Show ~Uncleared Only\n"
               "~Correct\n"
               "  250 ~Data Corrections\n"
               "  255 ~Void/Delete Items\n"
@@ -215,10 +218,13 @@ TEST(Resources, SmallMenusCarryTheirWindowsCommands)
 TEST(Resources, F1AsksForHelpAndTheIconIsAWholePicture)
 {
     const ACCELTABLEDEF& accel = Resources().accelTables[0];
-    ASSERT_EQ(accel.entryCount, 1);
+    ASSERT_EQ(accel.entryCount, 2);
     EXPECT_EQ(accel.entries[0].flags, AF_VIRTUALKEY);
     EXPECT_EQ(accel.entries[0].key, VK_F1);
     EXPECT_EQ(accel.entries[0].cmd, 400);
+    EXPECT_EQ(accel.entries[1].flags, AF_VIRTUALKEY);
+    EXPECT_EQ(accel.entries[1].key, VK_F3);
+    EXPECT_EQ(accel.entries[1].cmd, CMD_FIND_NEXT);
 
     EXPECT_EQ(XpmFaults(Resources().icons[0].xpm, 32, 32), "");
     const char* const holed[] = {"2 2 1 1", ". c None", "..", ".x"};

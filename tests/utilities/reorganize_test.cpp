@@ -129,7 +129,7 @@ TEST(RebuildCheckDataSet, WithoutAControlRecordTheFreshValuesAreCarried) {
     EXPECT_EQ(outcome.failure, ReorgFailure::kNone);
     EXPECT_DOUBLE_EQ(outcome.carried.balance, 0.0);
     EXPECT_EQ(outcome.carried.nonCheckCounter, 1);
-    EXPECT_EQ(outcome.carried.nextCheckNumber, 0);
+    EXPECT_EQ(outcome.carried.nextCheckNumber, 100);
     EXPECT_EQ(SlotImages(ReadFileBytes(folder.File("Checks"))).front(), Image(NewControlRecord(kDate)));
 }
 

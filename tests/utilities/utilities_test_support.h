@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "appcore/progress_sink.h"
 #include "data/records.h"
-#include "utilities/progress_sink.h"
 
 namespace utiltest {
 

@@ -6,6 +6,9 @@
 //   pennant-data check [NAME...]        each data set NAME checked byte by byte; without
 //                                       NAME, the account master "Accnt" of the working
 //                                       directory and every data set it names
+//   pennant-data export FORMAT [--account ID] [--year YYYY] FILE
+//                                       the account's register as csv, qif or journal
+//                                       (tools/pennant-data/export_command.h)
 //
 // NAME is a data set's name as the program forms it ("Checks", "sub\Checks").
 // The text form is data/record_text.h's. A load checks every line before it
@@ -33,6 +36,8 @@
 #include "data/host_path.h"
 #include "data/record_text.h"
 #include "isam/isam.h"
+#include "statements/import_command.h"
+#include "tools/pennant-data/export_command.h"
 
 namespace {
 
@@ -44,6 +49,7 @@ const char kUsage[] =
     "usage: pennant-data dump NAME\n"
     "       pennant-data load NAME KIND [FILE]\n"
     "       pennant-data check [NAME...]\n"
+    "       pennant-data export csv|qif|journal [--account ID] [--year YYYY] FILE\n"
     "KIND is account, check, payee, category or help; NAME as the program names\n"
     "the data set (Checks, sub\\Checks); without FILE, load reads standard input.\n"
     "check without NAME checks Accnt and every data set its accounts name.\n";
@@ -205,11 +211,13 @@ int main(int argc, char** argv) {
         if (!kind) return Usage("unknown kind \"" + args[2] + "\"");
         return Load(args[1], *kind, args.size() == 4 ? args[3] : std::string());
     }
+    if (command == "import") return RunImportCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     if (command == "check") {
         const std::vector<std::string> names(args.begin() + 1, args.end());
         for (const std::string& name : names)
             if (name.empty()) return Usage("empty data set name");
         return Check(names);
     }
+    if (command == "export") return ExportCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     return Usage("unknown command \"" + command + "\"");
 }

@@ -44,7 +44,6 @@ struct Run {
     // PENNANT_DRIVE_LENIENT: input steps that cannot be done are skipped.
     bool lenient = false;
     long skipped = 0;
-    bool faultPlanned = false;
 };
 
 Run run;
@@ -65,7 +64,7 @@ void StartTiming(size_t index) {
 [[noreturn]] void Finish(int status) {
     StopTiming();
     SyncISAM();
-    if (run.faultPlanned) std::printf("pennant-drive: %s\n", FaultReport().c_str());
+    if (run.context.faultPlanned) std::printf("pennant-drive: %s\n", FaultReport().c_str());
     if (run.lenient) std::printf("pennant-drive: %ld steps skipped\n", run.skipped);
     if (std::getenv("PENNANT_DRIVE_TIMES")) {
         for (auto& [index, us] : run.times) {
@@ -116,7 +115,6 @@ void RunOne(size_t index) {
     const Step& s = run.steps[index];
     StartTiming(index);
     SetFaultLine(s.line);
-    if (s.verb == "fault") run.faultPlanned = true;
     std::string saw;
     if (run.lenient && IsInputStep(s.verb) && s.verb != "press" && s.verb != "answer" &&
         AnswerAnyMessageBox(run.context)) {

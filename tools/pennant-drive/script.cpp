@@ -3,9 +3,11 @@
 #include <Qt>
 
 #include <map>
-#include <set>
+#include <optional>
+#include <string_view>
 
-#include "tools/pennant-drive/fault_seam.h"
+#include "tools/pennant-drive/resource_names.h"
+#include "tools/pennant-drive/verbs.h"
 
 namespace drive {
 
@@ -18,106 +20,6 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-struct Shape {
-    size_t minArgs, maxArgs;
-    std::vector<int> numeric;  // positions that must be decimal numbers
-};
-
-// Every step and the words it takes. Beyond the steps the driver's
-// definition lists, these serve the tests that fault and fuzz the program:
-//
-//   fault write|sync|rename N ENOSPC|EIO
-//       from now on the Nth write (pwrite), sync (fdatasync, or the sync of
-//       a folder after a rename) or rename that the indexed-file library
-//       makes fails once with that error: "disk full" or "input/output
-//       error". Counting starts at the step; allowed before `start` too.
-//       At the end the driver prints "pennant-drive: fault ... fired at line
-//       L" or "... was never reached", so that a test can go on to the next
-//       N until the operation has no more such calls.
-//   fault off
-//       the library's calls go to the disk unchanged again.
-//   expect-fault-shown [TEXT...]
-//       holds when the fault has not fired, or when, since it fired, the
-//       library's text for its error (ErrorISAM of "disk full" or
-//       "input/output error") was shown, or one of the TEXTs a window gives
-//       in its place: in a control of any window, drawn in any window
-//       (progress lines) or in a message box.
-//   answer BUTTON
-//       when a message box shows, press its button BUTTON; otherwise nothing.
-//   if ID TEXT STEP...
-//       when control ID of the window shows TEXT, run STEP (the rest of the
-//       words, a step of its own); otherwise nothing.
-//   if-drawn TEXT STEP...
-//       when the last input step drew TEXT (as expect-drawn), run STEP.
-//
-// A message box over which the program opened a modal dialog (from a
-// message it handled while the box waited) holds no step: the steps go to
-// that dialog, as a user's input would, and press and answer wait until the
-// box is on top again.
-//
-// With PENNANT_DRIVE_LENIENT=1 in the environment an input step (window,
-// menu, click, type, key, select, dblclick, close, resize, scroll, press,
-// answer) that cannot be done is skipped instead of failing: its window or
-// control is missing, hidden or disabled, a modal dialog is in the way, a
-// list has no such entry. A `window` step that finds no such window leaves
-// the later steps addressing it, so that they are skipped too rather than go
-// to the window before. An input step (other than press and answer) that
-// meets a message box presses the box's first button in its place.
-// Expectations still fail. The driver prints how many steps it skipped.
-const std::map<std::string, Shape>& Shapes() {
-    static const std::map<std::string, Shape> shapes = {
-        {"fault", {1, 3, {}}},
-        {"expect-fault-shown", {0, 100, {}}},
-        {"answer", {1, 1, {}}},
-        {"if", {3, 100000, {0}}},
-        {"if-drawn", {2, 100000, {}}},
-        {"today", {1, 1, {}}},
-        {"load", {3, 3, {}}},
-        {"copy", {1, 2, {}}},
-        {"mkdir", {1, 1, {}}},
-        {"printer", {1, 1, {}}},
-        {"start", {0, 0, {}}},
-        {"window", {1, 1, {}}},
-        {"menu", {1, 1, {0}}},
-        {"click", {1, 1, {0}}},
-        {"type", {2, 2, {0}}},
-        {"key", {1, 1000, {}}},
-        {"select", {2, 2, {0, 1}}},
-        {"dblclick", {2, 2, {0, 1}}},
-        {"close", {0, 0, {}}},
-        {"resize", {2, 2, {0, 1}}},
-        {"scroll", {1, 2, {}}},
-        {"press", {1, 1, {}}},
-        {"expect", {2, 2, {0}}},
-        {"expect-title", {1, 1, {}}},
-        {"expect-enabled", {1, 1, {0}}},
-        {"expect-disabled", {1, 1, {0}}},
-        {"expect-checked", {1, 1, {0}}},
-        {"expect-unchecked", {1, 1, {0}}},
-        {"expect-focus", {1, 1, {0}}},
-        {"expect-menu", {2, 2, {0}}},
-        {"expect-menu-text", {2, 2, {0}}},
-        {"expect-list", {1, 100000, {0}}},
-        {"expect-msgbox", {2, 2, {}}},
-        {"expect-window", {1, 1, {}}},
-        {"expect-no-window", {1, 1, {}}},
-        {"expect-active", {1, 1, {}}},
-        {"expect-text", {1, 1, {}}},
-        {"expect-no-text", {1, 1, {}}},
-        {"expect-drawn", {1, 1, {}}},
-        {"expect-file", {1, 1, {}}},
-        {"expect-no-file", {1, 1, {}}},
-        {"expect-record", {3, 100000, {}}},
-        {"expect-no-record", {2, 2, {}}},
-        {"expect-count", {2, 2, {1}}},
-        {"expect-printed", {1, 1, {}}},
-        {"expect-exit", {0, 0, {}}},
-        {"dump", {0, 0, {}}},
-        {"shot", {1, 1, {}}},
-    };
-    return shapes;
-}
-
 bool IsDate(const std::string& s) {
     if (s.size() != 8 || s[2] != '/' || s[5] != '/') return false;
     for (size_t i : {0, 1, 3, 4, 6, 7})
@@ -126,78 +28,99 @@ bool IsDate(const std::string& s) {
     return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
-std::string CheckStep(const Step& s);
-
-// Checks what the shape table cannot say.
-std::string CheckWords(const Step& s) {
-    const auto& a = s.args;
-    if (s.verb == "fault") {
-        FaultPlan plan;
-        bool off;
-        std::string error;
-        if (!ParseFault(a, &plan, &off, &error)) return error;
-    }
-    if (s.verb == "if" || s.verb == "if-drawn") {
-        Step then = ConditionalStep(s);
-        if (then.verb == "start" || then.verb == "if" || then.verb == "if-drawn")
-            return "`" + s.verb + "` cannot hold `" + then.verb + "`";
-        return CheckStep(then);
-    }
-    if (s.verb == "today" && !IsDate(a[0])) return "the date must be MM/DD/YY";
-    if (s.verb == "load") {
-        static const std::set<std::string> kinds = {"account", "check", "payee", "category", "help"};
-        if (!kinds.count(a[1])) return "the kind must be account, check, payee, category or help";
-    }
-    if (s.verb == "printer" && a[0] != "off") return "the only printer step is `printer off`";
-    if (s.verb == "key")
-        for (const std::string& k : a) {
-            int key, mods;
-            std::string text;
-            if (!ParseKey(k, &key, &mods, &text)) return "no such key: " + k;
-        }
-    if (s.verb == "scroll") {
-        static const std::set<std::string> actions = {"up", "down", "pageup", "pagedown"};
-        if (a[0] == "to") {
-            if (a.size() != 2 || !IsNumber(a[1])) return "`scroll to` takes a position";
-        } else if (!actions.count(a[0]) || a.size() != 1) {
-            return "the scroll action must be up, down, pageup, pagedown or to N";
-        }
-    }
-    if (s.verb == "expect-menu" && a[1] != "enabled" && a[1] != "disabled" && a[1] != "absent")
-        return "the state must be enabled, disabled or absent";
-    if (s.verb == "expect-record")
-        for (size_t i = 2; i < a.size(); ++i)
-            if (a[i].find('=') == std::string::npos || a[i][0] == '=') return "expected FIELD=VALUE, saw " + a[i];
-    return {};
+std::vector<std::string> PatternWords(std::string_view pattern) {
+    std::vector<std::string> words;
+    std::string error;
+    SplitWords(std::string(pattern), &words, &error);
+    return words;
 }
 
-// The shape of S's words and what the shape table cannot say: empty when
-// the step is well formed.
-std::string CheckStep(const Step& s) {
-    auto shape = Shapes().find(s.verb);
-    if (shape == Shapes().end()) return "no such step: " + s.verb;
-    if (s.args.size() < shape->second.minArgs || s.args.size() > shape->second.maxArgs)
-        return "wrong number of words for " + s.verb;
-    for (int i : shape->second.numeric)
-        if (static_cast<size_t>(i) < s.args.size() && !IsNumber(s.args[static_cast<size_t>(i)]))
-            return "not a number: " + s.args[static_cast<size_t>(i)];
-    return CheckWords(s);
+// A control, command or template id: a number, or a name that resources/resource.h
+// defines (turned into its number here).
+std::string CheckId(std::string* word) {
+    if (IsNumber(*word)) return {};
+    if (std::optional<unsigned long> number = ResourceNumber(*word)) {
+        *word = std::to_string(*number);
+        return {};
+    }
+    return "not a number: " + *word + ", nor a name of resources/resource.h";
+}
+
+// One word against one word of the verb's pattern (brackets and dots taken off).
+std::string CheckWord(const Verb& verb, const std::string& kind, std::string* word) {
+    if (kind == "ID") return CheckId(word);
+    if (kind == "N" || kind == "W" || kind == "H")
+        return IsNumber(*word) ? std::string() : "not a number: " + *word;
+    if (kind == "WINDOW") {
+        if (word->size() < 2 || (*word)[0] != '#') return {};
+        std::string id = word->substr(1);
+        if (!CheckId(&id).empty()) return {};  // a title that begins with '#'
+        *word = "#" + id;
+        return {};
+    }
+    if (kind == "KEY") {
+        int key, mods;
+        std::string text;
+        return ParseKey(*word, &key, &mods, &text) ? std::string() : "no such key: " + *word;
+    }
+    if (kind == "DATE") return IsDate(*word) ? std::string() : "the date must be MM/DD/YY";
+    if (kind == "FIELD=VALUE")
+        return word->find('=') == std::string::npos || (*word)[0] == '=' ? "expected FIELD=VALUE, saw " + *word
+                                                                          : std::string();
+    if (kind.find('|') != std::string::npos || (kind[0] >= 'a' && kind[0] <= 'z')) {
+        std::string alternatives = "|" + kind + "|";
+        if (alternatives.find("|" + *word + "|") != std::string::npos) return {};
+        if (!verb.notAChoice.empty()) return std::string(verb.notAChoice);
+        std::string list = kind;
+        for (char& ch : list)
+            if (ch == '|') ch = ',';
+        return "expected one of " + list + ", saw " + *word;
+    }
+    return {};  // any word
 }
 
 }  // namespace
 
-Step ConditionalStep(const Step& s) {
-    const size_t skip = s.verb == "if" ? 2 : 1;
-    Step then;
-    then.line = s.line;
-    then.text = s.text;
-    if (s.args.size() > skip) {
-        then.verb = s.args[skip];
-        then.args.assign(s.args.begin() + static_cast<long>(skip) + 1, s.args.end());
+std::string CheckStep(Step& s) {
+    const Verb* verb = FindVerb(s.verb);
+    if (!verb) return "no such step: " + s.verb;
+    const std::string wrongCount = "wrong number of words for " + s.verb;
+    size_t at = 0;
+    for (std::string kind : PatternWords(verb->words)) {
+        const bool optional = kind.front() == '[';
+        if (optional) kind = kind.substr(1, kind.size() - 2);
+        const bool repeats = kind.size() > 3 && kind.compare(kind.size() - 3, 3, "...") == 0;
+        if (repeats) kind.resize(kind.size() - 3);
+        if (kind == "STEP") {
+            // The rest of the words are a step of their own.
+            if (at >= s.args.size()) return wrongCount;
+            Step then;
+            then.line = s.line;
+            then.text = s.text;
+            then.verb = s.args[at];
+            then.args.assign(s.args.begin() + static_cast<long>(at) + 1, s.args.end());
+            const Verb* inner = FindVerb(then.verb);
+            if (inner && (inner->name == "start" || inner->name == "if" || inner->name == "if-drawn"))
+                return "`" + s.verb + "` cannot hold `" + then.verb + "`";
+            if (std::string why = CheckStep(then); !why.empty()) return why;
+            s.then = {std::move(then)};
+            at = s.args.size();
+            break;
+        }
+        if (at >= s.args.size()) {
+            if (optional) break;
+            return wrongCount;
+        }
+        do {
+            if (std::string why = CheckWord(*verb, kind, &s.args[at]); !why.empty()) return why;
+            ++at;
+        } while (repeats && at < s.args.size());
     }
-    return then;
+    if (at < s.args.size()) return wrongCount;
+    return verb->check ? verb->check(s) : std::string();
 }
 
+const Step& ConditionalStep(const Step& s) { return s.then.front(); }
 bool IsNumber(const std::string& word) {
     if (word.empty() || word.size() > 9) return false;
     for (char c : word)

@@ -1,4 +1,5 @@
-// What each step of a script does.
+// What each step of a script does: one handler a verb (the table in verbs.cpp
+// says which), and the checks every step goes through first.
 #pragma once
 
 #include <filesystem>
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pm.h"
 #include "tools/pennant-drive/script.h"
 
 namespace drive {
@@ -16,6 +18,7 @@ struct Context {
     bool started = false, ended = false;
     int exitStatus = 0;
     std::string window = "main";      // the name of the window later steps address
+    HWND target = 0;                  // that window, found for the step in progress
     // Keys of a `key` step still to press, one each time the program is idle.
     bool pendingKeys = false;
     std::vector<std::string> keys;
@@ -25,6 +28,8 @@ struct Context {
     // Every text shown (in a control, drawn, in a message box) since the
     // fault armed last fired.
     std::set<std::string> seenSinceFault;
+    // A `fault` step ran: the end of the run says where its fault fired.
+    bool faultPlanned = false;
 };
 
 // Runs S. False with what was seen instead in SAW.
@@ -43,5 +48,58 @@ bool IsInputStep(const std::string& verb);
 bool ReadWholeFile(const std::filesystem::path& path, std::string* text);
 // Presses the first button of the message box showing: false when none shows.
 bool AnswerAnyMessageBox(Context& c);
+
+// The handlers of the verb table, by the step they do.
+namespace handlers {
+// Before `start`
+bool Today(Context&, const Step&, std::string*);
+bool Load(Context&, const Step&, std::string*);
+bool Copy(Context&, const Step&, std::string*);
+bool MakeDir(Context&, const Step&, std::string*);
+bool PrinterOff(Context&, const Step&, std::string*);
+// Input
+bool Window(Context&, const Step&, std::string*);
+bool Menu(Context&, const Step&, std::string*);
+bool Click(Context&, const Step&, std::string*);
+bool Type(Context&, const Step&, std::string*);
+bool Key(Context&, const Step&, std::string*);
+bool Select(Context&, const Step&, std::string*);
+bool DoubleClick(Context&, const Step&, std::string*);
+bool DoubleClickText(Context&, const Step&, std::string*);
+bool Close(Context&, const Step&, std::string*);
+bool Resize(Context&, const Step&, std::string*);
+bool Scroll(Context&, const Step&, std::string*);
+bool Press(Context&, const Step&, std::string*);
+bool Answer(Context&, const Step&, std::string*);
+// Expectations on the window and its controls
+bool ExpectText(Context&, const Step&, std::string*);
+bool ExpectTitle(Context&, const Step&, std::string*);
+bool ExpectEnabled(Context&, const Step&, std::string*);
+bool ExpectChecked(Context&, const Step&, std::string*);
+bool ExpectFocus(Context&, const Step&, std::string*);
+bool ExpectMenu(Context&, const Step&, std::string*);
+bool ExpectMenuText(Context&, const Step&, std::string*);
+bool ExpectList(Context&, const Step&, std::string*);
+bool ExpectLines(Context&, const Step&, std::string*);
+bool ExpectMessageBox(Context&, const Step&, std::string*);
+bool ExpectWindow(Context&, const Step&, std::string*);
+bool ExpectActive(Context&, const Step&, std::string*);
+bool ExpectShown(Context&, const Step&, std::string*);
+bool ExpectDrawn(Context&, const Step&, std::string*);
+// Expectations on files, data sets, the printer and the program
+bool ExpectFile(Context&, const Step&, std::string*);
+bool ExpectRecord(Context&, const Step&, std::string*);
+bool ExpectCount(Context&, const Step&, std::string*);
+bool ExpectPrinted(Context&, const Step&, std::string*);
+bool ExpectExit(Context&, const Step&, std::string*);
+// Output
+bool Dump(Context&, const Step&, std::string*);
+bool Shot(Context&, const Step&, std::string*);
+// Faults and conditions
+bool Fault(Context&, const Step&, std::string*);
+bool ExpectFaultShown(Context&, const Step&, std::string*);
+bool If(Context&, const Step&, std::string*);
+bool IfDrawn(Context&, const Step&, std::string*);
+}  // namespace handlers
 
 }  // namespace drive

@@ -1,0 +1,58 @@
+// The one global state of the program: window handles, the shared data-set
+// blocks and record buffers, the current account and its three running values.
+// Every window works on these; each operation completes within one message,
+// so no window ever sees another's half-built record.
+#pragma once
+
+#include <string>
+
+#include "data/records.h"
+#include "isam/isam.h"
+#include "platform/pm.h"
+
+struct AppState {
+    HAB anchorBlock;
+    HMQ messageQueue;
+    HWND frameWindow;
+    HWND clientWindow;
+    HPOINTER arrowPointer;
+    HPOINTER waitPointer;
+
+    // The nine activity windows: handle (0 when never created or destroyed)
+    // and open flag (1 while the window exists).
+    HWND accountWindow, categoryWindow, payeeWindow, depositWindow, withdrawalWindow, correctWindow,
+        voidWindow, clearWindow, balanceWindow;
+    SHORT accountWindowOpen, categoryWindowOpen, payeeWindowOpen, depositWindowOpen, withdrawalWindowOpen,
+        correctWindowOpen, voidWindowOpen, clearWindowOpen, balanceWindowOpen;
+    // The window a closing activity window makes active; 0 = the client.
+    HWND activateAfterClose;
+
+    IsamFile accountSet, checkSet, categorySet, payeeSet;
+    AccountRecord accountRec;
+    CheckRecord checkRec;  // also holds the control record when that is read
+    PayeeRecord payeeRec;
+    CategoryRecord categoryRec;
+
+    // The current account: its ID and copies of its record's path and file
+    // names.
+    char currentAccountId[sizeof(AccountRecord::accountId)];
+    char currentAccountName[sizeof(AccountRecord::accountName)];
+    char currentPath[sizeof(AccountRecord::dataSetPath)];
+    char checkFileName[sizeof(AccountRecord::checkFile)];
+    char categoryFileName[sizeof(AccountRecord::categoryFile)];
+    char payeeFileName[sizeof(AccountRecord::payeeFile)];
+
+    double balance;
+    SHORT nonCheckCounter;  // the next non-check item gets 6000 + this
+    SHORT nextCheckNumber;  // next suggested check number
+    char lastDate[10];      // mm/dd/yy: today at start-up, then the last valid date typed
+    char titleText[81];
+};
+
+extern AppState app;
+
+// The name of the current account's data set FILENAME: currentPath + FILENAME.
+std::string AccountDataSetName(const char* fileName);
+
+// Opens the current account's data set FILENAME into SET; the library's status.
+[[nodiscard]] int16_t OpenAccountDataSet(IsamFile* set, const char* fileName);

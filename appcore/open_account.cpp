@@ -1,0 +1,169 @@
+#include "appcore/open_account.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "appcore/app_state.h"
+#include "appcore/create_data_sets.h"
+#include "data/host_path.h"
+#include "data/records.h"
+#include "isam/file_seam.h"
+
+namespace {
+
+void ErrorBox(const char* text) {
+    WinMessageBox(HWND_DESKTOP, app.clientWindow, text, "Error", 0, MB_OK | MB_CRITICAL);
+}
+
+// Reads the account record; false when the account cannot be made current.
+bool ReadAccount(const char* id, OpenAccountAt at) {
+    char key[sizeof app.accountRec.accountId];
+    CopyText(key, id);
+    const int16_t status = ReadISAM(&app.accountSet, 1, key, &app.accountRec);
+    if (status == ISAM_OK) return true;
+
+    if (at == OpenAccountAt::kChangeAccounts) {
+        if (status == ISAM_NOT_FOUND) {
+            ErrorBox("That account is no longer on file");
+        } else {
+            ShowLibraryError(status);
+        }
+        return false;
+    }
+    // Start-up and a new account master: the default account must exist.
+    if (status == ISAM_NOT_FOUND) {
+        ErrorBox("The default account was missing and has been added again");
+        app.accountRec = DefaultAccountRecord();
+        const int16_t stored = StoreISAM(&app.accountSet, &app.accountRec);
+        if (stored != ISAM_OK) ShowLibraryError(stored);
+    } else {
+        ShowLibraryError(status);
+        app.accountRec = DefaultAccountRecord();
+    }
+    return true;
+}
+
+void FormatTitle(const AccountRecord& account) {
+    CopyText(app.currentAccountName, FieldText(account.accountName));
+    std::snprintf(app.titleText, sizeof app.titleText, "Pennant - %.*s",
+                  static_cast<int>(FieldText(account.accountName).size()), account.accountName);
+}
+
+void TakeAccountNames() {
+    CopyText(app.currentAccountId, FieldText(app.accountRec.accountId));
+    CopyText(app.currentPath, FieldText(app.accountRec.dataSetPath));
+    CopyText(app.checkFileName, FieldText(app.accountRec.checkFile));
+    CopyText(app.categoryFileName, FieldText(app.accountRec.categoryFile));
+    CopyText(app.payeeFileName, FieldText(app.accountRec.payeeFile));
+    FormatTitle(app.accountRec);
+    WinSetWindowText(app.frameWindow, app.titleText);
+}
+
+void TakeRunningValues(const ControlRecord& control) {
+    app.balance = ControlBalance(control);
+    app.nonCheckCounter = static_cast<SHORT>(ControlNonCheckCounter(control));
+    app.nextCheckNumber = static_cast<SHORT>(ControlNextCheckNumber(control));
+}
+
+// Whether data set FILENAME of the current account is on the disk.
+bool DataSetExists(const char* fileName) {
+    isam::FileInfo info;
+    return isam::Seam().Stat((HostPath(AccountDataSetName(fileName)) + ".IDT").c_str(), &info) == 0;
+}
+
+void RemoveDataSet(const char* fileName) {
+    isam::Seam().Unlink((HostPath(AccountDataSetName(fileName)) + ".IDT").c_str());
+}
+
+// The account's data sets are missing: make them in the order check, payee,
+// category. The new account offers check 100.
+void CreateAccountDataSets() {
+    // A payee or category data set that is there already is kept: another
+    // account names it too (the user gave the new account the same file),
+    // and making it anew would wipe the payees or names that account keeps.
+    const bool makePayees = !DataSetExists(app.payeeFileName);
+    const bool makeCategories = !DataSetExists(app.categoryFileName);
+    // A folder that does not exist, or one that takes no files: the user is
+    // told, and nothing is made anywhere else.
+    if (const int16_t checks = CreateCheckSet(); checks != ISAM_OK) {
+        ShowLibraryError(checks);
+    } else {
+        int16_t failed = ISAM_OK;
+        if (makePayees) failed = CreatePayeeSet();
+        if (makeCategories) {
+            const int16_t categories = CreateCategorySet();
+            if (failed == ISAM_OK) failed = categories;
+        }
+        // The control record says the account's data sets are made, so an
+        // account left without its payees or categories (a disk that failed
+        // part way) would never get them: what was made here goes again, and
+        // the next opening makes it anew.
+        if (failed != ISAM_OK) {
+            RemoveDataSet(app.checkFileName);
+            if (makePayees) RemoveDataSet(app.payeeFileName);
+            if (makeCategories) RemoveDataSet(app.categoryFileName);
+            ShowLibraryError(failed);
+        }
+    }
+    app.checkRec = CheckRecord{};
+    app.checkRec.amount = 0.0;
+    app.checkRec.itemNumber = -1;
+    app.checkRec.isCredit = 100;
+    TakeRunningValues(app.checkRec);
+}
+
+void LoadControlRecord() {
+    const int16_t openStatus = OpenAccountDataSet(&app.checkSet, app.checkFileName);
+    if (openStatus == ISAM_NO_FILE) {
+        CreateAccountDataSets();
+        return;
+    }
+    if (openStatus != ISAM_OK) {
+        // Damaged, in use, unreadable: creating would replace what the
+        // account holds, so the data sets stay as they are.
+        ShowLibraryError(openStatus);
+        return;
+    }
+    CopyText(app.checkRec.number, kControlKey);
+    const int16_t readStatus = ReadISAM(&app.checkSet, 1, kControlKey, &app.checkRec);
+    CloseISAM(&app.checkSet);
+    if (readStatus == ISAM_OK) {
+        TakeRunningValues(app.checkRec);
+    } else if (readStatus == ISAM_NOT_FOUND) {
+        CreateAccountDataSets();
+    } else {
+        ShowLibraryError(readStatus);
+    }
+}
+
+}  // namespace
+
+void RetitleIfCurrent(const AccountRecord& account) {
+    if (FieldText(account.accountId) != app.currentAccountId) return;
+    // The frame may be showing another title (inquiry mode's); that one stays,
+    // and the new title comes back when the mode ends.
+    char shown[sizeof app.titleText] = "";
+    WinQueryWindowText(app.frameWindow, sizeof shown, shown);
+    const bool showingTitle = std::strcmp(shown, app.titleText) == 0;
+    FormatTitle(account);
+    if (showingTitle) WinSetWindowText(app.frameWindow, app.titleText);
+}
+
+void NamePrintJob(const char* report) {
+    const std::string title = std::string(app.currentAccountName) + " " + report;
+    PmSetPrintJobTitle(title.c_str());
+}
+
+void ShowLibraryError(int16_t status) {
+    char text[81];
+    ErrorISAM(status, text);
+    ErrorBox(text);
+}
+
+bool OpenAccount(const char* id, OpenAccountAt at) {
+    if (!ReadAccount(id, at)) return false;
+    TakeAccountNames();
+    LoadControlRecord();
+    return true;
+}

@@ -1,0 +1,80 @@
+// The register of an account: its items in date order with the running
+// balance after each, the balance it carries from before its first item, and
+// the balance, cleared and uncleared sums the summary line shows.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "data/records.h"
+#include "ledger/ledger_item.h"
+
+struct RegisterLine {
+    LedgerItem item;
+    Cents balance = 0;  // the running balance after this item
+};
+
+struct Register {
+    // What the register carries from before its first item: the control
+    // record's balance minus the effects of every item, so that after Start
+    // New Year (which drops cleared items) the running balance still ends on
+    // the account's balance.
+    Cents carried = 0;
+    Cents balance = 0;  // the control record's balance: the running balance after the last line
+    bool balanceReadable = true;  // false: the control record's balance is no number (taken as 0)
+    std::optional<ItemDate> controlDate;  // the control record's date (the data set's creation)
+    std::vector<RegisterLine> lines;  // date order, ties by number; never the control record
+};
+
+// The register of the control record and the items of RECORDS (a control
+// record among them is left out).
+Register BuildRegister(const ControlRecord& control, const std::vector<CheckRecord>& records);
+Register BuildRegister(Cents controlBalance, std::vector<LedgerItem> items);
+
+// The lines of REG dated in YEAR (four digits), carrying the running balance
+// from before the first of them; the balance is the running balance after the
+// last. Lines whose date cannot be read are left out.
+Register YearOf(const Register& reg, int year);
+
+struct RegisterTotals {
+    Cents balance = 0;    // the carried balance plus every item's effect
+    Cents cleared = 0;    // the carried balance plus the cleared items' effects
+    Cents uncleared = 0;  // the outstanding items' effects
+    int unclearedCount = 0;
+};
+
+// Balance = cleared + uncleared. The carried balance counts as cleared: only
+// cleared items ever leave the register.
+RegisterTotals TotalsOf(const Register& reg);
+
+// The indexes of the lines a view shows: every line, or with UNCLEAREDONLY
+// only the outstanding items.
+std::vector<std::size_t> ShownLines(const Register& reg, bool unclearedOnly);
+
+// ---- Find ----------------------------------------------------------------------
+
+// What the user typed into Find, read every way it may be meant: as a text
+// (matched case-insensitively within payee and memo), as an item number
+// (exact) and as an amount (exact to the cent).
+struct FindQuery {
+    std::string folded;         // the text in lower case; empty matches nothing
+    std::optional<int> number;  // when the text is a number of one to four digits
+    std::optional<Cents> amount;
+};
+
+FindQuery MakeFindQuery(std::string_view text);
+bool ItemMatches(const LedgerItem& item, const FindQuery& query);
+
+struct FindResult {
+    std::size_t position = 0;  // in SHOWN
+    bool wrapped = false;      // found only after going on from the top
+};
+
+// The next shown line after position FROM of SHOWN (nothing selected: from
+// the top) whose item matches. With WRAP the search goes on from the top and
+// ends with the line at FROM itself, so the only match is found again and
+// repeated searches cycle through the matches. Nothing when no line matches.
+std::optional<FindResult> FindNext(const Register& reg, const std::vector<std::size_t>& shown,
+                                   const FindQuery& query, std::optional<std::size_t> from, bool wrap);

@@ -1,0 +1,20 @@
+// The OFX and QFX reader: the file prepared by us, parsed by the OFX library
+// in a child process with a time and memory limit, and the two joined.
+#pragma once
+
+#include <string_view>
+
+#include "statements/statement.h"
+
+inline constexpr const char kUnreadableStatement[] = "The statement file could not be read";
+
+struct OfxLimits {
+    int seconds = 20;                           // wall-clock time the child may take
+    long long memoryBytes = 1024LL * 1024 * 1024;  // address space of the child
+};
+
+// Reads the raw bytes of an OFX or QFX file into OUT. A crash, a hang or a
+// refusal of the library gives kUnreadableStatement; a file we refuse
+// ourselves gives the line. False leaves OUT empty.
+bool ReadOfx(std::string_view bytes, std::string_view expectedCurrency, const OfxLimits& limits, Statement* out,
+             ReadError* error);

@@ -1,0 +1,72 @@
+// Small registers for the ledger tests, built record by record as the
+// windows store them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+#include "ledger/check_register.h"
+#include "ledger/export_text.h"
+
+struct ItemSpec {
+    int number;
+    std::string date;
+    std::string payee;
+    double amount;
+    bool credit = false;
+    bool cleared = false;
+    bool voided = false;
+    char category = 'D';
+    std::string memo = "";
+    bool tax = false;
+};
+
+inline CheckRecord MakeRecord(const ItemSpec& spec) {
+    CheckRecord record{};
+    CopyText(record.payee, spec.payee);
+    (void)BuildItemKeys(record, spec.number);
+    CopyText(record.date, spec.date);
+    record.amount = spec.amount;
+    CopyText(record.memo, spec.memo);
+    record.category = spec.category;
+    record.isCredit = spec.credit ? 1 : 0;
+    record.cleared = spec.cleared || spec.voided ? 1 : 0;  // voiding marks an item cleared
+    record.voided = spec.voided ? 1 : 0;
+    record.taxItem = spec.tax ? 1 : 0;
+    return record;
+}
+
+inline Register MakeRegister(double controlBalance, const std::vector<ItemSpec>& specs,
+                             const char* controlDate = "01/02/26") {
+    ControlRecord control = NewControlRecord(controlDate);
+    SetControlTotals(control, controlBalance, 7, 105);
+    std::vector<CheckRecord> records{control};
+    for (const ItemSpec& spec : specs) records.push_back(MakeRecord(spec));
+    return BuildRegister(control, records);
+}
+
+inline CategoryNames FixtureCategories() {
+    CategoryNames names;
+    for (int i = 0; i < 26; ++i) names[i] = DefaultCategoryName(static_cast<char>('A' + i));
+    names['G' - 'A'] = "Gas & Power";
+    names['H' - 'A'] = "Rent: Home";
+    return names;
+}
+
+// An account after a new year: 250.00 carried, items of every kind, stored
+// out of date order. Effects: -40 -1200 +2000.50 -12.34 (void 99.99) -5 +0.10
+// -60.26 = +683.00, so the control balance is 933.00.
+inline const std::vector<ItemSpec>& EveryKindOfItem() {
+    static const std::vector<ItemSpec> kItems = {
+        {102, "01/15/26", "Gas Co", 40.00, false, false, false, 'G', "January bill"},
+        {101, "01/05/26", "Landlord", 1200.00, false, true, false, 'H', "Rent, \"January\"", true},
+        {6001, "01/05/26", ".Deposit-ATM", 2000.50, true, true, false, 'D'},
+        {6002, "1/9/26", ".Withdrawal-ATM", 12.34, false, false, false, 'W', "cash"},
+        {103, "01/20/26", "Gas Co", 99.99, false, false, true, 'G', "wrong amount"},
+        {6003, "01/31/26", ".Service Charge", 5.00, false, true, false, 'S'},
+        {6004, "02/28/26", ".CR Adjust", 0.10, true, true, false, 'J'},
+        {104, "02/03/26", "Caf\xe9 Sol", 60.26, false, false, false, 'X', "lunch; tip"},
+    };
+    return kItems;
+}

@@ -1,0 +1,24 @@
+// The OFX preparation on any bytes: it never crashes; what it accepts has
+// valid dates, and the library's text holds no bare "&".
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "statements/calendar_date.h"
+#include "statements/ofx_preparation.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    PreparedOfx prepared;
+    ReadError error;
+    if (!PrepareOfx(bytes, "USD", &prepared, &error)) {
+        if (error.message.empty()) std::abort();
+        return 0;
+    }
+    for (const OfxTransactionText& t : prepared.transactions)
+        if (!IsValidDate(t.date.year, t.date.month, t.date.day)) std::abort();
+    // Escaping twice changes nothing more: every "&" left begins a reference.
+    if (EscapeBareAmpersands(prepared.libraryText) != prepared.libraryText) std::abort();
+    return 0;
+}
