@@ -12,10 +12,12 @@
 # PENNANT_PROGRAM and PENNANT_HELP name others (./run gives its build's).
 set -eu
 
-if [ $# -gt 1 ]; then
+usage() {
   echo "usage: pennant [DATA-FOLDER]" >&2
   exit 2
-fi
+}
+[ $# -le 1 ] || usage
+case "${1:-}" in -*) usage ;; esac
 
 prefix="$(dirname "$(readlink -f "$0")")/.."
 program="${PENNANT_PROGRAM:-$prefix/libexec/pennant/pennant}"
