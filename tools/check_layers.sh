@@ -2,8 +2,8 @@
 # Fails when a product file includes another folder's header ("folder/file.h")
 # that the layer table does not allow, naming the file and the line; fails too
 # when a folder of the product is missing from the table, so that a new folder
-# is never left unchecked, and when a folder's library links other libraries
-# of the program than its row names.
+# is never left unchecked, and when a folder's library links a library of the
+# program that its row does not name.
 #
 #     tools/check_layers.sh [SOURCE_ROOT [TABLE]]
 #
@@ -61,22 +61,25 @@ for folder in "${!allowed[@]}"; do
     done < <(grep -rnH --include='*.cpp' --include='*.h' -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$root/$folder" || true)
 done
 
-# Each folder's library links exactly the libraries of the folders its row
-# names (the toolkit's and the system's libraries aside).
+# No folder's library links a library of the program that its row does not
+# name (the toolkit's and the system's libraries aside): a link against the
+# direction would let a call against it build.
 library_of() { if [ "$1" = data ]; then echo pennantdata; else echo "$1"; fi; }
+declare -A folder_of=()
+for folder in "${!allowed[@]}"; do folder_of[$(library_of "$folder")]="$folder"; done
 for folder in "${!allowed[@]}"; do
     lists="$root/$folder/CMakeLists.txt"
     [ -r "$lists" ] || continue
     lib="$(library_of "$folder")"
-    linked=" $(tr '\n' ' ' <"$lists" |
+    for linked in $(tr '\n' ' ' <"$lists" |
         { grep -oE "target_link_libraries\($lib[[:space:]][^)]*\)" || true; } |
-        sed -E "s/^target_link_libraries\($lib[[:space:]]//; s/\)$//" |
-        tr ' ' '\n' | { grep -vE '^(PUBLIC|PRIVATE|INTERFACE|)$|::' || true; } | sort -u | tr '\n' ' ')"
-    wanted=" $(for f in ${allowed[$folder]}; do library_of "$f"; done | sort -u | tr '\n' ' ')"
-    if [ "$linked" != "$wanted" ]; then
-        echo "$folder/CMakeLists.txt: $lib links${linked% } but the layer table gives${wanted% }"
+        sed -E "s/^target_link_libraries\($lib[[:space:]]//; s/\)$//"); do
+        target="${folder_of[$linked]:-}"
+        [ -n "$target" ] || continue  # not a library of the program
+        [[ "${allowed[$folder]}" == *" $target "* ]] && continue
+        echo "$folder/CMakeLists.txt: $lib may not link $linked (the layer table allows:${allowed[$folder]% })"
         faults=$((faults + 1))
-    fi
+    done
 done
 
 if [ "$faults" -gt 0 ]; then
