@@ -54,6 +54,7 @@ public:
     // renamed it is in place and counts as made, even when the folder's
     // entry could not be synced: that is said in a progress line.
     int16_t PutInPlace() {
+        if (const int16_t status = FlushISAM(&block); status != ISAM_OK) return status;
         if (const int16_t status = CloseISAM(&block); status != ISAM_OK) return status;
         const std::string file = HostPath(name_) + ".IDT";
         if (const int rc = isam::Seam().Rename(TemporaryFile().c_str(), file.c_str()); rc != 0)

@@ -280,7 +280,7 @@ void CheckEnd(const unsigned char* bytes, std::size_t size, std::size_t offset, 
 DataFileCheck CheckDataFile(std::span<const unsigned char> file, std::optional<RecordKind> expected) {
     DataFileCheck result;
     std::vector<std::string>& problems = result.problems;
-    const std::size_t size = file.size();
+    std::size_t size = file.size();
     const unsigned char* bytes = file.data();
 
     if (size < kHeaderSize) {
@@ -329,6 +329,25 @@ DataFileCheck CheckDataFile(std::span<const unsigned char> file, std::optional<R
     RecordRules rules(problems, numbers);
     std::map<std::string, int64_t, std::less<>> keySlots;  // key-1 value -> first live slot with it
     std::set<char> letters;
+
+    // Zero bytes up to the end of the file are never records (a file whose
+    // new size reached the disk before its slots did): the slots end at the
+    // first slot that lies in them, as the library reads the file.
+    std::size_t zeros = size;
+    while (zeros > kHeaderSize && bytes[zeros - 1] == 0) --zeros;
+    const std::size_t zeroSlot = (zeros - kHeaderSize + length - 1) / length;
+    const std::size_t slotsEnd = kHeaderSize + zeroSlot * length;
+    if (slotsEnd < size) {
+        problems.push_back("from slot " + std::to_string(zeroSlot) +
+                           " on the file holds only zero bytes: no records; the library cuts them off when it opens "
+                           "the file");
+        size = slotsEnd;
+    }
+    if (size > kHeaderSize + static_cast<std::size_t>(isam::kMaxSlots + 8192 / length + 2) * length) {
+        problems.push_back("the file is longer than any data set of its kind can be: the library refuses to open it");
+        result.refused = true;
+        return result;
+    }
 
     std::size_t offset = kHeaderSize;
     int64_t slot = 0;

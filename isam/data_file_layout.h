@@ -21,8 +21,10 @@ constexpr char kEndMark[kMarkSize] = {'/', '*', 'E', 'O', 'F'};
 // A record must hold a whole mark, so that a slot can always be told apart.
 constexpr int kMinRecordLength = kMarkSize;
 
-// The most slots a data set may hold, so that slot numbers fit 32 bits.
-constexpr int64_t kMaxSlots = 0x7FFF0000;
+// The most slots a data set may hold: far beyond any register, and small
+// enough that a file claiming more (a sparse or hostile one) is refused
+// before it is read.
+constexpr int64_t kMaxSlots = int64_t{1} << 24;
 
 struct KeySpec {
     int offset = 0;

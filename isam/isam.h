@@ -24,107 +24,101 @@
 // record) and is never reused (reorganizing the data set reclaims it); the end
 // slot follows the last slot, so a reader stops at the first slot that begins
 // "/*EOF". Behind the end slot lie only spare end slots, and the file is a
-// whole number of slots long: a store writes its record over the end slot, so
-// that the spare slot behind becomes the end slot, and the file's size (which
-// an fdatasync must also bring to the disk) stays; a store that finds no spare
-// slot first adds 8 KiB of them (at least one). No live record's first five
-// bytes read "***DE" or "/*EOF" (such a record is refused, ISAM_RESERVED_MARK).
-// Key-1 values of live slots are unique. The data file is the only truth: the
-// index is built from it when the data set is opened (key 1's values at once,
-// each key's order when a walk first needs it).
+// whole number of slots long. The library writes every end slot clean
+// ("/*EOF" then zeros); a reader takes any slot that begins "/*EOF" for one.
+// A store writes its record over the end slot and a new end slot over the
+// spare one behind it; a store that finds no spare slot first adds 8 KiB of
+// them (at least one) behind the end slot. No live record's first five bytes
+// read "***DE" or "/*EOF" (such a record is refused, ISAM_RESERVED_MARK).
+// Key-1 values of live slots are unique. A data set holds at most 16,777,216
+// slots (kMaxSlots); a file longer than that many slots and one grow of spare
+// ones is refused at once (ISAM_DAMAGED). Zero bytes up to the end of a file
+// are never records: the slots end at the first slot that lies in them (a
+// file whose new size reached the disk before its slots did opens, repaired).
+// The data file is the only truth: the index is built from it when the data
+// set is opened (key 1's values at once, each key's order when a walk first
+// needs it).
 //
 // Keys: a key value is the text at the key's offset, ending at its first NUL
 // or at the key length; bytes behind the NUL do not count. Keys compare as
 // text (unsigned bytes). Key 1 is unique; key 2 may repeat, and records with
 // equal key-2 values keep their store order.
 //
-// Journal (one per process while it changes data sets): "ISAM0.JNL" to
-// "ISAM7.JNL", the first name no running process holds, in the folder of the
-// first data set the process opened (or, when it cannot be made there, of the
-// data set being changed); mode 0600; locked (flock) by its process; removed
-// when the process closes its last data set:
+// Journal (one per process and folder while the process changes data sets
+// there): "ISAM0.JNL" to "ISAM7.JNL", the first name no running process
+// holds, in the folder of the data sets it serves; made with O_EXCL and
+// O_NOFOLLOW, mode 0600; locked (flock) by its process; checkpointed and
+// removed when the process closes its last data set:
 //
 //   offset  size  content
-//   0       8     magic "PNNTJNL1"
-//   8       8     epoch (little-endian): which message the entries belong to
-//   16      16    the boot id of the system that wrote it (the 16 bytes of
-//                 /proc/sys/kernel/random/boot_id; zero where there is none,
-//                 and then every journal counts as written in this run)
-//   32      ...   the entries of the message in progress, one after another
+//   0       8     magic "PNNTJNL2"
+//   8       8     salt (little-endian): which run of frames counts
+//   16      8     checksum: 64-bit FNV-1a (eight bytes at a time) of bytes 0-15
+//   512     ...   frames, one per message since the last checkpoint
 //
-//   entry:  0  4  "JENT"              4  4  size of the entry, payload included
-//           8  8  epoch, as the header's
-//           16 4  sequence: 0 for the epoch's first entry, then 1, 2, ...
-//           20 2  kind: 1 file, 2 old bytes, 3 stores, 4 seal
-//           22 2  file number (given by the file's entry)
-//           24 8  file: the data file's inode number; old bytes, stores: an
-//                 offset in the data file
-//           32 8  stores: the data file's size before the message; else 0
-//           40 4  payload length      44 4  zero
-//           48 8  checksum: 64-bit FNV-1a of the entry with these 8 bytes 0
-//           56 .. payload: file: the data file's 34-byte header, then its
-//                 name (relative to the journal's folder when it lies within,
-//                 else absolute); old bytes: the bytes at the offset as they
-//                 were before the message; stores, seal: none
+//   frame:  0  4  "JMSG"            4  4  size of the frame
+//           8  8  salt, as the header's
+//           16 8  sequence: 0 for the first frame after the header, then 1, 2..
+//           24 2  file count        28 4  run count
+//           32 .. files: the data file's 34-byte header, a 2-byte name
+//                 length, the name: a plain name in the journal's folder
+//                 ending ".IDT" (no "/", "\", NUL, "." or "..")
+//           .. .. runs: 2 file number, 2 zero, 4 slot count N, 8 offset of
+//                 the first slot, then the N slots as the file had them
+//                 before the message, then the N slots as it leaves them
+//           -8 8  checksum of the frame before it
 //
-// Journal invariants: it holds the message in progress and nothing else
-// (the end of a message writes the next epoch into the header; entries of
-// another epoch count no more). A change's entries are in the journal before
-// its bytes reach the data file, in one write. The old bytes of a slot are
-// kept the first time the message changes it; one stores entry, at the
-// message's first store into a data file, puts back all its stores from that
-// slot on (end slots again up to the old size, and the file cut to it). A
-// file's entry comes before its other entries. A seal comes last, and only in
-// a message of several changes, whose journal it brought to the disk before
-// any of its data files. Reading stops at the first entry that is not whole,
-// of the epoch, next in sequence and of the right checksum. Behind the last
-// entry lie zeros or entries of earlier epochs: the file grows by 16 KiB of
-// zeros at a time, so that an entry overwrites bytes it has already and a
-// sync of the journal seldom brings a new file size to the disk.
-//
-// Durability: every call that changes a data set has written its bytes to the
-// file before it returns, in one write: a store writes the new slot over the
-// end slot (after adding spare end slots behind it when there are none), a
-// modify the slot, a delete the five-byte mark. The calls up to a SyncISAM
-// are one message (the window layer calls SyncISAM at the end of each message
-// it dispatches), and a message stands or falls whole:
-//   - A killed program keeps every message SyncISAM ended; of the one in
-//     progress the journal puts every data file back as it was before it.
-//     That happens at the next open or create of a data set in the journal's
-//     folder, by any process, before anything is read: a journal that no
-//     running process holds is recovered (its files put back and synced,
-//     the journal emptied on the disk, then removed). A recovery cut short
-//     by another kill is done again from the start and gives the same files.
-//   - SyncISAM brings the message to the disk (fdatasync): a message of one
-//     change by syncing its data file, as before; one of several by syncing
-//     the sealed journal, then each data file, then the emptied journal.
-//     After a power failure what SyncISAM finished is there. A message of
-//     one change is there or not; one of several whose sealed journal
-//     SyncISAM had synced is there whole or not at all (a sealed journal of
-//     an earlier run of the system puts it back; an unsealed one is not
-//     trusted and is dropped). Before that a message may be there in part,
-//     as the system may write any page of a file to the disk at any time.
-//   - A change whose journal entry cannot be written is refused with the
-//     status of that write (ISAM_DISK_FULL, ISAM_IO_ERROR, ISAM_NO_ACCESS,
-//     or ISAM_TOO_MANY_OPEN when all eight journal names are held), and the
-//     data set stays as it was.
-//   - CloseISAM of the last block on a data set that the message changed ends
-//     the message (it releases the lock, and the journal may only name data
-//     sets its process holds). CreateISAM refuses an open data set, so no
-//     data file the journal names is ever replaced under it.
-//   - The journal puts back only a file that is still the one it names (same
-//     inode and header) and that no process has open: a file moved away on
-//     its own or replaced by another is left as it stands. A folder moved
-//     whole within its file system keeps its journal working. A process that
-//     opens data sets outside the journal's folder first (when a message of
-//     another one spanned both folders) does not see that journal: keep a
-//     program's data sets in or below the folder of the one it opens first.
-// A file cut short opens with the whole slots before the cut; the format has
-// no checksum, so a slot that the disk wrote only in part when the power
-// failed (a change made after the last sync) is not told from a whole one.
-// Data files are created readable and writable by their owner only (0600).
-// A data set open in one process is locked against every other process (an
-// advisory flock held while it is open). The library is used from one thread.
+// Durability: a change (StoreISAM, ModifyISAM, DeleteISAM) is made in memory,
+// where every read is served from; the calls up to a SyncISAM are one message
+// (the window layer calls SyncISAM at the end of each message it dispatches),
+// and every message is atomic and durable across a kill and a power failure:
+//   - SyncISAM writes the message's slots, each with the bytes it replaces,
+//     as one frame at the end of the journal of their folder, syncs the
+//     journal (one fdatasync), and then writes the slots to the data files,
+//     which are synced at a checkpoint; the journal is then emptied (a new
+//     salt). A checkpoint comes before the frame of a message that finds the
+//     journal past 1 MiB or kept over a time when the process had no data
+//     set open (the last close leaves a journal with frames open and locked,
+//     so that closing writes nothing), at CheckpointISAM, FlushISAM's data
+//     set, CreateISAM in the folder, and the process's end. Until SyncISAM
+//     the data files do not have the message (only spare end slots behind
+//     the end slot).
+//   - After any kill or power failure, every message whose SyncISAM returned
+//     0 is there, the one in progress is there whole or not at all, and every
+//     data set opens. The next open or create of a data set in the folder,
+//     by any process, recovers a journal no running process holds before
+//     anything is read: every sealed frame (whole, of the header's salt, next
+//     in sequence, of the right checksum) is written again and the files
+//     synced; a frame that is not sealed (the message in progress) counts
+//     for nothing. Recovery cut short by another kill or power failure is
+//     done again and gives the same files; no boot id is needed.
+//   - Recovery writes a data file only when every byte of the slots the
+//     frames name holds a value one of the frames gave it, the value before
+//     them, or zero: a file that another process changed since (a folder
+//     sharing the data set, a copy put in its place) is left as it stands.
+//     A journal that fails any check (a name outside its folder, a slot
+//     outside what the file's layout holds, another header than the file's,
+//     a link or other non-file at its name, a frame the library does not
+//     write, a file changed since) is never applied: it is moved aside as
+//     "ISAMn.JNL.bad" (kept for the user; JournalSetAsideISAM tells its name).
+//   - A journal names only files in its own folder, by plain names, so a
+//     folder moved or copied after a kill recovers itself and only itself.
+//     A message over data sets of several folders is one frame in each
+//     folder's journal: atomic in each folder, not across them.
+//   - A change for which the journal cannot be made or grown is refused
+//     with the status of that write (ISAM_DISK_FULL, ISAM_IO_ERROR,
+//     ISAM_NO_ACCESS, or ISAM_TOO_MANY_OPEN when all eight journal names are
+//     held), and the data set stays as it was. When SyncISAM's write or
+//     sync of the journal fails, the message is not durable: it reaches the
+//     data files all the same (memory and file agree, a kill keeps it) and
+//     SyncISAM says so.
+//   - CloseISAM of the last block on a data set that the message changed
+//     ends the message (it releases the lock). CreateISAM refuses an open
+//     data set, so no data file a journal names is replaced under it.
+// Data files are created readable and writable by their owner only (0600),
+// and opened without following a link at their name. A data set open in
+// one process is locked against every other process (an advisory flock held
+// while it is open). The library is used from one thread.
 #pragma once
 
 #include <cstdint>
@@ -196,20 +190,28 @@ enum : int16_t {
 int16_t CreateISAM(const char* name, const IsamDescriptor* descriptor);
 
 // Opens data set NAME into FILE: recovers journals left in its folder (see
-// "Durability"), reads the data file whole and builds the index. 0 on success, also when FILE is already open on the same data set (the
-// open is counted; the walk and current record stay). Another block open on
-// the same data set shares it. A torn last slot (a file cut short) opens with
-// the whole records before it; other bytes than spare end slots behind the end
-// slot are left out; either way the file gets its end slot back and loses what
-// followed it. A file that may only be read opens for
-// reading (changes then give ISAM_NO_ACCESS). ISAM_NO_FILE when it does not
-// exist, ISAM_IN_USE (another program has it open), ISAM_DAMAGED (not a data
-// file: wrong header, shorter than one, duplicate key-1 values),
-// ISAM_OTHER_NAME (FILE is open on another data set and is left as it was),
-// ISAM_NO_ACCESS, ISAM_IO_ERROR (also: a left journal's files could not be
-// put back; the journal stays for the next open), ISAM_NO_MEMORY, ISAM_TOO_MANY_OPEN,
-// ISAM_BAD_NAME, ISAM_BAD_ARGUMENT; FILE is then left as it was.
-int16_t OpenISAM(IsamFile* file, const char* name);
+// "Durability"), reads the data file whole and builds the index. 0 on
+// success, also when FILE is already open on the same data set (the open is
+// counted; the walk and current record stay). Another block open on the same
+// data set shares it. A torn last slot (a file cut short) opens with the
+// whole records before it; other bytes than spare end slots behind the end
+// slot, and zero bytes up to the end of the file, are left out; either way
+// the file gets its end slot back and loses what followed it. A file that
+// may only be read opens for reading (changes then give ISAM_NO_ACCESS).
+// ISAM_NO_FILE when it does not exist, ISAM_IN_USE (another program has it
+// open), ISAM_DAMAGED (not a data file: wrong header, shorter than one,
+// longer than its layout can hold, duplicate key-1 values; with EXPECTED, a
+// record length or keys other than EXPECTED's), ISAM_OTHER_NAME (FILE is
+// open on another data set and is left as it was), ISAM_NO_ACCESS,
+// ISAM_IO_ERROR (also: a left journal could not be applied; it stays for the
+// next open), ISAM_NO_MEMORY, ISAM_TOO_MANY_OPEN, ISAM_BAD_NAME (also: a link
+// at the data file's name), ISAM_BAD_ARGUMENT; FILE is then left as it was.
+//
+// EXPECTED, when given, is the layout the caller's records have: an open of
+// a file of another layout is refused, so that no read copies more than the
+// caller's record length. Without it every read copies the file's record
+// length, which the caller must then have checked.
+int16_t OpenISAM(IsamFile* file, const char* name, const IsamDescriptor* expected = nullptr);
 
 // Copies the record whose key KEYNUMBER equals KEY into RECORD (KEY may point
 // into RECORD). With key 2, the first such record in store order. It becomes
@@ -234,7 +236,8 @@ int16_t ReadFirstISAM(IsamFile* file, int16_t keyNumber, const char* prefix, voi
 // ISAM_BAD_KEY_NUMBER, ISAM_BAD_ARGUMENT.
 int16_t ReadNextISAM(IsamFile* file, int16_t keyNumber, void* record);
 
-// Appends RECORD in a new slot. 0; ISAM_DUPLICATE_KEY (a live record has its
+// Appends RECORD in a new slot (in memory; the file gets it when the message
+// ends). 0; ISAM_DUPLICATE_KEY (a live record has its
 // key-1 value), ISAM_RESERVED_MARK, ISAM_NOT_OPEN, ISAM_DISK_FULL,
 // ISAM_IO_ERROR, ISAM_NO_ACCESS, ISAM_NO_MEMORY, ISAM_TOO_MANY,
 // ISAM_BAD_ARGUMENT: the data set then stays as it was.
@@ -255,22 +258,41 @@ int16_t ModifyISAM(IsamFile* file, const void* record);
 int16_t DeleteISAM(IsamFile* file, const void* record);
 
 // Undoes one OpenISAM. The last one leaves FILE closed (zero); when no other
-// block has the data set open, what was written to it is brought to the disk
-// (when the message in progress changed it, that message ends here, as at
-// SyncISAM) and its file is unlocked and closed. An earlier one syncs what the
-// data set holds outside the message in progress. 0; ISAM_NOT_OPEN;
-// ISAM_IO_ERROR when the data could not be brought to the disk (the close
-// counts all the same).
+// block has the data set open, the message in progress ends here when it
+// changed the data set (as at SyncISAM), and its file is unlocked and closed.
+// What messages wrote to the file is synced at the journal's next
+// checkpoint (see "Durability"). A close writes nothing else, so that a
+// window's closing has no failure to tell. 0;
+// ISAM_NOT_OPEN; ISAM_IO_ERROR or ISAM_DISK_FULL when the message it ended
+// could not be written (as SyncISAM; the close counts all the same).
 int16_t CloseISAM(IsamFile* file);
 
-// Ends the message: brings every data set written since the last sync to the
-// disk (see "Durability": one fdatasync per data set, and for a message of
-// several changes two of the journal), after which a kill keeps the message.
-// The window layer calls it at the end of each message. 0; ISAM_IO_ERROR
-// (or ISAM_DISK_FULL for the journal's seal) when a sync or write failed:
-// the message is over all the same, and a data set that could not be synced
-// is tried again at the next SyncISAM.
+// Ends the message when it changed FILE's data set, then brings the data
+// file to the disk (fdatasync). Call it before giving the file another name
+// (a data set made under a name of its own and renamed into place). 0;
+// ISAM_NOT_OPEN; ISAM_IO_ERROR.
+int16_t FlushISAM(IsamFile* file);
+
+// Ends the message: its frame in the journal of each folder it changed, one
+// fdatasync of each, then its slots in the data files (see "Durability");
+// once it returns 0 the message survives a kill and a power failure. The
+// window layer calls it at the end of each message. 0; ISAM_IO_ERROR (or
+// ISAM_DISK_FULL) when the journal could not be written or synced: the
+// message is in the data files all the same but not durable, and a failed
+// sync is tried again at the next SyncISAM.
 int16_t SyncISAM();
+
+// Ends the message, then brings every data file the process's journals name
+// to the disk and empties the journals (removing those of folders where no
+// data set is open). Never needed for durability; for a caller that wants
+// the journals gone (a tool before it ends, a test between runs). 0, or the
+// first failure's status (that journal stays).
+int16_t CheckpointISAM();
+
+// The name of a journal that recovery set aside (see "Durability") and has
+// not reported yet, into TEXT (SIZE bytes, the name cut to fit): 1, or 0
+// when there is none. The program shows it to the user.
+int16_t JournalSetAsideISAM(char* text, int16_t size);
 
 // Writes a NUL-terminated message of at most 80 characters for STATUS into
 // TEXT (which holds at least 81 bytes).

@@ -141,12 +141,33 @@ RegisterColumns ColumnHeadings() {
     return RegisterColumns{"Number", "Date", "Payee", "Memo", "Cat", "Debit", "Credit", "Clr", "Balance"};
 }
 
-std::string RowText(const RegisterColumns& c) {
+RowWidths RowWidthsFor(int chars) {
+    RowWidths w;
+    // Memo gives way first, down to nothing, then the payee down to twelve
+    // characters: the amounts and the balance stay in sight in any window a
+    // user keeps, and a wide one shows every column whole.
+    int over = kFullRowChars - chars;
+    if (over <= 0) return w;
+    const int memoCut = std::min(over, w.memo + 1);
+    w.memo -= memoCut;
+    over -= memoCut;
+    if (w.memo < 0) w.memo = 0;
+    if (over > 0) w.payee -= std::min(over, w.payee - 12);
+    return w;
+}
+
+std::string RowText(const RegisterColumns& c, const RowWidths& w) {
     char row[160];
-    std::snprintf(row, sizeof row, "%-6.6s %-8.8s %-25.25s %-25.25s %-3.3s %10.10s %10.10s %-3.3s %11.11s",
-                  c.number.c_str(), c.date.c_str(), c.payee.c_str(), c.memo.c_str(), c.category.c_str(),
-                  c.debit.c_str(), c.credit.c_str(), c.cleared.c_str(), c.balance.c_str());
-    return row;
+    std::snprintf(row, sizeof row, "%-6.6s %-8.8s %-*.*s ", c.number.c_str(), c.date.c_str(), w.payee, w.payee,
+                  c.payee.c_str());
+    std::string text = row;
+    if (w.memo > 0) {
+        std::snprintf(row, sizeof row, "%-*.*s ", w.memo, w.memo, c.memo.c_str());
+        text += row;
+    }
+    std::snprintf(row, sizeof row, "%-3.3s %10.10s %10.10s %-3.3s %11.11s", c.category.c_str(), c.debit.c_str(),
+                  c.credit.c_str(), c.cleared.c_str(), c.balance.c_str());
+    return text + row;
 }
 
 std::string SummaryText(const RegisterView& view) {

@@ -79,8 +79,17 @@ RegisterColumns ColumnHeadings();
 
 // The columns as one row of fixed-width text, for a fixed-pitch font: number,
 // date, payee, memo, category, debit, credit, cleared mark, balance, the
-// amounts aligned on the right. Texts longer than their column are cut.
-std::string RowText(const RegisterColumns& columns);
+// amounts aligned on the right. Texts longer than their column are cut; a
+// memo of width 0 leaves its column out.
+struct RowWidths {
+    int payee = 25;
+    int memo = 25;
+};
+inline constexpr int kFullRowChars = 110;
+// The widths that fit a row into CHARS characters: the memo narrows first,
+// then the payee, never below 12.
+RowWidths RowWidthsFor(int chars);
+std::string RowText(const RegisterColumns& columns, const RowWidths& widths = RowWidths{});
 
 // "Balance: 933.00   Cleared: 1040.00   Uncleared: -107.00 (3 items)", and
 // "   Uncleared items only" while the filter is on.

@@ -195,6 +195,8 @@ void PaintRegister(HWND hwnd, HPS ps, LONG statusHeight) {
     SelectRegisterFont(ps);
     const LONG lh = pane.lineHeight;
     const LONG descent = 3;
+    const RowWidths widths =
+        RowWidthsFor(static_cast<int>((client.xRight - client.xLeft) / std::max<LONG>(pane.charWidth, 1)));
 
     // From the top: the column headings, then the item rows; the summary line
     // stands just above the status line. Nothing is drawn over the status line.
@@ -203,7 +205,7 @@ void PaintRegister(HWND hwnd, HPS ps, LONG statusHeight) {
     const LONG headingY = client.yTop - lh + descent;
     if (headingY - descent >= floor) {
         GpiSetColor(ps, CLR_BLUE);
-        DrawLine(ps, client, headingY, headingY - descent, client.yTop, RowText(ColumnHeadings()));
+        DrawLine(ps, client, headingY, headingY - descent, client.yTop, RowText(ColumnHeadings(), widths));
     }
     pane.firstRowTop = headingY - descent;
     const LONG room = pane.firstRowTop - floor;
@@ -232,7 +234,7 @@ void PaintRegister(HWND hwnd, HPS ps, LONG statusHeight) {
             WinFillRect(ps, &band, CLR_PALEGRAY);
         }
         GpiSetColor(ps, RowColour(line.item));
-        DrawLine(ps, client, top - lh + descent, top - lh, top, RowText(ColumnsOf(line)));
+        DrawLine(ps, client, top - lh + descent, top - lh, top, RowText(ColumnsOf(line), widths));
     }
     if (summaryY + lh - descent <= pane.firstRowTop + lh) {
         GpiSetColor(ps, CLR_BLUE);

@@ -143,8 +143,9 @@ ReorgOutcome RebuildCheckDataSet(const std::string& dataSetName, const std::stri
         s = ModifyISAM(&fresh.block, &control);
     }
     if (s != ISAM_OK) return fail(ReorgFailure::kControlNotWritten, s);
-    // Closing brings the new data set to the disk and gives up its lock.
-    s = CloseISAM(&fresh.block);
+    // The new data set on the disk, then closed (which gives up its lock).
+    s = FlushISAM(&fresh.block);
+    if (s == ISAM_OK) s = CloseISAM(&fresh.block);
     if (s != ISAM_OK) return fail(ReorgFailure::kNotOnDisk, s);
     // The rename and the folder's sync go through the library's file seam,
     // as all its own file calls do, so that the tests that fail the disk's

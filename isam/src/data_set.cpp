@@ -31,15 +31,31 @@ struct FdGuard {
 // Reads the data file behind FD into DATASET and builds key 1's order.
 int16_t Load(IsamDataSet& d, int64_t size) {
     if (size < kHeaderSize) return ISAM_DAMAGED;
+    // The header first: a file longer than its layout can hold is refused
+    // before anything else is read.
+    unsigned char header[kHeaderSize];
+    const long headerRead = ReadAll(d.fd, header, kHeaderSize, 0);
+    if (headerRead < 0) return ISAM_IO_ERROR;
+    if (headerRead != kHeaderSize || !DecodeHeader(header, &d.layout)) return ISAM_DAMAGED;
+    if (size > SlotOffset(kMaxSlots + SlotsToGrow(d.layout.recordLength) + 2, d.layout.recordLength))
+        return ISAM_DAMAGED;
     // One read of the whole file, with room behind it for an end slot of any
     // record length.
     if (static_cast<uint64_t>(size) > SIZE_MAX / 2 || !d.image.Reserve(static_cast<std::size_t>(size) + INT16_MAX))
         return ISAM_NO_MEMORY;
-    const long read = ReadAll(d.fd, d.image.data(), static_cast<std::size_t>(size), 0);
+    long read = ReadAll(d.fd, d.image.data(), static_cast<std::size_t>(size), 0);
     if (read < 0) return ISAM_IO_ERROR;
     if (read < kHeaderSize || !DecodeHeader(d.image.data(), &d.layout)) return ISAM_DAMAGED;
     const int length = d.layout.recordLength;
     d.image.SetRecordLength(length);
+    // Zero bytes up to the end of the file are never records (a file whose
+    // new size reached the disk before its slots did): the slots end at the
+    // first slot that lies in them, and the file is repaired below.
+    int64_t zeros = read;
+    while (zeros > kHeaderSize && d.image.data()[zeros - 1] == 0) --zeros;
+    const int64_t zeroSlot = (zeros - kHeaderSize + length - 1) / length;
+    const bool zeroTail = SlotOffset(zeroSlot, length) < read;
+    if (zeroTail) read = static_cast<long>(SlotOffset(zeroSlot, length));
 
     // One pass over the slots: where they end, which are live, and key 1's
     // entries.
@@ -60,7 +76,8 @@ int16_t Load(IsamDataSet& d, int64_t size) {
     entries.resize(liveCount);
     if (scan.count > kMaxSlots) return ISAM_TOO_MANY;
     d.count = scan.count;
-    d.fileSlots = scan.clean ? scan.wholeSlots : d.count + 1;
+    const bool clean = scan.clean && !zeroTail;
+    d.fileSlots = clean ? scan.wholeSlots : d.count + 1;
     FillEndSlot(d.image.Slot(d.count), length);
     d.key1Values.SetKey(key1);
     if (!d.key1Values.Build(entries)) return ISAM_DAMAGED;   // two live records with one key-1 value
@@ -68,8 +85,8 @@ int16_t Load(IsamDataSet& d, int64_t size) {
     // A file cut short, or with other bytes behind its end slot (a store that
     // failed and could not be undone in full), gets its end slot back and
     // loses what lies behind it.
-    d.tailClean = scan.clean;
-    if (!scan.clean && d.writable) {
+    d.tailClean = clean;
+    if (!clean && d.writable) {
         const int64_t end = SlotOffset(d.count, length);
         if (WriteAll(d.fd, d.image.Slot(d.count), static_cast<std::size_t>(length), end) == 0 &&
             Seam().Ftruncate(d.fd, end + length) == 0) {
@@ -80,24 +97,13 @@ int16_t Load(IsamDataSet& d, int64_t size) {
     return ISAM_OK;
 }
 
-// Makes SLOT an end slot again, the mark first (with it the slot reads as the
-// end whatever follows): undoes a store that failed part way. False when that
-// failed too.
-bool RestoreEnd(IsamDataSet& d, int64_t slot) {
-    const int length = d.layout.recordLength;
-    FillEndSlot(d.image.Slot(slot), length);
-    const int64_t offset = SlotOffset(slot, length);
-    return WriteAll(d.fd, d.image.Slot(slot), kMarkSize, offset) == 0 &&
-           WriteAll(d.fd, d.image.Slot(slot) + kMarkSize, static_cast<std::size_t>(length - kMarkSize),
-                    offset + kMarkSize) == 0;
-}
-
 }  // namespace
 
 int16_t CreateDataSet(const std::string& path, const Layout& layout) {
     // A journal a killed process left here is taken back before any of its
     // data files is replaced.
     if (const int16_t s = RecoverFolderOf(path)) return s;
+    if (const int16_t s = JournalBeforeCreate(path)) return s;
     FileSeam& seam = Seam();
     // An earlier data set under the name is replaced, unless someone has it
     // open; its lock is held until the new file stands in its place.
@@ -116,10 +122,10 @@ int16_t CreateDataSet(const std::string& path, const Layout& layout) {
     // The new file is written whole under a name of its own and then renamed:
     // a crash leaves the earlier data set or the new one, never a part.
     const std::string fresh = path + "." + std::to_string(getpid()) + ".new";
-    int fd = seam.Open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int fd = seam.Open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd == -EEXIST) {   // left behind by a crash of a process with our number
         seam.Unlink(fresh.c_str());
-        fd = seam.Open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        fd = seam.Open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     }
     if (fd < 0) return StatusForCreate(fd);
 
@@ -147,10 +153,10 @@ int16_t OpenDataSet(const char* name, const std::string& path, IsamDataSet** dat
     for (int attempt = 0; attempt < 3; ++attempt) {
         FdGuard fd;
         bool writable = true;
-        fd.fd = seam.Open(path.c_str(), O_RDWR | O_CLOEXEC, 0);
+        fd.fd = seam.Open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0);
         if (fd.fd == -EACCES || fd.fd == -EROFS || fd.fd == -EPERM) {
             writable = false;   // a data set that may only be read (the help)
-            fd.fd = seam.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+            fd.fd = seam.Open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0);
         }
         if (fd.fd < 0) return StatusForOpen(fd.fd);
         FileInfo info;
@@ -227,19 +233,37 @@ int16_t StoreRecord(IsamDataSet& d, const unsigned char* record) {
     // Memory first: it may run short, and then nothing has been written.
     if (!d.image.Reserve(static_cast<std::size_t>(SlotOffset(grownSlots, length)))) return ISAM_NO_MEMORY;
     if (d.live.size() == d.live.capacity()) d.live.reserve(2 * d.live.capacity() + 64);
-    // The journal before the data file, so that the store can be taken back.
-    if (const int16_t s = JournalStore(d, slot)) return s;
-    // The orders change shape from here on, even if the store is undone:
-    // places that walks keep are looked up anew.
+    if (grow) {
+        // The spare end slots go to the file at once, behind its end slot:
+        // the file reads as before, and the message's frame need not carry
+        // them (lost to a power failure, they are a tail that the next open
+        // cuts off).
+        for (int64_t e = slot + 1; e < grownSlots; ++e) FillEndSlot(d.image.Slot(e), length);
+        const int rc = WriteAll(d.fd, d.image.Slot(slot + 1), static_cast<std::size_t>((grownSlots - slot - 1) * length),
+                                SlotOffset(slot + 1, length));
+        if (rc != 0) {
+            Seam().Ftruncate(d.fd, SlotOffset(d.fileSlots, length));
+            return StatusForWrite(rc);
+        }
+        d.fileSlots = grownSlots;
+        d.dirty = true;
+        if (!d.tailClean && Seam().Ftruncate(d.fd, SlotOffset(grownSlots, length)) == 0) d.tailClean = true;
+    }
+    // The record's slot and the new end slot behind it.
+    if (const int16_t status = JournalBeforeChange(d, slot, 2)) return status;
+    // The orders change shape from here on: places that walks keep are looked
+    // up anew.
     ++d.generation;
     int inserted = 0;
     bool hashed = false;
     try {
         std::memcpy(d.image.Slot(slot), record, static_cast<std::size_t>(length));
+        FillEndSlot(d.image.Slot(slot + 1), length);
         d.key1Values.Insert(s);
         hashed = true;
         for (; inserted < layout.keyCount; ++inserted)
             if (d.keys[inserted].built()) d.keys[inserted].Insert(s);
+        d.live.push_back(1);
     } catch (const std::bad_alloc&) {
         while (inserted-- > 0)
             if (d.keys[inserted].built()) d.keys[inserted].Erase(s);
@@ -247,68 +271,27 @@ int16_t StoreRecord(IsamDataSet& d, const unsigned char* record) {
         FillEndSlot(d.image.Slot(slot), length);
         return ISAM_NO_MEMORY;
     }
-    auto undo = [&](int error) {
-        d.key1Values.Erase(s);
-        for (int k = 0; k < layout.keyCount; ++k)
-            if (d.keys[k].built()) d.keys[k].Erase(s);
-        if (!RestoreEnd(d, slot)) d.tailClean = false;
-        return StatusForWrite(error);
-    };
-
-    if (grow) {
-        // The spare end slots, behind the end slot: until the record is
-        // written over that, the file reads as before.
-        for (int64_t e = slot + 1; e < grownSlots; ++e) FillEndSlot(d.image.Slot(e), length);
-        const int rc = WriteAll(d.fd, d.image.Slot(slot + 1), static_cast<std::size_t>((grownSlots - slot - 1) * length),
-                                SlotOffset(slot + 1, length));
-        if (rc != 0) {
-            Seam().Ftruncate(d.fd, SlotOffset(d.fileSlots, length));
-            return undo(rc);
-        }
-        d.fileSlots = grownSlots;
-        if (!d.tailClean && Seam().Ftruncate(d.fd, SlotOffset(grownSlots, length)) == 0) d.tailClean = true;
-    }
-    const int rc = WriteAll(d.fd, d.image.Slot(slot), static_cast<std::size_t>(length), SlotOffset(slot, length));
-    if (rc != 0) return undo(rc);
     d.count = slot + 1;
-    d.live.push_back(1);
-    d.dirty = true;
     return ISAM_OK;
 }
 
 int16_t ModifyRecord(IsamDataSet& d, uint32_t slot, const unsigned char* record) {
     if (!d.writable) return ISAM_NO_ACCESS;
-    const int length = d.layout.recordLength;
-    const int64_t offset = SlotOffset(slot, length);
-    if (const int16_t s = JournalModify(d, slot)) return s;
-    const int rc = WriteAll(d.fd, record, static_cast<std::size_t>(length), offset);
-    if (rc != 0) {
-        // Put back what the slot held; the write may have changed part of it.
-        WriteAll(d.fd, d.image.Slot(slot), static_cast<std::size_t>(length), offset);
-        return StatusForWrite(rc);
-    }
-    std::memcpy(d.image.Slot(slot), record, static_cast<std::size_t>(length));
-    d.dirty = true;
+    if (const int16_t s = JournalBeforeChange(d, slot, 1)) return s;
+    std::memcpy(d.image.Slot(slot), record, static_cast<std::size_t>(d.layout.recordLength));
     return ISAM_OK;
 }
 
 int16_t DeleteRecord(IsamDataSet& d, uint32_t slot) {
     if (!d.writable) return ISAM_NO_ACCESS;
-    const int64_t offset = SlotOffset(slot, d.layout.recordLength);
-    if (const int16_t s = JournalDelete(d, slot)) return s;
-    const int rc = WriteAll(d.fd, kDeletedMark, kMarkSize, offset);
-    if (rc != 0) {
-        WriteAll(d.fd, d.image.Slot(slot), kMarkSize, offset);
-        return StatusForWrite(rc);
-    }
+    if (const int16_t s = JournalBeforeChange(d, slot, 1)) return s;
     // The image keeps the record, so that a walk standing on it still knows
-    // its keys; LIVE says it is gone.
+    // its keys; LIVE says it is gone (and the file gets the deletion mark).
     d.live[slot] = 0;
     d.key1Values.Erase(slot);
     for (int k = 0; k < d.layout.keyCount; ++k)
         if (d.keys[k].built()) d.keys[k].Erase(slot);
     ++d.generation;
-    d.dirty = true;
     return ISAM_OK;
 }
 
@@ -322,7 +305,8 @@ int16_t SyncDataSet(IsamDataSet& d) {
 int16_t CloseDataSet(IsamDataSet* d) {
     // Its lock goes with it, so the journal may name it no longer: the
     // message that changed it ends here (and brings it to the disk).
-    int16_t status = JournalNames(*d) ? JournalEndMessage() : JournalSyncDataSet(*d);
+    int16_t status = JournalNames(*d) ? JournalEndMessage() : int16_t{ISAM_OK};
+    if (const int16_t s = JournalClosing(*d); s != ISAM_OK && status == ISAM_OK) status = s;
     UnregisterDataSet(d);
     if (Seam().Close(d->fd) != 0 && status == ISAM_OK) status = ISAM_IO_ERROR;
     delete d;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,12 @@ struct IsamDataSet {
     bool dirty = false;        // written since the last fdatasync
     bool tailClean = true;     // the file is FILESLOTS slots long, nothing more
     // The journal's view (journal.h).
-    std::string absolutePath;      // the data file, as the journal names it
-    uint64_t journalMessage = 0;   // the message whose journal has its file entry
-    uint16_t journalNumber = 0;    // the number of that file entry
-    uint64_t storesMessage = 0;    // the message whose one entry puts back all its stores from there on
-    std::vector<uint64_t> slotMessage;  // per slot: the message whose journal has its old bytes
+    std::string folder;            // of the data file, as the name gave it
+    isam::FileId folderId;         // which journal of the process it uses
+    uint64_t message = 0;          // the message MESSAGESLOTS belong to
+    std::map<int64_t, std::vector<unsigned char>> messageSlots;  // slots it changed: the file's bytes before it
+    bool applied = false;          // written by messages since its last fdatasync (synced at a checkpoint)
+    bool applyFailed = false;      // a message's write failed: the file is written whole at the checkpoint
 };
 
 namespace isam {

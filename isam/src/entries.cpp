@@ -1,6 +1,7 @@
 // The library's entries: checking the caller's block and arguments, the walk
 // and the current record, over the shared data sets of data_set.h.
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -60,11 +61,21 @@ std::string DataFilePath(const char* name) {
     return path + ".IDT";
 }
 
-int16_t Open(IsamFile* file, const char* name) {
+bool SameLayout(const Layout& a, const Layout& b) {
+    if (a.recordLength != b.recordLength || a.keyCount != b.keyCount) return false;
+    for (int k = 0; k < a.keyCount; ++k)
+        if (a.keys[k].offset != b.keys[k].offset || a.keys[k].length != b.keys[k].length) return false;
+    return true;
+}
+
+int16_t Open(IsamFile* file, const char* name, const IsamDescriptor* expected) {
     if (file == nullptr || name == nullptr) return ISAM_BAD_ARGUMENT;
     if (*name == '\0' || !NameFits(name)) return ISAM_BAD_NAME;
+    Layout wanted;
+    if (expected != nullptr && !LayoutFromDescriptor(*expected, &wanted)) return ISAM_BAD_DESCRIPTOR;
     const std::string path = DataFilePath(name);
     if (IsamDataSet* d = OpenSetOf(file)) {
+        if (expected != nullptr && !SameLayout(d->layout, wanted)) return ISAM_DAMAGED;
         bool same = d->name == name;
         if (!same) {
             FileInfo info;
@@ -86,6 +97,12 @@ int16_t Open(IsamFile* file, const char* name) {
         int16_t status = RecoverFolderOf(path);
         if (status == ISAM_OK) status = OpenDataSet(name, path, &d);
         if (status != ISAM_OK) return status;
+        if (expected != nullptr && !SameLayout(d->layout, wanted)) {
+            CloseDataSet(d);
+            return ISAM_DAMAGED;
+        }
+    } else if (expected != nullptr && !SameLayout(d->layout, wanted)) {
+        return ISAM_DAMAGED;
     }
     Attach(file, d);
     return ISAM_OK;
@@ -266,8 +283,16 @@ int16_t CreateISAM(const char* name, const IsamDescriptor* descriptor) {
     });
 }
 
-int16_t OpenISAM(IsamFile* file, const char* name) {
-    return Guarded([&] { return Open(file, name); });
+int16_t OpenISAM(IsamFile* file, const char* name, const IsamDescriptor* expected) {
+    return Guarded([&] { return Open(file, name, expected); });
+}
+
+int16_t JournalSetAsideISAM(char* text, int16_t size) {
+    if (text == nullptr || size <= 0) return 0;
+    const std::string name = TakeSetAsideJournal();
+    if (name.empty()) return 0;
+    std::snprintf(text, static_cast<std::size_t>(size), "%s", name.c_str());
+    return 1;
 }
 
 int16_t ReadISAM(IsamFile* file, int16_t keyNumber, const char* key, void* record) {
@@ -296,6 +321,16 @@ int16_t DeleteISAM(IsamFile* file, const void* record) {
 
 int16_t CloseISAM(IsamFile* file) {
     return Guarded([&] { return Close(file); });
+}
+
+int16_t CheckpointISAM() { return JournalCheckpointAll(); }
+
+int16_t FlushISAM(IsamFile* file) {
+    return Guarded([&]() -> int16_t {
+        IsamDataSet* d = OpenSetOf(file);
+        if (d == nullptr) return ISAM_NOT_OPEN;
+        return JournalFlush(*d);
+    });
 }
 
 int16_t SyncISAM() {

@@ -1,15 +1,15 @@
-// The journal: the changes one message makes to the data sets (every call
-// up to the SyncISAM that ends the message) stand or fall together across a
-// kill of the program, and across a power failure once SyncISAM has begun
-// to sync the data files. Its file and rules are in isam.h ("Journal").
+// The journal: every message (the calls up to a SyncISAM) is atomic and
+// durable across a kill and a power failure. Its file and rules are in isam.h
+// ("Journal").
 //
-// Before a change writes to a data file, the bytes it replaces go to the
-// journal (one append; the first time the message touches them). SyncISAM
-// ends the message: a message of one change syncs its data file as before;
-// one of several first seals the journal and syncs it, then the data files,
-// then empties the journal and syncs that. The first open of a data set in a
-// folder finds journals that ended processes left there and puts their data
-// files back as they were before the unfinished message.
+// A change is made in memory only; the journal of the data set's folder keeps
+// room for it. SyncISAM writes the message's new slots (with the bytes they
+// replace) to the journal as one sealed frame, syncs it once, and then writes
+// them to the data files, which are synced only at a checkpoint (when the
+// journal has grown, and when a changed data set is closed), after which the
+// journal is emptied. An open finds journals that ended processes left in its
+// folder and applies their sealed frames again, or sets a journal aside when
+// it fails a check.
 #pragma once
 
 #include <cstdint>
@@ -19,44 +19,74 @@ struct IsamDataSet;
 
 namespace isam {
 
-// Called when DATASET has been opened: notes its file's absolute name, and
-// the first data set's folder (where the journal goes).
+// Called when DATASET has been opened: notes which folder's journal it uses.
 void JournalOpened(IsamDataSet& dataSet);
 
-// Before the bytes of a change reach the data file of DATASET: a store into
-// SLOT (over the end slot), a rewrite of SLOT, a deletion mark over SLOT. 0,
-// or the status of a journal that could not be written: the change must then
-// not be made.
-int16_t JournalStore(IsamDataSet& dataSet, int64_t slot);
-int16_t JournalModify(IsamDataSet& dataSet, int64_t slot);
-int16_t JournalDelete(IsamDataSet& dataSet, int64_t slot);
+// Before the message changes the slots [FIRST, FIRST + COUNT) of DATASET in
+// memory: the journal of its folder is made if need be and keeps room for
+// them, and the bytes the file has there are kept (the first time the
+// message changes them). 0, or the status of a journal that could not be
+// made or grown: the change must then not be made.
+int16_t JournalBeforeChange(IsamDataSet& dataSet, int64_t first, int64_t count);
 
-// Ends the message (SyncISAM, and a close of a data set it changed): every
-// data set written is brought to the disk and the journal emptied. 0, or
-// ISAM_IO_ERROR / ISAM_DISK_FULL when a sync or write failed; the message is
-// over all the same (a kill keeps it), and what could not be synced is tried
-// again at the next end.
+// Ends the message (SyncISAM, and the last close of a data set it changed):
+// the sealed frame of each folder's journal written and synced, then the
+// slots written to the data files. 0, or ISAM_IO_ERROR / ISAM_DISK_FULL when
+// the journal could not be written or synced (the data files get the
+// message all the same, so that memory and file agree; a kill keeps it).
 int16_t JournalEndMessage();
 
-// Brings DATASET, which the message in progress has not changed, to the disk
-// (fdatasync when it was written since its last one), after the journal when
-// that has to go first.
-int16_t JournalSyncDataSet(IsamDataSet& dataSet);
-
-// True while the message in progress has changed DATASET: it is then synced
-// only when the message ends, after the journal.
+// True while the message in progress has changed DATASET.
 bool JournalNames(const IsamDataSet& dataSet);
 
-// Called when the last data set of the process was closed: the journal, empty
-// since then, is removed.
+// Brings what DATASET holds outside the message in progress to the disk.
+int16_t JournalSyncDataSet(IsamDataSet& dataSet);
+
+// Before DATASET, which the message in progress has not changed, is closed
+// for good: it is synced, or, when a journal holds messages that changed it,
+// noted for that journal's next checkpoint.
+int16_t JournalClosing(IsamDataSet& dataSet);
+
+// Called when the last data set of the process was closed: a journal with
+// no frames is removed; one with frames stays (open and locked), to be
+// checkpointed by the next message that changes a data set of its folder
+// (whose SyncISAM says how that went), CheckpointISAM or the process's end,
+// so that closing writes nothing.
 void JournalIdle();
+
+// FlushISAM: ends the message when it changed DATASET, then brings its data
+// file to the disk. 0 or the failure's status.
+int16_t JournalFlush(IsamDataSet& dataSet);
+
+// CheckpointISAM: ends the message, then checkpoints every journal and
+// removes those no open data set uses. 0 or the first failure's status.
+int16_t JournalCheckpointAll();
+
+// FlushISAM: ends the message when it changed DATASET, then brings its data
+// file to the disk. 0 or the failure's status.
+int16_t JournalFlush(IsamDataSet& dataSet);
+
+// Before an open while the process has no data set open: the journals left
+// open by JournalIdle are checkpointed and removed. 0, or the status of a
+// checkpoint that failed (that journal stays in use; the open is refused
+// with the status, so that the failure is seen).
+int16_t JournalBeforeFirstOpen();
+
+// Before the data file DATAFILE is made or replaced: this process's journal
+// of its folder, which may name the file it replaces, is checkpointed (and
+// removed when no open data set uses it). 0, or the checkpoint's status.
+int16_t JournalBeforeCreate(const std::string& dataFile);
 
 // Before DATAFILE is opened (unless this process has it open already) or
 // created: journals that ended processes left in its folder are recovered,
 // so that none of their data files is read or replaced first. 0, or
-// ISAM_IO_ERROR when a data file could not be put back (that journal stays,
-// and the next open tries again), or ISAM_NO_MEMORY.
+// ISAM_IO_ERROR when a data file could not be brought up to date (that
+// journal stays, and the next open tries again), or ISAM_NO_MEMORY.
 int16_t RecoverFolderOf(const std::string& dataFile);
+
+// The name of the next journal that recovery set aside, or "" when none is
+// left to report.
+std::string TakeSetAsideJournal();
 
 // The journal's file name in a folder: "ISAM" + N + ".JNL", N from 0 to
 // kJournalNames - 1 (one for each process working in the folder at once).

@@ -72,13 +72,12 @@ public:
 struct Fault {
     const char* what;
     std::function<void(FaultySeam&)> set;
-    bool failsFirstWrite = false;   // every change writes: it cannot succeed
 };
 
 std::vector<Fault> WriteFaults() {
     std::vector<Fault> faults;
-    // The journal takes the first writes of a change (its header and room,
-    // then the entry), the data file the ones after.
+    // The journal takes the first writes (its room and header, then the
+    // message's frame at SyncISAM), the data file the ones after.
     for (int at = 1; at <= 6; ++at)
         for (int error : {ENOSPC, EIO})
             for (bool partial : {false, true})
@@ -87,8 +86,7 @@ std::vector<Fault> WriteFaults() {
                                       s.failWriteAt = at;
                                       s.writeError = error;
                                       s.partial = partial;
-                                  },
-                                  at == 1});
+                                  }});
     faults.push_back({"disk full", [](FaultySeam& s) { s.diskFull = true; }});
     faults.push_back({"truncate", [](FaultySeam& s) { s.failTruncateAt = 1; }});
     return faults;
@@ -141,13 +139,15 @@ TEST(IsamFaults, AChangeThatMeetsAFaultIsWholeOrNotAtAll) {
             fault.set(seam);
             int16_t status;
             {
+                // The change and the end of its message, under the fault: a
+                // change that fails is not made; one that was made stays,
+                // whatever its message's end met.
                 SeamInPlace inPlace(&seam);
                 status = change.call(&f);
+                const int16_t ended = SyncISAM();
+                ASSERT_TRUE(ended == ISAM_OK || ended == ISAM_DISK_FULL || ended == ISAM_IO_ERROR) << ended;
             }
             ASSERT_TRUE(status == ISAM_OK || status == ISAM_DISK_FULL || status == ISAM_IO_ERROR) << status;
-            if (fault.failsFirstWrite) {
-                EXPECT_NE(status, ISAM_OK);
-            }
             const std::string now = Contents(&f);
             EXPECT_EQ(now, status == ISAM_OK ? change.after : kBefore) << status;
             ASSERT_EQ(CloseISAM(&f), ISAM_OK);
@@ -179,12 +179,18 @@ TEST(IsamFaults, AStoreThatFailsDuringAWalkLeavesTheWalksPlace) {
     ASSERT_EQ(ReadFirstISAM(&f, 1, "3", r.data()), ISAM_OK);
     for (int i = 0; i < 3; ++i) ASSERT_EQ(ReadNextISAM(&f, 1, r.data()), ISAM_OK);
     ASSERT_EQ(Number(r), "3002");
+    // A store writes to the file only when it grows it (and to the journal
+    // when that needs room): the first store that writes fails.
     FaultySeam seam;
     seam.failWriteAt = 1;
     {
         SeamInPlace inPlace(&seam);
-        Record early = Check(513, "P");
-        ASSERT_EQ(StoreISAM(&f, early.data()), ISAM_IO_ERROR);
+        int16_t status = ISAM_OK;
+        for (int n = 513; n < 1000 && status == ISAM_OK; ++n) {
+            Record early = Check(n, "P");
+            status = StoreISAM(&f, early.data());
+        }
+        ASSERT_EQ(status, ISAM_IO_ERROR);
     }
     ASSERT_EQ(ReadNextISAM(&f, 1, r.data()), ISAM_OK);
     EXPECT_EQ(Number(r), "3003");
@@ -203,34 +209,30 @@ TEST(IsamFaults, AFailedSyncIsReportedAndTriedAgain) {
     SeamInPlace inPlace(&seam);
     EXPECT_EQ(SyncISAM(), ISAM_OK);
     EXPECT_EQ(seam.syncs, 0);   // nothing changed: nothing to sync
+    // A message, of one change or of several, syncs its journal once.
     Record two = Check(2, "P2", "m2");
     ASSERT_EQ(StoreISAM(&f, two.data()), ISAM_OK);
-    seam.failSyncAt = 1;
+    const int made = seam.syncs;   // the journal made, with its folder
+    seam.failSyncAt = made + 1;
     EXPECT_EQ(SyncISAM(), ISAM_IO_ERROR);
     EXPECT_EQ(SyncISAM(), ISAM_OK);
-    EXPECT_EQ(seam.syncs, 2);   // a message of one change: its data file, tried again
+    EXPECT_EQ(seam.syncs, made + 2);   // tried again
     EXPECT_EQ(SyncISAM(), ISAM_OK);
-    EXPECT_EQ(seam.syncs, 2);
-    // A message of several changes: the sealed journal, each data file, the
-    // emptied journal. A failure in any is reported.
-    for (int failing = 1; failing <= 4; ++failing) {
-        SCOPED_TRACE(failing);
-        Record r = Check(10 + failing, "P1");
+    EXPECT_EQ(seam.syncs, made + 2);
+    for (int n = 11; n <= 13; ++n) {
+        Record r = Check(n, "P1");
         ASSERT_EQ(StoreISAM(&f, r.data()), ISAM_OK);
         ASSERT_EQ(StoreISAM(&other, r.data()), ISAM_OK);
-        const int before = seam.syncs;
-        seam.failSyncAt = before + failing;
-        EXPECT_EQ(SyncISAM(), ISAM_IO_ERROR);
-        EXPECT_EQ(seam.syncs, before + 4);
-        EXPECT_EQ(SyncISAM(), ISAM_OK);   // a data file's sync is tried again
     }
+    EXPECT_EQ(SyncISAM(), ISAM_OK);
+    EXPECT_EQ(seam.syncs, made + 3);
     Record three = Check(3, "P0", "m3");
     ASSERT_EQ(StoreISAM(&f, three.data()), ISAM_OK);
     seam.failSyncAt = seam.syncs + 1;
     EXPECT_EQ(CloseISAM(&f), ISAM_IO_ERROR);
     EXPECT_EQ(ReadISAM(&f, 1, "0001", two.data()), ISAM_NOT_OPEN);   // closed all the same
     ASSERT_EQ(OpenISAM(&f, name.c_str()), ISAM_OK);
-    EXPECT_EQ(Walk(&f, 1), "0001 0002 0003 0011 0012 0013 0014");
+    EXPECT_EQ(Walk(&f, 1), "0001 0002 0003 0011 0012 0013");
     CloseISAM(&f);
     CloseISAM(&other);
 }
@@ -262,7 +264,8 @@ TEST(IsamFaults, AFailedCreateLeavesTheEarlierDataSetAndNoLitter) {
         EXPECT_TRUE(status == ISAM_DISK_FULL || status == ISAM_IO_ERROR) << status;
         EXPECT_EQ(ReadFileBytes(name + ".IDT"), before);
         int files = 0;
-        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            files += entry.path().extension() != ".JNL";   // the journal of the process stays
         EXPECT_EQ(files, 1);
     }
 }

@@ -59,7 +59,9 @@ TEST(IsamFormat, SlotsFollowTheHeaderInStoreOrderWithMarksForDeletedAndEnd) {
     std::memcpy(deleted.data(), "***DE", 5);   // only the mark is written over
     for (const Record* r : {&a, &deleted, &c}) Append(expected, r->data(), r->size());
     for (int spare = 3; spare < 1 + kGrowth; ++spare) Append(expected, end.data(), end.size());
-    EXPECT_EQ(ReadFileBytes(name + ".IDT"), expected);   // written before the calls returned
+    EXPECT_TRUE(OnlyEndSlotsFrom(ReadFileBytes(name + ".IDT"), 0));   // changes reach the file when the message ends
+    ASSERT_EQ(SyncISAM(), ISAM_OK);
+    EXPECT_EQ(ReadFileBytes(name + ".IDT"), expected);
     ASSERT_EQ(CloseISAM(&f), ISAM_OK);
     EXPECT_EQ(ReadFileBytes(name + ".IDT"), expected);
 
@@ -69,11 +71,13 @@ TEST(IsamFormat, SlotsFollowTheHeaderInStoreOrderWithMarksForDeletedAndEnd) {
         Record r = Check(n, "Filler");
         ASSERT_EQ(StoreISAM(&f, r.data()), ISAM_OK);
     }
+    ASSERT_EQ(SyncISAM(), ISAM_OK);
     auto bytes = ReadFileBytes(name + ".IDT");
     EXPECT_EQ(bytes.size(), 34u + (1 + kGrowth) * 121);
     EXPECT_TRUE(OnlyEndSlotsFrom(bytes, kGrowth));
     Record last = Check(999, "Filler");
     ASSERT_EQ(StoreISAM(&f, last.data()), ISAM_OK);
+    ASSERT_EQ(SyncISAM(), ISAM_OK);
     bytes = ReadFileBytes(name + ".IDT");
     EXPECT_EQ(bytes.size(), 34u + (1 + 2 * kGrowth) * 121);
     EXPECT_EQ(std::memcmp(bytes.data() + 34 + kGrowth * 121, last.data(), 121), 0);

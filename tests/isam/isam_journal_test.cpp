@@ -1,8 +1,8 @@
 // The journal: the calls up to a SyncISAM are one message, which stands or
 // falls whole. A child process is killed at every write of a message (and
-// half way through each), at every write of the recovery that follows, and
-// the disk loses what was not synced; every outcome is the data sets as they
-// were before the message or as they are after it.
+// half way through each) and at every write of the recovery that follows;
+// every outcome is the data sets as they were before the message or as they
+// are after it. (Power cuts: isam_power_cut_test.cpp.)
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,10 +97,15 @@ std::string BothContents(const ScratchFolder& folder) {
     return out;
 }
 
+// Journals no running process holds: left behind.
 int JournalFiles(const ScratchFolder& folder) {
     int n = 0;
-    for (const auto& entry : fs::directory_iterator(folder.path()))
-        n += entry.path().extension() == ".JNL";
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        if (entry.path().extension() != ".JNL") continue;
+        const int fd = open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+        n += fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd >= 0) close(fd);
+    }
     return n;
 }
 
@@ -181,7 +187,13 @@ TEST(IsamJournal, AKillAtAnyWriteLeavesTheMessageWholeOrNotAtAll) {
     ScratchFolder folder;
     const Reference ref = RunReference(folder);
     ASSERT_NE(ref.before, ref.after);
-    ASSERT_GT(ref.callChanges, 11);
+    const std::string after = BothContents(folder);
+    MakeFixture(folder);
+    const std::string before = BothContents(folder);
+    // The calls write only what lies behind the end slot (the file grows) and
+    // the journal's room; SyncISAM writes the sealed frame, then the slots.
+    const int frame = ref.callChanges + 1;
+    ASSERT_GT(ref.allChanges, frame + 1);
     // Past the last one the child is not killed: it ends once SyncISAM returned.
     for (int at = 1; at <= ref.allChanges + 1; ++at)
         for (bool half : {false, true}) {
@@ -200,36 +212,35 @@ TEST(IsamJournal, AKillAtAnyWriteLeavesTheMessageWholeOrNotAtAll) {
             });
             ASSERT_EQ(Killed(status), at <= ref.allChanges) << status;
             const std::string contents = BothContents(folder);   // recovers
-            const Files files = ReadFiles(folder);
-            if (at < ref.allChanges || (at == ref.allChanges && !half)) {
-                // The emptied journal's header, the last write, was not written.
-                EXPECT_EQ(files, ref.before);
-            } else if (at == ref.allChanges) {
-                EXPECT_TRUE(files == ref.before || files == ref.after);
-            } else {
-                EXPECT_EQ(files, ref.after);
-            }
+            EXPECT_EQ(contents, at <= frame ? before : after);
             EXPECT_EQ(JournalFiles(folder), 0);
             EXPECT_EQ(BothContents(folder), contents);   // and stays so
         }
 }
 
+// A child that runs the message and is killed at its first write to a data
+// file: the sealed frame is on the disk, the data files are not written.
+int LeaveSealedMessage(const ScratchFolder& folder, int firstDataWrite) {
+    MakeFixture(folder);
+    return InChild([&] {
+        KillingSeam seam;
+        seam.killAt = firstDataWrite;
+        SeamInPlace inPlace(&seam);
+        IsamFile checks{}, other{};
+        Must(OpenISAM(&checks, folder.Name("Checks").c_str()));
+        Must(OpenISAM(&other, folder.Name("Other").c_str()));
+        RunMessage(&checks, &other);
+        Must(SyncISAM());
+    });
+}
+
 TEST(IsamJournal, ARecoveryCutShortByAnotherKillIsDoneAgain) {
     ScratchFolder folder;
     const Reference ref = RunReference(folder);
-    // A child leaves the message unfinished.
-    auto leaveMessage = [&] {
-        MakeFixture(folder);
-        return InChild([&] {
-            IsamFile checks{}, other{};
-            Must(OpenISAM(&checks, folder.Name("Checks").c_str()));
-            Must(OpenISAM(&other, folder.Name("Other").c_str()));
-            RunMessage(&checks, &other);
-            kill(getpid(), SIGKILL);
-        });
-    };
-    // How many writes and cuts the recovery makes.
-    ASSERT_TRUE(Killed(leaveMessage()));
+    const std::string after = BothContents(folder);
+    const int firstDataWrite = ref.callChanges + 2;
+    // How many writes the recovery makes.
+    ASSERT_TRUE(Killed(LeaveSealedMessage(folder, firstDataWrite)));
     KillingSeam counter;
     {
         SeamInPlace inPlace(&counter);
@@ -237,12 +248,12 @@ TEST(IsamJournal, ARecoveryCutShortByAnotherKillIsDoneAgain) {
         ASSERT_EQ(OpenISAM(&f, folder.Name("Checks").c_str()), ISAM_OK);
         CloseISAM(&f);
     }
-    ASSERT_EQ(ReadFiles(folder), ref.before);
+    ASSERT_EQ(BothContents(folder), after);
     ASSERT_GT(counter.changes, 5);
     for (int at = 1; at <= counter.changes; ++at)
         for (bool half : {false, true}) {
             SCOPED_TRACE("recovery write " + std::to_string(at) + (half ? ", half of it" : ""));
-            ASSERT_TRUE(Killed(leaveMessage()));
+            ASSERT_TRUE(Killed(LeaveSealedMessage(folder, firstDataWrite)));
             const int status = InChild([&] {
                 KillingSeam seam;
                 seam.killAt = at;
@@ -252,8 +263,7 @@ TEST(IsamJournal, ARecoveryCutShortByAnotherKillIsDoneAgain) {
                 OpenISAM(&f, folder.Name("Other").c_str());
             });
             ASSERT_TRUE(Killed(status)) << status;
-            EXPECT_EQ(BothContents(folder).find("open "), std::string::npos);
-            EXPECT_EQ(ReadFiles(folder), ref.before);
+            EXPECT_EQ(BothContents(folder), after);
             EXPECT_EQ(JournalFiles(folder), 0);
         }
 }
@@ -343,220 +353,6 @@ TEST(IsamJournal, AFaultAnywhereInAMessageLeavesItWholeForTheKillAfterIt) {
         }
 }
 
-// ---- a power failure ------------------------------------------------------------
-
-// The disk as a power failure leaves it: for every file what its last
-// fdatasync brought there, plus any of the writes and cuts made since (each
-// kept or lost on its own). The files are kept in this process as they stand
-// at the disk; at the CRASHAT-th write, cut or sync the real files are made
-// what the disk would hold, journals are marked as written before a restart
-// of the system, and the process ends.
-class PowerFailingSeam : public isam::PosixFileSeam {
-public:
-    struct Phase {
-        int ended = 0;            // messages whose SyncISAM returned
-        bool inMessage = false;   // a message has begun
-        int writesInMessage = 0;  // writes and cuts made by it so far
-        bool journalSynced = false;   // its journal was synced
-    };
-
-    PowerFailingSeam(const std::string& folder, int crashAt, unsigned variant, int report)
-        : folder_(folder), crashAt_(crashAt), random_(variant), report_(report) {
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            struct stat st;
-            if (::stat(entry.path().c_str(), &st) == 0) files_[st.st_ino] = {entry.path(), ReadFileBytes(entry.path()), {}};
-        }
-        // The files the process has open already.
-        for (int fd = 0; fd < 256; ++fd) {
-            struct stat st;
-            if (::fstat(fd, &st) == 0 && files_.count(st.st_ino)) fds_[fd] = st.st_ino;
-        }
-    }
-
-    void BeginMessage() {
-        phase_.inMessage = true;
-        phase_.writesInMessage = 0;
-        phase_.journalSynced = false;
-    }
-    void EndMessage() {
-        phase_.inMessage = false;
-        ++phase_.ended;
-    }
-
-    int Open(const char* path, int flags, unsigned mode) override {
-        const int fd = PosixFileSeam::Open(path, flags, mode);
-        struct stat st;
-        if (fd >= 0 && ::fstat(fd, &st) == 0) {
-            fds_[fd] = st.st_ino;
-            if (!files_.count(st.st_ino)) files_[st.st_ino] = {path, {}, {}};   // new: nothing on the disk yet
-        }
-        return fd;
-    }
-    long Pwrite(int fd, const void* buffer, std::size_t size, int64_t offset) override {
-        Tick();
-        const auto* b = static_cast<const unsigned char*>(buffer);
-        Pending(fd).push_back({false, offset, std::vector<unsigned char>(b, b + size)});
-        ++phase_.writesInMessage;
-        return PosixFileSeam::Pwrite(fd, buffer, size, offset);
-    }
-    int Ftruncate(int fd, int64_t length) override {
-        Tick();
-        Pending(fd).push_back({true, length, {}});
-        ++phase_.writesInMessage;
-        return PosixFileSeam::Ftruncate(fd, length);
-    }
-    int Fdatasync(int fd) override {
-        Tick();
-        File& file = files_[fds_[fd]];
-        for (const Op& op : file.pending) Apply(op, file.durable);
-        file.pending.clear();
-        if (file.path.extension() == ".JNL" && phase_.inMessage) phase_.journalSynced = true;
-        return PosixFileSeam::Fdatasync(fd);
-    }
-
-private:
-    struct Op {
-        bool cut;
-        int64_t at;
-        std::vector<unsigned char> bytes;
-    };
-    struct File {
-        fs::path path;
-        std::vector<unsigned char> durable;
-        std::vector<Op> pending;
-    };
-
-    static void Apply(const Op& op, std::vector<unsigned char>& bytes) {
-        if (op.cut) {
-            bytes.resize(static_cast<std::size_t>(op.at));
-            return;
-        }
-        const std::size_t end = static_cast<std::size_t>(op.at) + op.bytes.size();
-        if (bytes.size() < end) bytes.resize(end);
-        std::copy(op.bytes.begin(), op.bytes.end(), bytes.begin() + op.at);
-    }
-    std::vector<Op>& Pending(int fd) { return files_[fds_[fd]].pending; }
-
-    void Tick() {
-        if (++calls_ != crashAt_) return;
-        for (auto& [inode, file] : files_) {
-            std::vector<unsigned char> disk = file.durable;
-            for (const Op& op : file.pending)
-                if (random_() % 2) Apply(op, disk);
-            if (file.path.extension() == ".JNL" && disk.size() >= 32)
-                for (int i = 16; i < 32; ++i) disk[i] ^= 0xFF;   // another run of the system
-            if (fs::exists(file.path)) WriteFileBytes(file.path, disk);
-        }
-        if (write(report_, &phase_, sizeof phase_) != sizeof phase_) _exit(4);
-        _exit(0);
-    }
-
-    fs::path folder_;
-    int crashAt_;
-    std::mt19937 random_;
-    int report_;
-    int calls_ = 0;
-    Phase phase_;
-    std::map<ino_t, File> files_;
-    std::map<int, ino_t> fds_;
-};
-
-// Messages of one change and of several, over both data sets.
-const std::vector<std::function<void(IsamFile*, IsamFile*)>> kMessages = {
-    [](IsamFile* checks, IsamFile*) { Store(checks, 200, "s200"); },
-    [](IsamFile* checks, IsamFile* other) {
-        Modify(checks, 2, "two");
-        Store(other, 60, "s60");
-        Delete(checks, 4);
-    },
-    [](IsamFile* checks, IsamFile* other) {
-        Modify(other, 1, "one");
-        Modify(checks, 5, "five");
-        Store(checks, 201, "s201");   // the file grows
-    },
-    [](IsamFile* checks, IsamFile*) { Delete(checks, 6); },
-};
-
-TEST(IsamJournal, APowerFailureKeepsEveryEndedMessageAndTheOneBeingSyncedWholeOrNotAtAll) {
-    ScratchFolder folder;
-    // What the data sets hold after 0, 1, ... messages.
-    std::vector<std::string> states;
-    MakeFixture(folder);
-    {
-        IsamFile checks{}, other{};
-        ASSERT_EQ(OpenISAM(&checks, folder.Name("Checks").c_str()), ISAM_OK);
-        ASSERT_EQ(OpenISAM(&other, folder.Name("Other").c_str()), ISAM_OK);
-        Modify(&checks, 1, "warm");
-        Modify(&other, 1, "warm");
-        ASSERT_EQ(SyncISAM(), ISAM_OK);
-        states.push_back(Contents(&checks) + "\n" + Contents(&other) + "\n");
-        for (const auto& message : kMessages) {
-            message(&checks, &other);
-            ASSERT_EQ(SyncISAM(), ISAM_OK);
-            states.push_back(Contents(&checks) + "\n" + Contents(&other) + "\n");
-        }
-        CloseISAM(&checks);
-        CloseISAM(&other);
-    }
-    int checked = 0, unchecked = 0;
-    for (int crashAt = 1;; ++crashAt) {
-        bool crashed = false;
-        for (unsigned variant = 1; variant <= 4; ++variant) {
-            SCOPED_TRACE("crash at call " + std::to_string(crashAt) + ", disk " + std::to_string(variant));
-            MakeFixture(folder);
-            int pipeFds[2];
-            ASSERT_EQ(pipe(pipeFds), 0);
-            const int status = InChild([&] {
-                close(pipeFds[0]);
-                IsamFile checks{}, other{};
-                Must(OpenISAM(&checks, folder.Name("Checks").c_str()));
-                Must(OpenISAM(&other, folder.Name("Other").c_str()));
-                // A message of two changes first: the journal is made and on
-                // the disk, emptied, before the disk starts to forget.
-                Modify(&checks, 1, "warm");
-                Modify(&other, 1, "warm");
-                Must(SyncISAM());
-                PowerFailingSeam seam(folder.path(), crashAt, variant, pipeFds[1]);
-                SeamInPlace inPlace(&seam);
-                for (const auto& message : kMessages) {
-                    seam.BeginMessage();
-                    message(&checks, &other);
-                    Must(SyncISAM());
-                    seam.EndMessage();
-                }
-                _exit(5);   // never crashed
-            });
-            close(pipeFds[1]);
-            PowerFailingSeam::Phase phase;
-            const bool reported = read(pipeFds[0], &phase, sizeof phase) == sizeof phase;
-            close(pipeFds[0]);
-            if (!reported) {
-                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 5) << status;
-                break;
-            }
-            crashed = true;
-            const std::string now = BothContents(folder);
-            const auto k = static_cast<std::size_t>(phase.ended);   // kMessages[k] was running
-            const bool oneChange = k == 0 || k == 3;
-            if (!phase.inMessage || phase.writesInMessage == 0) {
-                EXPECT_EQ(now, states[k]);
-                ++checked;
-            } else if (oneChange || phase.journalSynced) {
-                EXPECT_TRUE(now == states[k] || now == states[k + 1]) << now;
-                ++checked;
-            } else {
-                // Before its journal was synced a message may be there in
-                // part; the data sets open all the same.
-                EXPECT_EQ(now.find("open "), std::string::npos) << now;
-                ++unchecked;
-            }
-        }
-        if (!crashed) break;
-    }
-    EXPECT_GT(checked, 40);
-    std::printf("%d crashes checked whole or not at all, %d before a journal was synced\n", checked, unchecked);
-}
-
 // ---- other processes, moved and replaced files ------------------------------------
 
 TEST(IsamJournal, EachProcessHasItsOwnJournalAndOnlyALeftOneIsRecovered) {
@@ -591,14 +387,15 @@ TEST(IsamJournal, EachProcessHasItsOwnJournalAndOnlyALeftOneIsRecovered) {
         kill(getpid(), SIGKILL);
     });
     ASSERT_TRUE(Killed(status));
-    EXPECT_EQ(JournalFiles(folder), 2);
+    EXPECT_EQ(JournalFiles(folder), 1);   // the killed one's; the running one's is held
     // Opening Checks recovers the killed one's journal and leaves the running
     // one's alone.
     IsamFile checks{};
     ASSERT_EQ(OpenISAM(&checks, folder.Name("Checks").c_str()), ISAM_OK);
     CloseISAM(&checks);
     EXPECT_EQ(ReadFiles(folder).checks, before.checks);
-    EXPECT_EQ(JournalFiles(folder), 1);
+    EXPECT_EQ(JournalFiles(folder), 0);
+    EXPECT_TRUE(fs::exists(folder.path() + "/ISAM0.JNL") || fs::exists(folder.path() + "/ISAM1.JNL"));
     ASSERT_EQ(write(go[1], "g", 1), 1);
     int waited = 0;
     waitpid(waiting, &waited, 0);
@@ -609,35 +406,45 @@ TEST(IsamJournal, EachProcessHasItsOwnJournalAndOnlyALeftOneIsRecovered) {
     CloseISAM(&other);
 }
 
-TEST(IsamJournal, AFolderMovedWholeIsRecoveredAndAReplacedFileIsLeftAlone) {
-    for (bool replace : {false, true}) {
-        SCOPED_TRACE(replace ? "Other replaced by a copy" : "the folder moved");
-        ScratchFolder folder;
-        MakeFixture(folder);
-        const Files before = ReadFiles(folder);
-        const int status = InChild([&] {
-            IsamFile checks{}, other{};
-            Must(OpenISAM(&checks, folder.Name("Checks").c_str()));
-            Must(OpenISAM(&other, folder.Name("Other").c_str()));
-            RunMessage(&checks, &other);
-            kill(getpid(), SIGKILL);
-        });
-        ASSERT_TRUE(Killed(status));
-        const Files killed = ReadFiles(folder);
-        // The folder, journal and all, under another name.
-        const std::string moved = folder.path() + "/moved";
-        fs::create_directory(moved);
-        for (const auto& entry : fs::directory_iterator(folder.path()))
-            if (entry.path() != moved) fs::rename(entry.path(), fs::path(moved) / entry.path().filename());
-        if (replace) {
-            fs::copy_file(moved + "/Other.IDT", moved + "/copy");
-            fs::rename(moved + "/copy", moved + "/Other.IDT");
+// Opens and closes data set STEM by its bare name from inside FOLDER, as the
+// program opens them; its contents, or the open's status.
+std::string ContentsByBareName(const std::string& folder, const char* stem) {
+    const fs::path was = fs::current_path();
+    fs::current_path(folder);
+    IsamFile f{};
+    const int16_t status = OpenISAM(&f, stem);
+    std::string out = status == ISAM_OK ? Contents(&f) : "open: " + std::to_string(status);
+    if (status == ISAM_OK) CloseISAM(&f);
+    fs::current_path(was);
+    return out;
+}
+
+TEST(IsamJournal, AMovedOrCopiedFolderRecoversItselfAndOnlyItself) {
+    ScratchFolder folder;
+    const Reference ref = RunReference(folder);
+    const std::string afterChecks = ContentsByBareName(folder.path(), "Checks");
+    const std::string afterOther = ContentsByBareName(folder.path(), "Other");
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "copied" : "moved");
+        ScratchFolder original;
+        ASSERT_TRUE(Killed(LeaveSealedMessage(original, ref.callChanges + 2)));
+        const Files killed = ReadFiles(original);
+        const std::string other = original.path() + "/other";
+        fs::create_directory(other);
+        for (const auto& entry : fs::directory_iterator(original.path()))
+            if (entry.path() != other) {
+                if (copy) fs::copy_file(entry.path(), fs::path(other) / entry.path().filename());
+                else fs::rename(entry.path(), fs::path(other) / entry.path().filename());
+            }
+        EXPECT_EQ(ContentsByBareName(other, "Checks"), afterChecks);
+        EXPECT_EQ(ContentsByBareName(other, "Other"), afterOther);
+        if (copy) {
+            // The original is left as it was, and recovers on its own.
+            EXPECT_EQ(ReadFiles(original), killed);
+            EXPECT_EQ(ContentsByBareName(original.path(), "Checks"), afterChecks);
+            EXPECT_EQ(ContentsByBareName(original.path(), "Other"), afterOther);
         }
-        IsamFile f{};
-        ASSERT_EQ(OpenISAM(&f, (moved + "/Checks").c_str()), ISAM_OK);
-        CloseISAM(&f);
-        EXPECT_EQ(ReadFileBytes(moved + "/Checks.IDT"), before.checks);
-        EXPECT_EQ(ReadFileBytes(moved + "/Other.IDT"), replace ? killed.other : before.other);
+        EXPECT_EQ(JournalFiles(original), 0);
     }
 }
 

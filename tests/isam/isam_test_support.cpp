@@ -65,6 +65,8 @@ void MakeChecks(const std::string& name, const std::vector<int>& numbers) {
         ASSERT_EQ(StoreISAM(&f, r.data()), ISAM_OK);
     }
     ASSERT_EQ(CloseISAM(&f), ISAM_OK);
+    // The journal of the stores checkpointed and gone before the test begins.
+    ASSERT_EQ(CheckpointISAM(), ISAM_OK);
 }
 
 }  // namespace isamtest

@@ -153,4 +153,28 @@ TEST(RegisterView, TextsOfLinesAndSummary) {
     EXPECT_EQ(RowText(ColumnHeadings()).substr(0, 22), "Number Date     Payee ");
 }
 
+// A narrower window narrows the memo first, then the payee; the amounts and
+// the balance always stay whole at the right.
+TEST(RegisterRow, ANarrowWindowNarrowsMemoThenPayeeAndKeepsTheAmounts)
+{
+    RegisterColumns c{"0101", "01/02/26", "Gas Company of the Valley", "meter reading of January",
+                      "U", "45.00", "", "*", "955.00"};
+    const struct {
+        int chars;
+        int payee;
+        int memo;
+    } cases[] = {{200, 25, 25}, {110, 25, 25}, {100, 25, 15}, {85, 25, 0}, {84, 25, 0}, {83, 24, 0}, {60, 12, 0}};
+    for (const auto& k : cases) {
+        const RowWidths w = RowWidthsFor(k.chars);
+        EXPECT_EQ(w.payee, k.payee) << k.chars;
+        EXPECT_EQ(w.memo, k.memo) << k.chars;
+        const std::string row = RowText(c, w);
+        EXPECT_LE(static_cast<int>(row.size()), std::max(k.chars, 72)) << k.chars;
+        EXPECT_EQ(row.substr(row.size() - 11), "     955.00") << k.chars;
+        EXPECT_NE(row.find("45.00"), std::string::npos) << k.chars;
+    }
+    EXPECT_EQ(RowText(c, RowWidthsFor(85)),
+              "0101   01/02/26 Gas Company of the Valley U        45.00            *        955.00");
+}
+
 }  // namespace

@@ -152,10 +152,12 @@ TEST(RebuildCheckDataSet, ALeftoverTemporaryDataSetIsReplacedAndGoneAfterwards) 
 
 // ---- failures: the old data set stays exactly as it was ----------------------------
 
+// The folder's entries, but for the library's journal, which a process keeps
+// (open and locked) while it has messages to checkpoint.
 std::set<std::string> FolderEntries(const std::string& path) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
-        names.insert(entry.path().lexically_relative(path).string());
+        if (entry.path().extension() != ".JNL") names.insert(entry.path().lexically_relative(path).string());
     return names;
 }
 

@@ -3,14 +3,14 @@
 // the program waits for input, the steps after it ends, and the exit status.
 #include "tools/pennant-drive/driver.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -75,8 +75,10 @@ void StartTiming(size_t index) {
     std::error_code ec;
     fs::current_path(run.context.startDir, ec);
     if (!run.workDir.empty()) {
-        if (run.keep) std::printf("pennant-drive: the working directory is kept: %s\n", run.workDir.c_str());
-        else fs::remove_all(run.workDir, ec);
+        if (run.keep)
+            std::printf("pennant-drive: the working directory is kept: %s\n", run.workDir.c_str());
+        else
+            fs::remove_all(run.workDir, ec);
     }
     std::fflush(stdout);
     std::fflush(stderr);
@@ -180,7 +182,8 @@ int DriveMain(int argc, char** argv, ProgramEntry program) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         // Qt wants a private runtime folder and complains without one.
-        std::string runtime = (std::filesystem::temp_directory_path() / ("pennant-drive-runtime-" + std::to_string(getuid()))).string();
+        std::string runtime =
+            (std::filesystem::temp_directory_path() / ("pennant-drive-runtime-" + std::to_string(getuid()))).string();
         if (mkdir(runtime.c_str(), 0700) == 0 || errno == EEXIST) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
     }
 

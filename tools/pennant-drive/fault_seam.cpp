@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "isam/isam.h"
 #include "isam/file_seam.h"
+#include "isam/isam.h"
 #include "tools/pennant-drive/script.h"
 
 namespace drive {
@@ -73,9 +73,12 @@ bool ParseFault(const std::vector<std::string>& words, FaultPlan* plan, bool* of
         *error = "expected `fault write|sync|rename N ENOSPC|EIO` or `fault off`";
         return false;
     }
-    if (words[0] == "write") plan->call = FaultCall::kWrite;
-    else if (words[0] == "sync") plan->call = FaultCall::kSync;
-    else if (words[0] == "rename") plan->call = FaultCall::kRename;
+    if (words[0] == "write")
+        plan->call = FaultCall::kWrite;
+    else if (words[0] == "sync")
+        plan->call = FaultCall::kSync;
+    else if (words[0] == "rename")
+        plan->call = FaultCall::kRename;
     else {
         *error = "the call must be write, sync or rename";
         return false;
@@ -85,8 +88,10 @@ bool ParseFault(const std::vector<std::string>& words, FaultPlan* plan, bool* of
         return false;
     }
     plan->at = std::stoi(words[1]);
-    if (words[2] == "ENOSPC") plan->error = ENOSPC;
-    else if (words[2] == "EIO") plan->error = EIO;
+    if (words[2] == "ENOSPC")
+        plan->error = ENOSPC;
+    else if (words[2] == "EIO")
+        plan->error = EIO;
     else {
         *error = "the error must be ENOSPC or EIO";
         return false;

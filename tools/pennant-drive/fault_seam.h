@@ -14,9 +14,9 @@ enum class FaultCall { kWrite, kSync, kRename };
 
 struct FaultPlan {
     FaultCall call = FaultCall::kWrite;
-    int at = 0;          // 1 = the next such call
-    int error = 0;       // ENOSPC or EIO
-    std::string text;    // the step's words after `fault`, for reports
+    int at = 0;        // 1 = the next such call
+    int error = 0;     // ENOSPC or EIO
+    std::string text;  // the step's words after `fault`, for reports
 };
 
 // Parses the words of a `fault` step ("write 3 ENOSPC", "off"). False with
@@ -29,10 +29,10 @@ void ArmFault(const FaultPlan& plan);
 void DisarmFault();
 
 struct FaultState {
-    bool armed = false;      // a plan was put in place (and not switched off)
-    bool fired = false;      // its call has failed
+    bool armed = false;  // a plan was put in place (and not switched off)
+    bool fired = false;  // its call has failed
     FaultPlan plan;
-    int firedAtLine = 0;     // the script line whose step was running then
+    int firedAtLine = 0;  // the script line whose step was running then
 };
 const FaultState& CurrentFault();
 

@@ -49,8 +49,7 @@ std::string CheckId(std::string* word) {
 // One word against one word of the verb's pattern (brackets and dots taken off).
 std::string CheckWord(const Verb& verb, const std::string& kind, std::string* word) {
     if (kind == "ID") return CheckId(word);
-    if (kind == "N" || kind == "W" || kind == "H")
-        return IsNumber(*word) ? std::string() : "not a number: " + *word;
+    if (kind == "N" || kind == "W" || kind == "H") return IsNumber(*word) ? std::string() : "not a number: " + *word;
     if (kind == "WINDOW") {
         if (word->size() < 2 || (*word)[0] != '#') return {};
         std::string id = word->substr(1);
@@ -66,7 +65,7 @@ std::string CheckWord(const Verb& verb, const std::string& kind, std::string* wo
     if (kind == "DATE") return IsDate(*word) ? std::string() : "the date must be MM/DD/YY";
     if (kind == "FIELD=VALUE")
         return word->find('=') == std::string::npos || (*word)[0] == '=' ? "expected FIELD=VALUE, saw " + *word
-                                                                          : std::string();
+                                                                         : std::string();
     if (kind.find('|') != std::string::npos || (kind[0] >= 'a' && kind[0] <= 'z')) {
         std::string alternatives = "|" + kind + "|";
         if (alternatives.find("|" + *word + "|") != std::string::npos) return {};
@@ -203,11 +202,14 @@ bool ParseScript(const std::string& text, std::vector<Step>* steps, std::string*
 
 bool ParseKey(const std::string& word, int* key, int* modifiers, std::string* text) {
     static const std::map<std::string, int> names = {
-        {"Enter", Qt::Key_Return}, {"Esc", Qt::Key_Escape},    {"Tab", Qt::Key_Tab},
-        {"Backtab", Qt::Key_Backtab}, {"Up", Qt::Key_Up},      {"Down", Qt::Key_Down},
-        {"Left", Qt::Key_Left},    {"Right", Qt::Key_Right},   {"PageUp", Qt::Key_PageUp},
-        {"PageDown", Qt::Key_PageDown}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End},
-        {"Space", Qt::Key_Space},  {"Backspace", Qt::Key_Backspace}, {"Delete", Qt::Key_Delete},
+        {"Enter", Qt::Key_Return},  {"Esc", Qt::Key_Escape},
+        {"Tab", Qt::Key_Tab},       {"Backtab", Qt::Key_Backtab},
+        {"Up", Qt::Key_Up},         {"Down", Qt::Key_Down},
+        {"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},
+        {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown},
+        {"Home", Qt::Key_Home},     {"End", Qt::Key_End},
+        {"Space", Qt::Key_Space},   {"Backspace", Qt::Key_Backspace},
+        {"Delete", Qt::Key_Delete},
     };
     *modifiers = 0;
     text->clear();

@@ -13,10 +13,10 @@ namespace drive {
 
 struct Step {
     int line = 0;
-    std::string text;                // the line as written, without surrounding blanks
+    std::string text;  // the line as written, without surrounding blanks
     std::string verb;
-    std::vector<std::string> args;   // as written, but names of ids given as their numbers
-    std::vector<Step> then;          // `if`, `if-drawn`: the step run when the condition holds
+    std::vector<std::string> args;  // as written, but names of ids given as their numbers
+    std::vector<Step> then;         // `if`, `if-drawn`: the step run when the condition holds
 };
 
 // Splits LINE into words. False with a message in ERROR for an unterminated quote.

@@ -7,11 +7,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 #include "data/data_set_kind.h"
@@ -40,8 +36,7 @@ fs::path InWorkDir(std::string name) {
 
 // ---- Data sets ------------------------------------------------------------------------
 
-bool ReadDataSet(const std::string& name, RecordKind* kind, std::vector<std::vector<char>>* records,
-                 std::string* saw) {
+bool ReadDataSet(const std::string& name, RecordKind* kind, std::vector<std::vector<char>>* records, std::string* saw) {
     std::string error;
     std::optional<RecordKind> k = DataSetKind(name, &error);
     if (!k) {
@@ -371,8 +366,11 @@ bool ExpectActive(Context& c, const Step& s, std::string* saw) {
     HWND h = ResolveWindow(s.args[0]);
     if (h && PmActiveWindow() == h) return true;
     PmWindowInfo info;
-    if (!PmDescribeWindow(PmActiveWindow(), &info)) *saw = "no active window";
-    else *saw = "the active window is " + Quote(info.title) + (info.templateId ? " #" + std::to_string(info.templateId) : "");
+    if (!PmDescribeWindow(PmActiveWindow(), &info))
+        *saw = "no active window";
+    else
+        *saw = "the active window is " + Quote(info.title) +
+               (info.templateId ? " #" + std::to_string(info.templateId) : "");
     return false;
 }
 
@@ -446,7 +444,8 @@ bool Dump(Context&, const Step&, std::string*) {
 
 bool Shot(Context& c, const Step& s, std::string* saw) {
     fs::path file = fs::path(s.args[0]).is_absolute() ? fs::path(s.args[0]) : c.startDir / s.args[0];
-    return Holds(PmGrabScreen().save(QString::fromStdString(file.string()), "PNG"), saw, "cannot write " + file.string());
+    return Holds(PmGrabScreen().save(QString::fromStdString(file.string()), "PNG"), saw,
+                 "cannot write " + file.string());
 }
 
 // ---- Faults and conditions ----------------------------------------------------------------

@@ -17,8 +17,8 @@ struct Context {
     std::filesystem::path scriptDir;  // files the script names (`load`, `copy`, `expect-printed`)
     bool started = false, ended = false;
     int exitStatus = 0;
-    std::string window = "main";      // the name of the window later steps address
-    HWND target = 0;                  // that window, found for the step in progress
+    std::string window = "main";  // the name of the window later steps address
+    HWND target = 0;              // that window, found for the step in progress
     // Keys of a `key` step still to press, one each time the program is idle.
     bool pendingKeys = false;
     std::vector<std::string> keys;

@@ -118,8 +118,10 @@ bool TypeInto(HWND window, const Step& s, std::string* saw) {
     }
     ClickAt(edit, edit->rect().center());
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    if (s.args[1].empty()) QTest::keyClick(edit, Qt::Key_Delete);
-    else TypeText(edit, QString::fromUtf8(s.args[1].data(), static_cast<qsizetype>(s.args[1].size())));
+    if (s.args[1].empty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        TypeText(edit, QString::fromUtf8(s.args[1].data(), static_cast<qsizetype>(s.args[1].size())));
     return true;
 }
 
@@ -141,8 +143,10 @@ bool PressKey(HWND window, const std::string& word, std::string* saw) {
         PmDescribeWindow(window, &info);
         target = info.client ? PmWidget(info.client) : top;
     }
-    if (!text.empty()) QTest::keyClick(target, text[0], Qt::KeyboardModifiers(mods));
-    else QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(mods));
+    if (!text.empty())
+        QTest::keyClick(target, text[0], Qt::KeyboardModifiers(mods));
+    else
+        QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(mods));
     return true;
 }
 

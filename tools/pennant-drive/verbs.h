@@ -20,10 +20,10 @@ enum Phase : unsigned {
 };
 
 enum Trait : unsigned {
-    kInput = 1,        // input a user gives; a lenient run skips it when it cannot be done
-    kMarksDrawn = 2,   // `expect-drawn` looks at what this step drew
-    kToWindow = 4,     // addresses the window `window` chose (Context::target), which must exist
-    kReachable = 8,    // ... and which no other modal dialog may cover
+    kInput = 1,       // input a user gives; a lenient run skips it when it cannot be done
+    kMarksDrawn = 2,  // `expect-drawn` looks at what this step drew
+    kToWindow = 4,    // addresses the window `window` chose (Context::target), which must exist
+    kReachable = 8,   // ... and which no other modal dialog may cover
 };
 
 using StepHandler = bool (*)(Context& c, const Step& s, std::string* saw);

@@ -116,8 +116,8 @@ static void PrintMenu(const std::vector<PmMenuItemInfo>& items, int depth) {
             std::printf("%*s  menu separator\n", depth * 2, "");
             continue;
         }
-        std::printf("%*s  menu %u %s%s%s%s\n", depth * 2, "", m.id, Quote(m.text).c_str(),
-                    m.enabled ? "" : " disabled", m.checked ? " checked" : "", m.button ? " button" : "");
+        std::printf("%*s  menu %u %s%s%s%s\n", depth * 2, "", m.id, Quote(m.text).c_str(), m.enabled ? "" : " disabled",
+                    m.checked ? " checked" : "", m.button ? " button" : "");
         PrintMenu(m.submenu, depth + 1);
     }
 }
@@ -178,7 +178,6 @@ HWND DrawingWindow(HWND window) {
     if (!PmDescribeWindow(window, &info)) return 0;
     return info.client ? info.client : window;
 }
-
 
 // The texts of the client area as lines: top to bottom, left to right on a
 // line, blanks at the end dropped, runs of nothing but blanks left out.
