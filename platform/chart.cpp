@@ -119,6 +119,7 @@ private:
         bars_->attachAxis(x);
         auto* y = new QValueAxis;
         y->setRange(0, NiceTop(totals_.empty() ? 0 : *std::max_element(totals_.begin(), totals_.end())));
+        y->applyNiceNumbers();
         y->setLabelFormat(QStringLiteral("%.0f"));
         c->addAxis(y, Qt::AlignLeft);
         bars_->attachAxis(y);
@@ -166,7 +167,8 @@ private:
         x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         x->setRange(0, last);
         const double span = std::max(high - low, 1.0);
-        y->setRange(std::floor(low - span * 0.05), std::ceil(high + span * 0.05));
+        y->setRange(low >= 0 ? 0.0 : std::floor(low - span * 0.05), std::ceil(high + span * 0.05));
+        y->applyNiceNumbers();
         y->setLabelFormat(QStringLiteral("%.0f"));
         c->legend()->setVisible(true);
         c->legend()->setAlignment(Qt::AlignBottom);
