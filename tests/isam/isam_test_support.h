@@ -30,7 +30,7 @@ bool OnlyEndSlotsFrom(const std::vector<unsigned char>& bytes, std::size_t first
 inline Record Check(int number, const char* payee, const char* memo = "") {
     Record r{};
     std::snprintf(r.data(), 5, "%04d", number);
-    char key2[31];
+    char key2[48];  // room for any int, so the sanitized build sees no cut
     std::snprintf(key2, sizeof key2, "%-25s%04d", payee, number);
     std::memcpy(r.data() + 5, key2, 30);
     std::snprintf(r.data() + 36, 26, "%s", payee);
