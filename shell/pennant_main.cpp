@@ -10,6 +10,7 @@
 #include "appcore/open_account.h"
 #include "resources/resources.h"
 #include "shell/activity_table.h"
+#include "shell/bills_due_window.h"
 #include "shell/instance_lock.h"
 #include "shell/main_window.h"
 
@@ -72,6 +73,7 @@ void StartUp() {
 
     RepaintMainWindow();
     WinSetPointer(HWND_DESKTOP, app.arrowPointer);
+    ShowBillsDueAtStart();
 }
 
 }  // namespace
