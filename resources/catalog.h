@@ -32,6 +32,8 @@ const DLGTEMPLATEDEF& BalanceTemplate();
 
 // dialogs_register.cpp
 const DLGTEMPLATEDEF& FindTemplate();
+// dialogs_bills.cpp
+const DLGTEMPLATEDEF& BillsDueTemplate();
 
 // menus.cpp
 struct MenuList {

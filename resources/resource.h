@@ -51,6 +51,7 @@
 #define DLG_DEPOSITS 2080         // Deposits
 #define DLG_WITHDRAWALS 2090      // Withdrawals
 #define DLG_FIND 2105             // Find in the register
+#define DLG_BILLS_DUE 2110        // Bills Due
 
 // ---- Commands of the main menu (IDM_MAIN) ---------------------------------------------
 
@@ -78,6 +79,7 @@
 #define CMD_FIND 246              // List > Find... and Ctrl+F
 #define CMD_FIND_NEXT 247         // F3: the next match of the last Find
 #define CMD_UNCLEARED_ONLY 248    // List > Show Uncleared Only (checked while on)
+#define CMD_BILLS_DUE 249         // List > Bills Due
 // Correct
 #define CMD_DATA_CORRECTIONS 250
 #define CMD_VOID_DELETE 255
@@ -108,6 +110,10 @@
 #define CMD_BY_CATEGORY 720
 #define CMD_PAYEE_INQUIRY 730
 #define CMD_PRINT_REPORT 920
+#define CMD_CHART_SPENDING 736    // Select > Chart: Spending by Category
+#define CMD_CHART_BALANCE 737     // Select > Chart: Balance over Time
+#define CMD_SAVE_CHART_PNG 925    // File > Save Chart as PNG...
+#define IDC_INQUIRY_CHART 961     // the chart that covers the client while one is shown
 
 // ---- Controls shared by several windows ------------------------------------------------------
 
@@ -195,3 +201,6 @@
 // Bal Bank Stmt
 #define IDC_DISPLAY 745       // "Display" check box
 #define IDC_BANK_BALANCE 855  // entry field (the same number as the payees' paid-to-date static)
+
+// Bills Due (Write Check is IDC_OK, Exit IDC_EXIT)
+#define IDC_BILLS_DUE_LIST 960
