@@ -7,6 +7,7 @@
 #include "appcore/app_state.h"
 #include "appcore/create_data_sets.h"
 #include "appcore/open_account.h"
+#include "appcore/undo_commands.h"
 #include "resources/resources.h"
 #include "shell/activity_table.h"
 #include "shell/instance_lock.h"
@@ -68,6 +69,8 @@ void StartUp() {
         OpenAccount("0", OpenAccountAt::kStartUp);
         CloseISAM(&app.accountSet);
     }
+    // What start-up itself made (missing data sets) is no step.
+    StartUndoHistory();
 
     RepaintMainWindow();
     WinSetPointer(HWND_DESKTOP, app.arrowPointer);
@@ -102,6 +105,7 @@ int PennantMain(int argc, char** argv) {
     QMSG message;
     while (WinGetMsg(app.anchorBlock, &message, NULLHANDLE, 0, 0)) WinDispatchMsg(app.anchorBlock, &message);
 
+    StopUndoHistory();
     WinDestroyWindow(app.frameWindow);
     WinDestroyMsgQueue(app.messageQueue);
     WinTerminate(app.anchorBlock);
