@@ -83,6 +83,8 @@
 // Correct
 #define CMD_DATA_CORRECTIONS 250
 #define CMD_VOID_DELETE 255
+#define CMD_UNDO 251              // Correct > Undo and Ctrl+Z: its text names the step
+#define CMD_REDO 252              // Correct > Redo and Ctrl+Y
 // Balance
 #define CMD_CLEAR_CHECKS 260
 #define CMD_BAL_BANK_STMT 265

@@ -6,6 +6,7 @@
 #include "appcore/activity_windows.h"
 #include "appcore/app_state.h"
 #include "appcore/progress_sink.h"
+#include "appcore/undo_commands.h"
 #include "platform/pm.h"
 #include "utilities/payee_totals.h"
 #include "utilities/reorganize.h"
@@ -75,10 +76,12 @@ bool UserIsReallySure() {
 
 void ConfirmAndReorganize(bool dropCleared) {
     if (!RefuseWhileWindowsOpen() && UserIsReallySure()) {
-        ShowWaitPointer();
-        // The progress lines say how it went.
-        static_cast<void>(ReorganizeChecks(dropCleared));
-        ShowArrowPointer();
+        ReplaceDataSets(dropCleared ? "Start New Year" : "Reorganize", true, [dropCleared] {
+            ShowWaitPointer();
+            // The progress lines say how it went.
+            static_cast<void>(ReorganizeChecks(dropCleared));
+            ShowArrowPointer();
+        });
     }
     RepaintMainWindow();
 }
@@ -91,7 +94,9 @@ void CmdStartNewYear() { ConfirmAndReorganize(true); }
 
 void CmdRebuildPayeeBalances() {
     // The progress lines say how it went.
-    if (!RefuseWhileWindowsOpen()) static_cast<void>(RebuildPayeeBalances());
+    // The rebuild is one step of the undo history, and backed up besides.
+    if (!RefuseWhileWindowsOpen())
+        ReplaceDataSets("Rebuild Payee Balances", false, [] { static_cast<void>(RebuildPayeeBalances()); });
     RepaintMainWindow();
 }
 
