@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "appcore/activity_windows.h"
 #include "appcore/app_state.h"
@@ -84,9 +85,11 @@ int PennantMain(int argc, char** argv) {
     app.messageQueue = WinCreateMsgQueue(app.anchorBlock, 0);
     WinSetResources(PennantResources());
 
-    if (!TakeInstanceLock()) {
-        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Pennant is already running with the data in this folder", "Error",
-                      0, MB_OK | MB_CRITICAL);
+    // No lock, no start: without it two programs could write one register.
+    if (std::string failure; !TakeInstanceLock(&failure)) {
+        const std::string text = failure.empty() ? std::string("Pennant is already running with the data in this folder")
+                                                 : "Pennant cannot lock its data folder: " + failure;
+        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text.c_str(), "Error", 0, MB_OK | MB_CRITICAL);
         WinDestroyMsgQueue(app.messageQueue);
         WinTerminate(app.anchorBlock);
         return 1;
