@@ -85,6 +85,7 @@ MenuList Menus()
     static const MENUITEMDEF mainBalance[] = {
         Item(CMD_CLEAR_CHECKS, "~Clear Checks"),
         Item(CMD_BAL_BANK_STMT, "~Bal Bank Stmt"),
+        Item(CMD_IMPORT_STATEMENT, "~Import Statement..."),
     };
     static const MENUITEMDEF mainBar[] = {
         Submenu(IDSUB_FILE, "~File", mainFile),

@@ -12,6 +12,7 @@
 #include "appcore/help_dialog.h"
 #include "appcore/open_account.h"
 #include "appcore/undo_commands.h"
+#include "reconcile/import_window.h"
 #include "reports/inquiry_window.h"
 #include "resources/resource.h"
 #include "shell/bills_due_window.h"
@@ -129,6 +130,7 @@ const Command kCommands[] = {
     {CMD_CLEAR_CHECKS, nullptr, CmdOpenActivityWindow},
     {CMD_CHANGE_ACCOUNTS, CmdChangeAccounts, nullptr},
     {CMD_BAL_BANK_STMT, nullptr, CmdBalanceStatement},
+    {CMD_IMPORT_STATEMENT, ImportStatementCommand, nullptr},
     {CMD_INQUIRIES, InquiriesCommand, nullptr},
     {CMD_FIND, FindInRegister, nullptr},
     {CMD_FIND_NEXT, FindNextInRegister, nullptr},

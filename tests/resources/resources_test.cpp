@@ -27,7 +27,7 @@ std::string Ids(const T* table, int count)
 TEST(Resources, EveryTemplateMenuTableAndIconIsThereOnce)
 {
     const PMRESOURCES& r = Resources();
-    EXPECT_EQ(Ids(r.dialogs, r.dialogCount), "2000 2010 2015 2020 2030 2040 2050 2060 2065 2070 2080 2090 2105 2110 ");
+    EXPECT_EQ(Ids(r.dialogs, r.dialogCount), "2000 2010 2015 2020 2030 2040 2050 2060 2065 2070 2080 2090 2100 2105 2110 2115 ");
     EXPECT_EQ(Ids(r.menus, r.menuCount), "1000 1050 1060 1070 1071 1072 1073 1090 1100 ");
     EXPECT_EQ(Ids(r.accelTables, r.accelTableCount), "1000 ");
     EXPECT_EQ(Ids(r.icons, r.iconCount), "1000 ");
@@ -190,6 +190,7 @@ TEST(Resources, MainMenuCarriesTheWholeCommandTable)
               "~Balance\n"
               "  260 ~Clear Checks\n"
               "  265 ~Bal Bank Stmt\n"
+              "  270 ~Import Statement...\n"
               "| 400 F1=Help\n");
 }
 
