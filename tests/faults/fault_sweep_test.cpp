@@ -25,6 +25,7 @@
 #include "data/data_set_check.h"
 #include "data/records.h"
 #include "isam/isam.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -173,9 +174,10 @@ TEST_P(FaultSweep, EveryCallFailsInTurnAndTheProgramKeepsItsPromises) {
     Replace(&again, "@FIXTURES@", (source / "fixtures").string());
     Replace(&again, "@EPILOGUE@", ReadText(source / "epilogue.drive.in"));
 
-    std::string pattern = (fs::temp_directory_path() / "pennant-faults-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path scratch = pattern;
+    // Kept when the sweep failed: each failing run is named with its folder.
+    testsupport::ScratchFolder scratchFolder("pennant-faults");
+    scratchFolder.KeepWhen([this] { return HasFailure(); });
+    const fs::path scratch = scratchFolder.path();
 
     int calls = 0;
     for (int n = 1; n <= kMostCalls; ++n) {
@@ -217,7 +219,6 @@ TEST_P(FaultSweep, EveryCallFailsInTurnAndTheProgramKeepsItsPromises) {
     if (std::string(kind.call) == "write") {
         EXPECT_GT(calls, 0) << scenario.name << " made no write";
     }
-    if (!HasFailure()) fs::remove_all(scratch);
 }
 
 std::string SweepName(const testing::TestParamInfo<FaultSweep::ParamType>& info) {
