@@ -167,11 +167,15 @@ TEST_P(FaultSweep, EveryCallFailsInTurnAndTheProgramKeepsItsPromises) {
     const fs::path source = PENNANT_FAULTS_DIR;
     std::string script = ReadText(source / "scenarios" / (std::string(scenario.name) + ".drive.in"));
     ASSERT_FALSE(script.empty()) << scenario.name;
+    // The account of the sweep's own; the check, payee and category data sets
+    // the drive scripts load as well.
     Replace(&script, "@FIXTURES@", (source / "fixtures").string());
+    Replace(&script, "@DRIVE_FIXTURES@", PENNANT_DRIVE_FIXTURES_DIR);
     Replace(&script, "@EPILOGUE@", ReadText(source / "epilogue.drive.in"));
     // A scenario may go on in a second run of the program in the same folder.
     std::string again = ReadText(source / "scenarios" / (std::string(scenario.name) + ".again.drive.in"));
     Replace(&again, "@FIXTURES@", (source / "fixtures").string());
+    Replace(&again, "@DRIVE_FIXTURES@", PENNANT_DRIVE_FIXTURES_DIR);
     Replace(&again, "@EPILOGUE@", ReadText(source / "epilogue.drive.in"));
 
     // Kept when the sweep failed: each failing run is named with its folder.
