@@ -297,3 +297,20 @@ int16_t JournalSetAsideISAM(char* text, int16_t size);
 // Writes a NUL-terminated message of at most 80 characters for STATUS into
 // TEXT (which holds at least 81 bytes).
 void ErrorISAM(int16_t status, char* text);
+
+// Watching the changes (for the program's undo history). When set, ONCHANGE
+// is called after every store, rewrite and delete that succeeded, with the
+// data set's name (as first given to OpenISAM), its key-1 value and the
+// record's bytes before and after (before is null for a store, after for a
+// delete); BEFORESYNC is called at the start of every SyncISAM, so that what
+// it writes belongs to the message that is ending. Both may call the
+// library. Null pointers stop the watching.
+struct IsamChange {
+    const char* name;
+    const char* key1;          // KEY1LENGTH bytes, not NUL-terminated
+    int16_t key1Length;
+    int16_t recordLength;
+    const void* before;
+    const void* after;
+};
+void WatchChangesISAM(void (*onChange)(const IsamChange* change), void (*beforeSync)());

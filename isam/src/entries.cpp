@@ -15,6 +15,19 @@ using namespace isam;
 
 namespace {
 
+void (*changeWatcher)(const IsamChange*) = nullptr;
+void (*syncWatcher)() = nullptr;
+
+void Report(const IsamDataSet& d, const unsigned char* before, const unsigned char* after) {
+    if (changeWatcher == nullptr) return;
+    const KeySpec key = d.layout.keys[0];
+    const unsigned char* record = after != nullptr ? after : before;
+    const IsamChange change{d.name.c_str(), reinterpret_cast<const char*>(record + key.offset),
+                            static_cast<int16_t>(key.length), static_cast<int16_t>(d.layout.recordLength), before,
+                            after};
+    changeWatcher(&change);
+}
+
 // The data set FILE is open on, or nullptr when the block is closed (zeroed,
 // closed already, or a stale copy of a block whose data set was closed).
 IsamDataSet* OpenSetOf(const IsamFile* file) {
@@ -189,7 +202,10 @@ int16_t Store(IsamFile* file, const void* record) {
     IsamDataSet* d = OpenSetOf(file);
     if (d == nullptr) return ISAM_NOT_OPEN;
     if (record == nullptr) return ISAM_BAD_ARGUMENT;
-    return StoreRecord(*d, static_cast<const unsigned char*>(record));
+    const auto* bytes = static_cast<const unsigned char*>(record);
+    const int16_t status = StoreRecord(*d, bytes);
+    if (status == ISAM_OK) Report(*d, nullptr, bytes);
+    return status;
 }
 
 int16_t Modify(IsamFile* file, const void* record) {
@@ -205,7 +221,12 @@ int16_t Modify(IsamFile* file, const void* record) {
         if (!KeyValuesEqual(bytes + key.offset, d->image.Slot(slot) + key.offset, key.length))
             return ISAM_KEY_CHANGED;
     }
-    return ModifyRecord(*d, static_cast<uint32_t>(slot), bytes);
+    if (changeWatcher == nullptr) return ModifyRecord(*d, static_cast<uint32_t>(slot), bytes);
+    const std::string before(reinterpret_cast<const char*>(d->image.Slot(slot)),
+                             static_cast<std::size_t>(d->layout.recordLength));
+    const int16_t status = ModifyRecord(*d, static_cast<uint32_t>(slot), bytes);
+    if (status == ISAM_OK) Report(*d, reinterpret_cast<const unsigned char*>(before.data()), bytes);
+    return status;
 }
 
 int16_t Delete(IsamFile* file, const void* record) {
@@ -214,7 +235,12 @@ int16_t Delete(IsamFile* file, const void* record) {
     if (record == nullptr) return ISAM_BAD_ARGUMENT;
     const int64_t slot = FindKey1(*d, static_cast<const char*>(record) + d->layout.keys[0].offset);
     if (slot < 0) return ISAM_NOT_FOUND;
-    return DeleteRecord(*d, static_cast<uint32_t>(slot));
+    if (changeWatcher == nullptr) return DeleteRecord(*d, static_cast<uint32_t>(slot));
+    const std::string before(reinterpret_cast<const char*>(d->image.Slot(static_cast<uint32_t>(slot))),
+                             static_cast<std::size_t>(d->layout.recordLength));
+    const int16_t status = DeleteRecord(*d, static_cast<uint32_t>(slot));
+    if (status == ISAM_OK) Report(*d, reinterpret_cast<const unsigned char*>(before.data()), nullptr);
+    return status;
 }
 
 int16_t Close(IsamFile* file) {
@@ -230,7 +256,10 @@ int16_t Close(IsamFile* file) {
 
 // The end of a message: its changes whole on the disk, with every other
 // write (the repair of a file cut short).
-int16_t Sync() { return JournalEndMessage(); }
+int16_t Sync() {
+    if (syncWatcher != nullptr) syncWatcher();
+    return JournalEndMessage();
+}
 
 // No exception leaves the library: memory running short is a status.
 template <typename F>
@@ -306,4 +335,9 @@ int16_t FlushISAM(IsamFile* file) {
 
 int16_t SyncISAM() {
     return Guarded([&] { return Sync(); });
+}
+
+void WatchChangesISAM(void (*onChange)(const IsamChange* change), void (*beforeSync)()) {
+    changeWatcher = onChange;
+    syncWatcher = beforeSync;
 }
