@@ -601,6 +601,12 @@ HPS WinGetPS(HWND hwnd);
 BOOL WinReleasePS(HPS ps);
 BOOL WinFillRect(HPS ps, const RECTL* rect, LONG color);
 
+// A control's font: PP_FONTNAMESIZE with "POINTS.FACE" ("8.Courier") gives a
+// list box or an entry field that face, so that columns of text line up.
+// False for a face the layer does not offer.
+#define PP_FONTNAMESIZE 1L
+BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG length, PCSZ value);
+
 BOOL GpiSetColor(HPS ps, LONG color);
 BOOL GpiSetBackColor(HPS ps, LONG color);
 LONG GpiCharStringAt(HPS ps, const POINTL* start, LONG count, PCSZ text);

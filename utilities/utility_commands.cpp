@@ -7,6 +7,7 @@
 #include "appcore/activity_windows.h"
 #include "appcore/app_state.h"
 #include "appcore/progress_sink.h"
+#include "appcore/undo_commands.h"
 #include "platform/pm.h"
 #include "utilities/payee_totals.h"
 #include "data/year_archive.h"
@@ -103,10 +104,12 @@ void RefuseArchivedYear(int closing) {
 
 void ConfirmAndReorganize(bool dropCleared) {
     if (!RefuseWhileWindowsOpen() && UserIsReallySure()) {
-        ShowWaitPointer();
-        // The progress lines say how it went.
-        static_cast<void>(ReorganizeChecks(dropCleared));
-        ShowArrowPointer();
+        ReplaceDataSets(dropCleared ? "Start New Year" : "Reorganize", true, [dropCleared] {
+            ShowWaitPointer();
+            // The progress lines say how it went.
+            static_cast<void>(ReorganizeChecks(dropCleared));
+            ShowArrowPointer();
+        });
     }
     RepaintMainWindow();
 }
@@ -132,7 +135,9 @@ void CmdStartNewYear() {
 
 void CmdRebuildPayeeBalances() {
     // The progress lines say how it went.
-    if (!RefuseWhileWindowsOpen()) static_cast<void>(RebuildPayeeBalances());
+    // The rebuild is one step of the undo history, and backed up besides.
+    if (!RefuseWhileWindowsOpen())
+        ReplaceDataSets("Rebuild Payee Balances", false, [] { static_cast<void>(RebuildPayeeBalances()); });
     RepaintMainWindow();
 }
 
