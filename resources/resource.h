@@ -61,6 +61,7 @@
 // File
 #define CMD_ABOUT 100
 #define CMD_NEW_FEATURES 102
+#define CMD_EXPORT 106             // File > Export...: the register as CSV, QIF or a journal
 #define CMD_EXIT 299
 // Maintenance
 #define CMD_START_NEW_YEAR 200
