@@ -29,7 +29,7 @@ bool OnlyEndSlotsFrom(const std::vector<unsigned char>& bytes, std::size_t first
 // A record numbered NUMBER for PAYEE, with MEMO at byte 83.
 inline Record Check(int number, const char* payee, const char* memo = "") {
     Record r{};
-    std::snprintf(r.data(), 5, "%04d", number);
+    std::snprintf(r.data(), 5, "%04u", static_cast<unsigned>(number) % 10000u);
     char key2[31];
     std::snprintf(key2, sizeof key2, "%-25s%04d", payee, number);
     std::memcpy(r.data() + 5, key2, 30);
