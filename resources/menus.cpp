@@ -147,7 +147,7 @@ MenuList Menus()
     // The main frame while it shows reports. Printing waits for a report.
     static const MENUITEMDEF inquiryFile[] = {
         Item(CMD_PRINT_REPORT, "~Print to report", MIA_DISABLED),
-        Item(CMD_SAVE_CHART_PNG, "Save Chart as ~PNG...", MIA_DISABLED),
+        Item(CMD_SAVE_CHART_PNG, "Save Chart as P~NG...", MIA_DISABLED),
         Separator(),
         Item(IDC_EXIT, "~Exit"),
     };
