@@ -29,6 +29,8 @@ const DLGTEMPLATEDEF& VoidTemplate();
 // dialogs_reconcile.cpp
 const DLGTEMPLATEDEF& ClearChecksTemplate();
 const DLGTEMPLATEDEF& BalanceTemplate();
+const DLGTEMPLATEDEF& ImportTemplate();
+const DLGTEMPLATEDEF& CsvColumnsTemplate();
 
 // dialogs_register.cpp
 const DLGTEMPLATEDEF& FindTemplate();

@@ -78,10 +78,14 @@ MenuList Menus()
     static const MENUITEMDEF mainCorrect[] = {
         Item(CMD_DATA_CORRECTIONS, "~Data Corrections"),
         Item(CMD_VOID_DELETE, "~Void/Delete Items"),
+        Separator(),
+        Item(CMD_UNDO, "~Undo", MIA_DISABLED),
+        Item(CMD_REDO, "~Redo", MIA_DISABLED),
     };
     static const MENUITEMDEF mainBalance[] = {
         Item(CMD_CLEAR_CHECKS, "~Clear Checks"),
         Item(CMD_BAL_BANK_STMT, "~Bal Bank Stmt"),
+        Item(CMD_IMPORT_STATEMENT, "~Import Statement..."),
     };
     static const MENUITEMDEF mainBar[] = {
         Submenu(IDSUB_FILE, "~File", mainFile),
@@ -147,7 +151,7 @@ MenuList Menus()
     // The main frame while it shows reports. Printing waits for a report.
     static const MENUITEMDEF inquiryFile[] = {
         Item(CMD_PRINT_REPORT, "~Print to report", MIA_DISABLED),
-        Item(CMD_SAVE_CHART_PNG, "Save Chart as P~NG...", MIA_DISABLED),
+        Item(CMD_SAVE_CHART_PNG, "Save Chart as ~PNG...", MIA_DISABLED),
         Separator(),
         Item(IDC_EXIT, "~Exit"),
     };

@@ -51,7 +51,9 @@
 #define DLG_DEPOSITS 2080         // Deposits
 #define DLG_WITHDRAWALS 2090      // Withdrawals
 #define DLG_FIND 2105             // Find in the register
+#define DLG_IMPORT 2100           // Import Statement
 #define DLG_BILLS_DUE 2110        // Bills Due
+#define DLG_CSV_COLUMNS 2115      // what the columns of a CSV statement hold
 
 // ---- Commands of the main menu (IDM_MAIN) ---------------------------------------------
 
@@ -83,9 +85,12 @@
 // Correct
 #define CMD_DATA_CORRECTIONS 250
 #define CMD_VOID_DELETE 255
+#define CMD_UNDO 251              // Correct > Undo and Ctrl+Z: its text names the step
+#define CMD_REDO 252              // Correct > Redo and Ctrl+Y
 // Balance
 #define CMD_CLEAR_CHECKS 260
 #define CMD_BAL_BANK_STMT 265
+#define CMD_IMPORT_STATEMENT 270
 // "F1=Help" button item and the F1 key
 #define CMD_HELP 400
 
@@ -203,4 +208,20 @@
 #define IDC_BANK_BALANCE 855  // entry field (the same number as the payees' paid-to-date static)
 
 // Bills Due (Write Check is IDC_OK, Exit IDC_EXIT)
-#define IDC_BILLS_DUE_LIST 960
+#define IDC_BILLS_DUE_LIST 960    // the payees due (the import's list has the same number)
+
+// Import Statement (the payee, memo and category of the selected line are
+// IDC_PAYEE, IDC_MEMO and IDC_CATEGORY)
+#define IDC_IMPORT_LIST 960       // the statement's lines and what each does
+#define IDC_IMPORT_FILE 961       // heading: the file and its format
+#define IDC_IMPORT_ACCOUNT 962    // heading: the bank's account id
+#define IDC_IMPORT_PERIOD 963     // heading: the statement's period
+#define IDC_IMPORT_BALANCE 964    // heading: the statement balance
+#define IDC_IMPORT_BALANCING 966  // below the list after Import: balancing amount and discrepancy
+#define IDC_SKIP_LINE 985         // "Skip"
+#define IDC_SET_RULE 986          // "Set"
+#define IDC_CORRECT_LINE 987      // "Correct"
+
+// CSV columns
+#define IDC_CSV_SAMPLE 1200       // the file's first row
+#define IDC_CSV_COLUMNS 1201      // the columns' meanings, in order: "date,text,amount"
