@@ -21,6 +21,8 @@
 
 #include "platform/pm.h"
 
+class QPainter;
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -30,7 +32,7 @@ class QStyle;
 
 namespace pm {
 
-enum class Kind { Frame, Client, Dialog, Button, Static, Entry, ListBox, ScrollBar, Menu };
+enum class Kind { Frame, Client, Dialog, Button, Static, Entry, ListBox, ScrollBar, Menu, Chart };
 
 const char* KindName(Kind kind);
 
@@ -275,5 +277,11 @@ LONG DialogY(LONG du);
 
 // Printer.
 void FinishPrintJob(const std::string& bytes);
+// A print job of one page that DRAW fills (the painter's page minus its
+// margins): a PDF in Printouts/, and the system's default printer.
+bool PrintPage(const std::function<void(QPainter&, const QRectF&)>& draw);
+
+// Chart controls (chart.cpp).
+QWidget* MakeChart(Window* w, QWidget* parent);
 
 }  // namespace pm

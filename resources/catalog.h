@@ -34,6 +34,8 @@ const DLGTEMPLATEDEF& CsvColumnsTemplate();
 
 // dialogs_register.cpp
 const DLGTEMPLATEDEF& FindTemplate();
+// dialogs_bills.cpp
+const DLGTEMPLATEDEF& BillsDueTemplate();
 
 // menus.cpp
 struct MenuList {

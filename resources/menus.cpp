@@ -73,6 +73,7 @@ MenuList Menus()
         Item(CMD_INQUIRIES, "~Inquiries/Repts"),
         Item(CMD_FIND, "~Find..."),
         Item(CMD_UNCLEARED_ONLY, "Show ~Uncleared Only"),
+        Item(CMD_BILLS_DUE, "~Bills Due"),
     };
     static const MENUITEMDEF mainCorrect[] = {
         Item(CMD_DATA_CORRECTIONS, "~Data Corrections"),
@@ -147,6 +148,7 @@ MenuList Menus()
     // The main frame while it shows reports. Printing waits for a report.
     static const MENUITEMDEF inquiryFile[] = {
         Item(CMD_PRINT_REPORT, "~Print to report", MIA_DISABLED),
+        Item(CMD_SAVE_CHART_PNG, "Save Chart as ~PNG...", MIA_DISABLED),
         Separator(),
         Item(IDC_EXIT, "~Exit"),
     };
@@ -159,6 +161,9 @@ MenuList Menus()
         Item(CMD_BY_TAX_ITEM, "by ~Tax Item"),
         Separator(),
         Item(CMD_PAYEE_INQUIRY, "Pa~yee Inquiry"),
+        Separator(),
+        Item(CMD_CHART_SPENDING, "Chart: ~Spending by Category"),
+        Item(CMD_CHART_BALANCE, "Chart: ~Balance over Time"),
     };
     static const MENUITEMDEF inquiryBar[] = {
         Submenu(IDSUB_FILE, "~File", inquiryFile),

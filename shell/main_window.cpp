@@ -13,6 +13,7 @@
 #include "reconcile/import_window.h"
 #include "reports/inquiry_window.h"
 #include "resources/resource.h"
+#include "shell/bills_due_window.h"
 #include "shell/register_pane.h"
 #include "utilities/utility_commands.h"
 
@@ -123,6 +124,7 @@ const Command kCommands[] = {
     {CMD_FIND, FindInRegister, nullptr},
     {CMD_FIND_NEXT, FindNextInRegister, nullptr},
     {CMD_UNCLEARED_ONLY, ToggleUnclearedOnly, nullptr},
+    {CMD_BILLS_DUE, BillsDueCommand, nullptr},
     {CMD_HELP, CmdSystemHelp, nullptr},
     {CMD_REORG_CHECKS, CmdReorganizeChecks, nullptr},
     {CMD_START_NEW_YEAR, CmdStartNewYear, nullptr},
