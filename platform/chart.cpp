@@ -114,6 +114,7 @@ private:
         }
         c->addSeries(bars_);
         auto* x = new QBarCategoryAxis;
+        x->setTruncateLabels(false);
         for (const std::string& name : data_.categories) x->append(QString::fromStdString(name));
         c->addAxis(x, Qt::AlignBottom);
         bars_->attachAxis(x);
@@ -166,9 +167,13 @@ private:
             x->append(QString::fromStdString(data_.categories[i]), data_.ticks[i]);
         x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         x->setRange(0, last);
-        const double span = std::max(high - low, 1.0);
-        y->setRange(low >= 0 ? 0.0 : std::floor(low - span * 0.05), std::ceil(high + span * 0.05));
-        y->applyNiceNumbers();
+        // Four or five steps of a round size, zero among the ticks.
+        low = std::min(low, 0.0);
+        high = std::max(high, 0.0);
+        const double step = NiceTop(std::max(high - low, 1.0) / 4.4);
+        const double from = std::floor(low / step) * step, to = std::ceil(high / step) * step;
+        y->setRange(from, to);
+        y->setTickCount(static_cast<int>(std::lround((to - from) / step)) + 1);
         y->setLabelFormat(QStringLiteral("%.0f"));
         c->legend()->setVisible(true);
         c->legend()->setAlignment(Qt::AlignBottom);

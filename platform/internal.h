@@ -26,6 +26,7 @@ class QPainter;
 class QAction;
 class QMenu;
 class QMenuBar;
+class QFileDialog;
 class QMessageBox;
 class QScrollBar;
 class QStyle;
@@ -177,6 +178,9 @@ struct Globals {
     // Message box showing, if any.
     QPointer<QMessageBox> messageBox;
     std::string messageBoxTitle, messageBoxText;
+    // File dialog showing, if any, and its title.
+    QPointer<QFileDialog> fileDialog;
+    std::string fileDialogTitle;
 
     Inspector* inspector = nullptr;  // set once the driver's view is used
 };

@@ -530,6 +530,37 @@ BOOL WinQueryDlgItemShort(HWND dialog, ULONG id, PSHORT result, BOOL isSigned);
 BOOL WinSetDlgItemShort(HWND dialog, ULONG id, USHORT value, BOOL isSigned);
 MRESULT WinSendDlgItemMsg(HWND dialog, ULONG id, ULONG msg, MPARAM mp1, MPARAM mp2);
 
+// ---- File dialogs ---------------------------------------------------------------------
+
+#define FDS_OPEN_DIALOG 0x0100
+#define FDS_SAVEAS_DIALOG 0x0200
+#define CCHMAXPATH 1024
+
+// The standard dialog that asks for a file to open or a name to save under.
+// The caller fills fl, pszTitle, pszFilter ("CSV files (*.csv);;QIF files
+// (*.qif)", each filter "TEXT (PATTERNS)", ";;" between them; null or "" for
+// every file), pszFolder (where it starts; null or "" the working directory),
+// pszFile (the name proposed, may be null) and filterIndex (the filter shown
+// first, from 0). On OK: lReturn DID_OK, szFullFile the chosen file's full
+// path, filterIndex the filter chosen. On Cancel (or a path that does not
+// fit): lReturn DID_CANCEL and szFullFile empty. A save dialog never asks
+// about a file that exists: the caller decides that.
+struct FILEDLG {
+    ULONG fl = FDS_OPEN_DIALOG;
+    LONG lReturn = DID_CANCEL;
+    PCSZ pszTitle = nullptr;
+    PCSZ pszFilter = nullptr;
+    PCSZ pszFolder = nullptr;
+    PCSZ pszFile = nullptr;
+    LONG filterIndex = 0;
+    CHAR szFullFile[CCHMAXPATH] = {};
+};
+typedef FILEDLG* PFILEDLG;
+
+// Runs the dialog, owned by OWNER, until it is answered (posted messages go
+// on meanwhile, as under a message box); returns lReturn.
+LONG WinFileDlg(HWND owner, PFILEDLG dialog);
+
 // ---- Drawing ----------------------------------------------------------------------------
 
 #define CLR_DEFAULT (-3L)

@@ -78,6 +78,9 @@ MenuList Menus()
     static const MENUITEMDEF mainCorrect[] = {
         Item(CMD_DATA_CORRECTIONS, "~Data Corrections"),
         Item(CMD_VOID_DELETE, "~Void/Delete Items"),
+        Separator(),
+        Item(CMD_UNDO, "~Undo", MIA_DISABLED),
+        Item(CMD_REDO, "~Redo", MIA_DISABLED),
     };
     static const MENUITEMDEF mainBalance[] = {
         Item(CMD_CLEAR_CHECKS, "~Clear Checks"),

@@ -5,9 +5,8 @@
 //
 // One number, one name: a control or command that several windows share (OK,
 // Cancel, Exit, the status line, the Retrieve button, the item fields) is
-// defined once, under "Shared by several windows". The deliberate
-// exceptions are 855, which means two unrelated things in two windows, and 960,
-// the list of Bills Due and of Import Statement.
+// defined once, under "Shared by several windows". The only deliberate
+// exception is 855, which means two unrelated things in two windows.
 #pragma once
 
 // ---- Menus ---------------------------------------------------------------------
@@ -86,6 +85,8 @@
 // Correct
 #define CMD_DATA_CORRECTIONS 250
 #define CMD_VOID_DELETE 255
+#define CMD_UNDO 251              // Correct > Undo and Ctrl+Z: its text names the step
+#define CMD_REDO 252              // Correct > Redo and Ctrl+Y
 // Balance
 #define CMD_CLEAR_CHECKS 260
 #define CMD_BAL_BANK_STMT 265
@@ -207,18 +208,16 @@
 #define IDC_BANK_BALANCE 855  // entry field (the same number as the payees' paid-to-date static)
 
 // Bills Due (Write Check is IDC_OK, Exit IDC_EXIT)
-#define IDC_BILLS_DUE_LIST 960
+#define IDC_BILLS_DUE_LIST 960    // the payees due (the import's list has the same number)
 
 // Import Statement (the payee, memo and category of the selected line are
-// IDC_PAYEE, IDC_MEMO and IDC_CATEGORY). The list has the number of the
-// Bills Due list: each window's controls are addressed by the numbers they
-// were given.
+// IDC_PAYEE, IDC_MEMO and IDC_CATEGORY)
 #define IDC_IMPORT_LIST 960       // the statement's lines and what each does
-#define IDC_IMPORT_FILE 991       // heading: the file and its format
-#define IDC_IMPORT_ACCOUNT 992    // heading: the bank's account id
-#define IDC_IMPORT_PERIOD 993     // heading: the statement's period
-#define IDC_IMPORT_BALANCE 994    // heading: the statement balance
-#define IDC_IMPORT_BALANCING 996  // below the list after Import: balancing amount and discrepancy
+#define IDC_IMPORT_FILE 961       // heading: the file and its format
+#define IDC_IMPORT_ACCOUNT 962    // heading: the bank's account id
+#define IDC_IMPORT_PERIOD 963     // heading: the statement's period
+#define IDC_IMPORT_BALANCE 964    // heading: the statement balance
+#define IDC_IMPORT_BALANCING 966  // below the list after Import: balancing amount and discrepancy
 #define IDC_SKIP_LINE 985         // "Skip"
 #define IDC_SET_RULE 986          // "Set"
 #define IDC_CORRECT_LINE 987      // "Correct"

@@ -14,7 +14,7 @@ const PMRESOURCES* PennantResources()
         PayeesTemplate(),      CategoriesTemplate(), AboutTemplate(),       HelpTemplate(),
         ClearChecksTemplate(), CorrectionsTemplate(), VoidTemplate(),       SelectListTemplate(),
         BalanceTemplate(),     AccountsTemplate(),    DepositsTemplate(),   WithdrawalsTemplate(),
-        FindTemplate(),        BillsDueTemplate(),    ImportTemplate(),      CsvColumnsTemplate(),
+        FindTemplate(),        BillsDueTemplate(),    ImportTemplate(),     CsvColumnsTemplate(),
     };
     static const ACCELTABLEDEF accelTables[] = {MainAccelerators()};
     static const ICONDEF icons[] = {PennantIcon()};

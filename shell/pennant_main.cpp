@@ -8,6 +8,7 @@
 #include "appcore/app_state.h"
 #include "appcore/create_data_sets.h"
 #include "appcore/open_account.h"
+#include "appcore/undo_commands.h"
 #include "resources/resources.h"
 #include "shell/activity_table.h"
 #include "shell/bills_due_window.h"
@@ -82,6 +83,8 @@ void StartUp() {
         CloseISAM(&app.accountSet);
     }
     ShowSetAsideJournals();
+    // What start-up itself made (missing data sets) is no step.
+    StartUndoHistory();
 
     RepaintMainWindow();
     WinSetPointer(HWND_DESKTOP, app.arrowPointer);
@@ -119,6 +122,7 @@ int PennantMain(int argc, char** argv) {
     QMSG message;
     while (WinGetMsg(app.anchorBlock, &message, NULLHANDLE, 0, 0)) WinDispatchMsg(app.anchorBlock, &message);
 
+    StopUndoHistory();
     WinDestroyWindow(app.frameWindow);
     WinDestroyMsgQueue(app.messageQueue);
     WinTerminate(app.anchorBlock);
