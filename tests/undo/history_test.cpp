@@ -11,6 +11,7 @@
 
 #include "data/records.h"
 #include "isam/isam.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -94,11 +95,6 @@ void Rewrite(IsamFile* file, const char* key, const std::function<void(char*)>& 
 class History : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("undo_test_" + std::to_string(getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
         ASSERT_EQ(CreateISAM("Accnt", &kAccountMasterDescriptor), ISAM_OK);
         ASSERT_EQ(CreateISAM("Checks", &kCheckDescriptor), ISAM_OK);
         ASSERT_EQ(CreateISAM("Payees", &kPayeeDescriptor), ISAM_OK);
@@ -130,11 +126,10 @@ protected:
     void TearDown() override {
         undo::StopHistory();
         Close(p_);
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
     }
+    // The working directory while the test runs.
+    testsupport::ScratchWorkingFolder folder_{"pennant-undo"};
     Program p_;
-    fs::path folder_, previous_;
 };
 
 struct StepCase {

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 
 #include "isam/file_seam.h"
+#include "support/fault_seam.h"
 #include "utilities/reorganize.h"
 #include "utilities_test_support.h"
 
@@ -180,14 +181,6 @@ std::function<void()> LimitFileSize(rlim_t limit) {
     };
 }
 
-// A rename onto the check data file fails as on a file system mounted
-// read-only (the library's own renames of a new file go through).
-struct ReadOnlyCheckFile : isam::PosixFileSeam {
-    int Rename(const char* from, const char* to) override {
-        return std::string_view(to).ends_with("/Checks.IDT") ? -EROFS : PosixFileSeam::Rename(from, to);
-    }
-};
-
 struct FaultCase {
     const char* what;
     // Spoils the folder holding "Checks" (made from FaultItems()); returns
@@ -247,7 +240,11 @@ TEST(RebuildCheckDataSet, EveryFailureLeavesTheOldDataSetByteForByteAndSaysWhatF
          ReorgFailure::kStoreRefused, ISAM_DUPLICATE_KEY, "Item %d could not be stored in the new data set", 101},
         {"the rename refused by a read-only file system",
          [](const ScratchFolder&) {
-             static ReadOnlyCheckFile seam;
+             // A rename onto the check data file fails as on a file system
+             // mounted read-only (the library's own renames of a new file go through).
+             static testsupport::FaultySeam seam;
+             seam.failRenameOnto = "/Checks.IDT";
+             seam.renameError = EROFS;
              isam::SetFileSeam(&seam);
              return std::function<void()>([] { isam::SetFileSeam(nullptr); });
          },
