@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "isam/data_file_layout.h"
 #include "isam_test_support.h"
 #include "support/fault_seam.h"
 
@@ -239,7 +240,7 @@ TEST(IsamFaults, ACutFileWhoseRepairFailsStillOpensAndIsRepairedByTheNextStore) 
     const std::string name = folder.Name();
     MakeChecks(name, {1, 2});
     auto bytes = ReadFileBytes(name + ".IDT");
-    bytes.resize(34 + 121 + 60);   // cut inside the second record
+    bytes.resize(static_cast<std::size_t>(isam::SlotOffset(1, kLength)) + 60);   // cut inside the second record
     WriteFileBytes(name + ".IDT", bytes);
     FaultySeam seam;
     seam.failWriteAt = 1;

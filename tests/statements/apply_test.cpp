@@ -16,6 +16,7 @@
 #include "data/data_set_check.h"
 #include "isam/file_seam.h"
 #include "support/fault_seam.h"
+#include "support/records.h"
 #include "support/scratch_folder.h"
 
 #include "statements/apply_import.h"
@@ -48,8 +49,7 @@ protected:
         ASSERT_EQ(StoreISAM(&f, &payee), ISAM_OK);
         CloseISAM(&f);
         ASSERT_EQ(OpenISAM(&f, "Checks"), ISAM_OK);
-        ControlRecord control = NewControlRecord("01/01/26");
-        SetControlTotals(control, 1000.0, 2, 103);
+        ControlRecord control = testsupport::MakeControl(1000.0, 2, 103, "01/01/26");
         ASSERT_EQ(StoreISAM(&f, &control), ISAM_OK);
         AddItem(&f, 101, "Gas Co", "01/02/26", 50.0, false);   // check, open
         AddItem(&f, 102, "Gas Co", "01/03/26", 20.0, false);   // check, open, bank says 25.00
@@ -57,13 +57,12 @@ protected:
         CloseISAM(&f);
     }
     static void AddItem(IsamFile* f, int number, const char* payee, const char* date, double amount, bool credit) {
-        CheckRecord item{};
-        CopyText(item.payee, payee);
-        ASSERT_TRUE(BuildItemKeys(item, number));
-        CopyText(item.date, date);
-        item.amount = amount;
-        item.category = credit ? 'D' : 'W';
-        item.isCredit = credit ? 1 : 0;
+        const CheckRecord item = testsupport::MakeCheck({.number = number,
+                                                         .payee = payee,
+                                                         .amount = amount,
+                                                         .date = date,
+                                                         .credit = credit,
+                                                         .category = credit ? 'D' : 'W'});
         ASSERT_EQ(StoreISAM(f, &item), ISAM_OK);
     }
     CheckRecord Read(int number) {

@@ -11,6 +11,7 @@
 
 #include "data/records.h"
 #include "isam/isam.h"
+#include "support/records.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -44,22 +45,11 @@ Sets AllRecords() {
 }
 
 CheckRecord Item(int number, const char* payee, double amount, bool credit) {
-    CheckRecord item{};
-    CopyText(item.payee, payee);
-    EXPECT_TRUE(BuildItemKeys(item, number));
-    CopyText(item.date, "12/01/26");
-    item.amount = amount;
-    item.category = 'A';
-    item.isCredit = credit ? 1 : 0;
-    return item;
+    return testsupport::MakeCheck(
+        {.number = number, .payee = payee, .amount = amount, .date = "12/01/26", .credit = credit, .category = 'A'});
 }
 
-PayeeRecord Payee(const char* name, double paid) {
-    PayeeRecord payee{};
-    CopyText(payee.payeeName, name);
-    payee.paidToDate = paid;
-    return payee;
-}
+PayeeRecord Payee(const char* name, double paid) { return testsupport::MakePayee(name, paid); }
 
 // The program's blocks on the data sets, as the windows hold them.
 struct Program {
@@ -100,8 +90,7 @@ protected:
         ASSERT_EQ(CreateISAM("Payees", &kPayeeDescriptor), ISAM_OK);
         ASSERT_EQ(CreateISAM("Catgy", &kCategoryDescriptor), ISAM_OK);
         Open(p_);
-        ControlRecord control = NewControlRecord("12/01/26");
-        SetControlTotals(control, 500.0, 1, 101);
+        ControlRecord control = testsupport::MakeControl(500.0, 1, 101, "12/01/26");
         ASSERT_EQ(StoreISAM(&p_.checks, &control), ISAM_OK);
         const CheckRecord old = Item(103, "Gas Co", 40.0, false);
         ASSERT_EQ(StoreISAM(&p_.checks, &old), ISAM_OK);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <sys/resource.h>
 
+#include "isam/data_file_layout.h"
 #include "isam/file_seam.h"
 #include "support/fault_seam.h"
 #include "utilities/reorganize.h"
@@ -21,7 +22,7 @@ const char kDate[] = "01/02/27";
 
 // Where the first end slot of data file BYTES begins.
 std::size_t DataEnd(const std::vector<unsigned char>& bytes) {
-    return 34 + SlotImages(bytes).size() * sizeof(CheckRecord);
+    return static_cast<std::size_t>(isam::SlotOffset(static_cast<int64_t>(SlotImages(bytes).size()), sizeof(CheckRecord)));
 }
 
 std::string Restoring(const char* number) { return std::string("~Restoring ") + number + "\n"; }
@@ -252,7 +253,7 @@ TEST(RebuildCheckDataSet, EveryFailureLeavesTheOldDataSetByteForByteAndSaysWhatF
         {"the file cut in the middle of a slot",
          [](const ScratchFolder& f) {
              std::vector<unsigned char> bytes = ReadFileBytes(f.File("Checks"));
-             bytes.resize(34 + 3 * kSlot + 60);
+             bytes.resize(static_cast<std::size_t>(isam::SlotOffset(3, kSlot)) + 60);
              WriteFileBytes(f.File("Checks"), bytes);
              return std::function<void()>{};
          },
