@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "appcore/activity_windows.h"
 #include "appcore/app_state.h"
@@ -10,8 +11,11 @@
 #include "appcore/dialog_utils.h"
 #include "appcore/help_dialog.h"
 #include "appcore/open_account.h"
+#include "appcore/undo_commands.h"
+#include "reconcile/import_window.h"
 #include "reports/inquiry_window.h"
 #include "resources/resource.h"
+#include "shell/bills_due_window.h"
 #include "shell/register_pane.h"
 #include "utilities/utility_commands.h"
 
@@ -54,32 +58,41 @@ void CmdChangeAccounts() {
     RepaintMainWindow();
 }
 
-// The data-set commands: each routine's progress lines say how it went, so
+// The data-set commands ask first, naming what they replace, and run only
+// once a backup is made; each routine's progress lines say how it went, so
 // its status needs nothing more here.
+std::string Question(const char* what, const char* removed) {
+    return std::string("This replaces the ") + what + " data set of " + std::string(FieldText(app.currentAccountName)) +
+           ": " + removed + ". A backup is kept. Are you sure?";
+}
+
 void CmdNewAccountMaster() {
-    if (!RefuseWhileWindowsOpen()) {
-        static_cast<void>(CreateAccountMaster());
-        if (OpenISAM(&app.accountSet, kAccountMasterName) == ISAM_OK) {
-            OpenAccount("0", OpenAccountAt::kNewAccountMaster);
-            CloseISAM(&app.accountSet);
-        }
+    if (!RefuseWhileWindowsOpen() &&
+        AskImportant("This replaces the account master: every account but the default one is removed. A backup is "
+                     "kept. Are you sure?")) {
+        ReplaceDataSets("New Account Master", true, [] {
+            static_cast<void>(CreateAccountMaster());
+            if (OpenISAM(&app.accountSet, kAccountMasterName) == ISAM_OK) {
+                OpenAccount("0", OpenAccountAt::kNewAccountMaster);
+                CloseISAM(&app.accountSet);
+            }
+        });
     }
     RepaintMainWindow();
 }
 
-void CmdNewCheckMaster() {
-    if (!RefuseWhileWindowsOpen()) static_cast<void>(CreateCheckSet());
+void NewMaster(const char* command, const char* what, const char* removed, int16_t (*create)()) {
+    if (!RefuseWhileWindowsOpen() && AskImportant(Question(what, removed).c_str()))
+        ReplaceDataSets(command, true, [create] { static_cast<void>(create()); });
     RepaintMainWindow();
 }
 
-void CmdNewPayeeMaster() {
-    if (!RefuseWhileWindowsOpen()) static_cast<void>(CreatePayeeSet());
-    RepaintMainWindow();
-}
+void CmdNewCheckMaster() { NewMaster("New Check Master", "check", "every item is removed", CreateCheckSet); }
+
+void CmdNewPayeeMaster() { NewMaster("New Payee Master", "payee", "every payee is removed", CreatePayeeSet); }
 
 void CmdNewCategoryMaster() {
-    if (!RefuseWhileWindowsOpen()) static_cast<void>(CreateCategorySet());
-    RepaintMainWindow();
+    NewMaster("New Category Master", "category", "every category name is set back", CreateCategorySet);
 }
 
 void CmdOpenActivityWindow(USHORT command) {
@@ -117,15 +130,30 @@ const Command kCommands[] = {
     {CMD_CLEAR_CHECKS, nullptr, CmdOpenActivityWindow},
     {CMD_CHANGE_ACCOUNTS, CmdChangeAccounts, nullptr},
     {CMD_BAL_BANK_STMT, nullptr, CmdBalanceStatement},
+    {CMD_IMPORT_STATEMENT, ImportStatementCommand, nullptr},
     {CMD_INQUIRIES, InquiriesCommand, nullptr},
     {CMD_FIND, FindInRegister, nullptr},
     {CMD_FIND_NEXT, FindNextInRegister, nullptr},
     {CMD_UNCLEARED_ONLY, ToggleUnclearedOnly, nullptr},
+    {CMD_BILLS_DUE, BillsDueCommand, nullptr},
     {CMD_HELP, CmdSystemHelp, nullptr},
     {CMD_REORG_CHECKS, CmdReorganizeChecks, nullptr},
     {CMD_START_NEW_YEAR, CmdStartNewYear, nullptr},
     {CMD_REBUILD_PAYEE_BALANCES, CmdRebuildPayeeBalances, nullptr},
+    {CMD_UNDO, UndoCommand, nullptr},
+    {CMD_REDO, RedoCommand, nullptr},
 };
+
+// Ctrl+Z and Ctrl+Y while the main window is active.
+bool UndoKey(MPARAM mp1, MPARAM mp2) {
+    const USHORT flags = SHORT1FROMMP(mp1);
+    const USHORT ch = SHORT1FROMMP(mp2);
+    if ((flags & KC_KEYUP) || !(flags & KC_CTRL) || !(flags & KC_CHAR)) return false;
+    if (ch == 'z' || ch == 'Z') UndoCommand();
+    else if (ch == 'y' || ch == 'Y') RedoCommand();
+    else return false;
+    return true;
+}
 
 void RunCommand(USHORT id) {
     for (const Command& c : kCommands) {
@@ -155,6 +183,8 @@ void PaintMainWindow(HWND hwnd) {
     if (at.x > 0) GpiCharStringAt(ps, &at, length, line);
     PaintRegister(hwnd, ps, std::max<LONG>(metrics.lMaxBaselineExt, 1) + 2);
     WinEndPaint(ps);
+    // Every change repaints the main window, so the Undo item follows here.
+    ShowUndoMenu();
 }
 
 MRESULT EXPENTRY MAINWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -167,7 +197,7 @@ MRESULT EXPENTRY MAINWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         PaintMainWindow(hwnd);
         return MRFROMLONG(0);
     case WM_CHAR:
-        if (RegisterKey(hwnd, mp1, mp2)) return MRFROMLONG(TRUE);
+        if (UndoKey(mp1, mp2) || RegisterKey(hwnd, mp1, mp2)) return MRFROMLONG(TRUE);
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_VSCROLL:
         RegisterScroll(hwnd, mp2);

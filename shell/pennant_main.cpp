@@ -8,8 +8,10 @@
 #include "appcore/app_state.h"
 #include "appcore/create_data_sets.h"
 #include "appcore/open_account.h"
+#include "appcore/undo_commands.h"
 #include "resources/resources.h"
 #include "shell/activity_table.h"
+#include "shell/bills_due_window.h"
 #include "shell/instance_lock.h"
 #include "shell/main_window.h"
 
@@ -57,6 +59,17 @@ bool OpenAccountMaster() {
     return true;
 }
 
+// A journal that the library would not apply (damaged, planted, or naming a
+// file changed since) was moved aside: the user is told where it is.
+void ShowSetAsideJournals() {
+    char name[200];
+    while (JournalSetAsideISAM(name, sizeof name) == 1) {
+        const std::string text = std::string("A damaged journal was set aside as ") + name +
+                                 "; none of its changes was applied";
+        WinMessageBox(HWND_DESKTOP, app.clientWindow, text.c_str(), "Error", 0, MB_OK | MB_CRITICAL);
+    }
+}
+
 void StartUp() {
     app.waitPointer = WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE);
     app.arrowPointer = WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE);
@@ -69,9 +82,13 @@ void StartUp() {
         OpenAccount("0", OpenAccountAt::kStartUp);
         CloseISAM(&app.accountSet);
     }
+    ShowSetAsideJournals();
+    // What start-up itself made (missing data sets) is no step.
+    StartUndoHistory();
 
     RepaintMainWindow();
     WinSetPointer(HWND_DESKTOP, app.arrowPointer);
+    ShowBillsDueAtStart();
 }
 
 }  // namespace
@@ -105,6 +122,7 @@ int PennantMain(int argc, char** argv) {
     QMSG message;
     while (WinGetMsg(app.anchorBlock, &message, NULLHANDLE, 0, 0)) WinDispatchMsg(app.anchorBlock, &message);
 
+    StopUndoHistory();
     WinDestroyWindow(app.frameWindow);
     WinDestroyMsgQueue(app.messageQueue);
     WinTerminate(app.anchorBlock);

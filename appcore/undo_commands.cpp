@@ -1,0 +1,135 @@
+#include "appcore/undo_commands.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "appcore/open_account.h"
+#include "data/records.h"
+#include "resources/resource.h"
+#include "undo/backups.h"
+#include "undo/history.h"
+
+namespace {
+
+std::string Stamp(bool withTime) {
+    DATETIME now{};
+    DosGetDateTime(&now);
+    char text[32];
+    if (withTime)
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d%02d%02d", now.year % 10000, now.month % 100, now.day % 100,
+                      now.hours % 100, now.minutes % 100, now.seconds % 100);
+    else
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", now.year % 10000, now.month % 100, now.day % 100);
+    return text;
+}
+
+std::vector<std::string> CurrentDataSets() {
+    return {kAccountMasterName, AccountDataSetName(app.checkFileName), AccountDataSetName(app.payeeFileName),
+            AccountDataSetName(app.categoryFileName)};
+}
+
+// The account master and every account's data sets.
+std::vector<std::string> EveryDataSet() {
+    std::vector<std::string> names{kAccountMasterName};
+    IsamFile accounts{};
+    if (OpenISAM(&accounts, kAccountMasterName) != ISAM_OK) return CurrentDataSets();
+    AccountRecord account{};
+    int16_t status = ReadFirstISAM(&accounts, 1, "", &account);
+    while (status == ISAM_OK) {
+        const std::string path(FieldText(account.dataSetPath));
+        for (const auto& file : {FieldText(account.checkFile), FieldText(account.payeeFile), FieldText(account.categoryFile)})
+            names.push_back(path + std::string(file));
+        status = ReadNextISAM(&accounts, 1, &account);
+    }
+    static_cast<void>(CloseISAM(&accounts));
+    return names;
+}
+
+void ErrorText(const std::string& text) {
+    WinMessageBox(HWND_DESKTOP, app.clientWindow, text.c_str(), "Error", 0, MB_OK | MB_CRITICAL);
+}
+
+// After an undo or redo the running values are those of the control record
+// the step put back.
+void ReloadRunningValues() {
+    IsamFile checks{};
+    if (OpenAccountDataSet(&checks, app.checkFileName) != ISAM_OK) return;
+    char key[sizeof kControlKey];
+    CopyText(key, kControlKey);
+    ControlRecord control{};
+    const int16_t status = ReadISAM(&checks, 1, key, &control);
+    static_cast<void>(CloseISAM(&checks));
+    if (status != ISAM_OK) return;
+    app.balance = ControlBalance(control);
+    app.nonCheckCounter = static_cast<SHORT>(ControlNonCheckCounter(control));
+    app.nextCheckNumber = static_cast<SHORT>(ControlNextCheckNumber(control));
+}
+
+void Take(undo::Outcome (*step)()) {
+    if (RefuseWhileWindowsOpen()) return;
+    const undo::Outcome outcome = step();
+    if (!outcome.refusal.empty()) ErrorText(outcome.refusal);
+    else if (outcome.status != ISAM_OK) ShowLibraryError(outcome.status);
+    if (outcome.done) ReloadRunningValues();
+    RepaintMainWindow();
+}
+
+void ShowItem(HWND menu, USHORT id, const char* verb, const std::string& label) {
+    const std::string text = label.empty() ? std::string(verb) : std::string(verb) + " " + label;
+    WinSendMsg(menu, MM_SETITEMTEXT, MPFROMSHORT(id), MPFROMP(text.c_str()));
+    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(id, TRUE), MPFROM2SHORT(MIA_DISABLED, label.empty() ? MIA_DISABLED : 0));
+}
+
+}  // namespace
+
+void StartUndoHistory() {
+    const int16_t status = undo::StartHistory();
+    if (status != ISAM_OK) ShowLibraryError(status);
+    if (!undo::BackedUpOn(Stamp(false))) {
+        const std::string why = undo::MakeBackup(Stamp(true), "Daily", EveryDataSet());
+        if (!why.empty()) ErrorText("The day's backup could not be made: " + why);
+    }
+    ShowUndoMenu();
+}
+
+void StopUndoHistory() { undo::StopHistory(); }
+
+void UndoCommand() { Take(undo::UndoStep); }
+
+void RedoCommand() { Take(undo::RedoStep); }
+
+void ShowUndoMenu() {
+    const HWND menu = WinWindowFromID(app.frameWindow, FID_MENU);
+    if (menu == NULLHANDLE) return;
+    ShowItem(menu, CMD_UNDO, "~Undo", undo::UndoLabel());
+    ShowItem(menu, CMD_REDO, "~Redo", undo::RedoLabel());
+}
+
+bool ReplaceDataSets(const char* command, bool emptyHistory, const std::function<void()>& replace) {
+    const std::string why = undo::MakeBackup(Stamp(true), command, CurrentDataSets());
+    if (!why.empty()) {
+        ErrorText(std::string("No backup could be made, so ") + command + " was not run: " + why);
+        return false;
+    }
+    if (!emptyHistory) {
+        replace();
+        return true;
+    }
+    {
+        const undo::Hold hold;
+        replace();
+        static_cast<void>(SyncISAM());
+    }
+    const int16_t status = undo::EmptyHistory();
+    if (status != ISAM_OK) ShowLibraryError(status);
+    ShowUndoMenu();
+    return true;
+}
+
+bool AskImportant(const char* text) {
+    return WinMessageBox(HWND_DESKTOP, app.clientWindow, text, "Important !!", 0,
+                         MB_OKCANCEL | MB_DEFBUTTON1 | MB_CRITICAL) == MBID_OK;
+}
