@@ -1,4 +1,4 @@
-// The kit every activity window shares. The nine activity windows the main
+// The kit every activity window shares. The activity windows the main
 // window opens: each loaded once from its dialog template as a modeless window
 // (desktop parent, client owner), and afterwards only brought to the front.
 // Their table (which procedure a command opens) is the shell's, which hands it

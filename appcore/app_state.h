@@ -18,12 +18,12 @@ struct AppState {
     HPOINTER arrowPointer;
     HPOINTER waitPointer;
 
-    // The nine activity windows: handle (0 when never created or destroyed)
+    // The activity windows: handle (0 when never created or destroyed)
     // and open flag (1 while the window exists).
     HWND accountWindow, categoryWindow, payeeWindow, depositWindow, withdrawalWindow, correctWindow,
-        voidWindow, clearWindow, balanceWindow;
+        voidWindow, clearWindow, balanceWindow, importWindow;
     SHORT accountWindowOpen, categoryWindowOpen, payeeWindowOpen, depositWindowOpen, withdrawalWindowOpen,
-        correctWindowOpen, voidWindowOpen, clearWindowOpen, balanceWindowOpen;
+        correctWindowOpen, voidWindowOpen, clearWindowOpen, balanceWindowOpen, importWindowOpen;
     // The window a closing activity window makes active; 0 = the client.
     HWND activateAfterClose;
 

@@ -37,7 +37,8 @@ const HelpTopic kTopics[] = {
     {0, "System Help"},          {1, "New Features/Changes"}, {5, "Category Update Help"},
     {7, "Payee Update Help"},    {10, "Deposit Help"},        {15, "Withdrawal Help"},
     {20, "Inquiry/Print Help"},  {30, "Data Correction Help"}, {35, "Void Check Help"},
-    {40, "Clearing Help"},       {45, "Balancing Help"},      {50, "Account Update Help"},
+    {40, "Clearing Help"},       {45, "Balancing Help"},      {47, "Import Help"},
+    {50, "Account Update Help"},
 };
 
 // Reads part PART of the page into the record; false when there is none.

@@ -11,7 +11,25 @@ int DaysInMonth(int year, int month) {
     return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
 std::optional<ItemDate> ParseItemDate(std::string_view text) {
+    // Nearly every stored date is "mm/dd/yy": read at once, since a register
+    // reads ten thousand of them at a time; any other shape goes through the
+    // same scan the windows' date check uses.
+    if (text.size() >= 8 && IsDigit(text[0]) && IsDigit(text[1]) && text[2] == '/' && IsDigit(text[3]) &&
+        IsDigit(text[4]) && text[5] == '/' && IsDigit(text[6]) && IsDigit(text[7]) &&
+        (text.size() == 8 || !IsDigit(text[8]))) {
+        const int month = (text[0] - '0') * 10 + (text[1] - '0');
+        const int day = (text[3] - '0') * 10 + (text[4] - '0');
+        const int year = (text[6] - '0') * 10 + (text[7] - '0');
+        if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+        return ItemDate{FullYear(year), month, day};
+    }
     // A stored date has at most 8 characters; the copy ends it for sscanf.
     char buffer[16] = {};
     if (text.size() >= sizeof buffer) return std::nullopt;

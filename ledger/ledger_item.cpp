@@ -38,9 +38,27 @@ bool IsUncleared(const LedgerItem& item) { return !item.voided && !item.cleared;
 bool IsCheck(const LedgerItem& item) { return item.number >= 1 && item.number < kNonCheckBase; }
 
 void SortByDate(std::vector<LedgerItem>& items) {
-    std::stable_sort(items.begin(), items.end(), [](const LedgerItem& a, const LedgerItem& b) {
-        if (a.date.has_value() != b.date.has_value()) return !a.date.has_value();
-        if (a.date && *a.date != *b.date) return *a.date < *b.date;
-        return a.number < b.number;
+    // One integer key an item (unreadable dates first, then the day, then the
+    // number), sorted with the items' places and the items moved once: moving
+    // the items themselves at every step of the sort cost more than all the
+    // rest of building a register of ten thousand items.
+    struct Place {
+        long long key;
+        std::size_t index;
+    };
+    std::vector<Place> places;
+    places.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const LedgerItem& item = items[i];
+        const long long day =
+            item.date ? 1 + (item.date->year * 100LL + item.date->month) * 100LL + item.date->day : 0;
+        places.push_back(Place{day * 100000LL + item.number, i});
+    }
+    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return a.key != b.key ? a.key < b.key : a.index < b.index;
     });
+    std::vector<LedgerItem> sorted;
+    sorted.reserve(items.size());
+    for (const Place& place : places) sorted.push_back(std::move(items[place.index]));
+    items = std::move(sorted);
 }

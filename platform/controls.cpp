@@ -150,6 +150,7 @@ QWidget* MakeWidget(Window* w, QWidget* pw) {
         case Kind::Static: return MakeStatic(w, pw);
         case Kind::Entry: return MakeEntry(w, pw);
         case Kind::ListBox: return MakeListBox(w, pw);
+        case Kind::Chart: return MakeChart(w, pw);
         default: return MakeScrollBar(pw);
     }
 }
@@ -164,6 +165,7 @@ Window* CreateControl(Window* parent, PCSZ cls, PCSZ text, ULONG style, LONG x, 
     else if (IsClass(cls, WC_ENTRYFIELD)) kind = Kind::Entry;
     else if (IsClass(cls, WC_LISTBOX)) kind = Kind::ListBox;
     else if (IsClass(cls, WC_SCROLLBAR)) kind = Kind::ScrollBar;
+    else if (IsClass(cls, WC_CHART)) kind = Kind::Chart;
     else return nullptr;
 
     Window* w = NewWindow(kind, parent->hwnd, parent->hwnd, id, style);

@@ -697,3 +697,16 @@ BOOL GpiDeleteSetId(HPS ps, LONG lcid) {
     if (s->charSet == lcid) s->charSet = 0;
     return TRUE;
 }
+
+BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG length, PCSZ value) {
+    Window* w = Find(hwnd);
+    if (!w || !w->widget || id != PP_FONTNAMESIZE || !value) return FALSE;
+    const QString text = QString::fromLatin1(value, static_cast<int>(std::strlen(value) < length ? std::strlen(value) : length));
+    const QString face = text.section(QLatin1Char('.'), 1);
+    for (const FaceInfo& c : kCourier) {
+        if (QString::compare(face, QString::fromLatin1(c.face), Qt::CaseInsensitive) != 0) continue;
+        w->widget->setFont(QtFontFor(c.size));
+        return TRUE;
+    }
+    return FALSE;
+}

@@ -103,6 +103,21 @@ PmMessageBoxInfo PmMessageBox();
 QAbstractButton* PmMessageBoxButton(const std::string& text);
 QWidget* PmMessageBoxWidget();
 
+// The file dialog showing (WinFileDlg), and its answer as a user gives it:
+// the file's path typed into its name field and the dialog's OK (a relative
+// path is taken from the dialog's folder), or Cancel for an empty PATH.
+// False, with the reason in WHY, when no file dialog shows or an open dialog
+// is given a file that does not exist (the dialog then stays).
+struct PmFileDialogInfo {
+    bool showing = false;
+    bool save = false;
+    std::string title, folder;
+    std::vector<std::string> filters;
+};
+PmFileDialogInfo PmFileDialog();
+bool PmAnswerFileDialog(const std::string& path, std::string* why);
+QWidget* PmFileDialogWidget();
+
 // The Qt widgets behind windows, for real input.
 QWidget* PmWidget(HWND hwnd);               // a control's widget, a top-level window, a client
 QMenuBar* PmMenuBar(HWND top);

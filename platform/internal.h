@@ -21,16 +21,19 @@
 
 #include "platform/pm.h"
 
+class QPainter;
+
 class QAction;
 class QMenu;
 class QMenuBar;
+class QFileDialog;
 class QMessageBox;
 class QScrollBar;
 class QStyle;
 
 namespace pm {
 
-enum class Kind { Frame, Client, Dialog, Button, Static, Entry, ListBox, ScrollBar, Menu };
+enum class Kind { Frame, Client, Dialog, Button, Static, Entry, ListBox, ScrollBar, Menu, Chart };
 
 const char* KindName(Kind kind);
 
@@ -175,6 +178,9 @@ struct Globals {
     // Message box showing, if any.
     QPointer<QMessageBox> messageBox;
     std::string messageBoxTitle, messageBoxText;
+    // File dialog showing, if any, and its title.
+    QPointer<QFileDialog> fileDialog;
+    std::string fileDialogTitle;
 
     Inspector* inspector = nullptr;  // set once the driver's view is used
 };
@@ -275,5 +281,11 @@ LONG DialogY(LONG du);
 
 // Printer.
 void FinishPrintJob(const std::string& bytes);
+// A print job of one page that DRAW fills (the painter's page minus its
+// margins): a PDF in Printouts/, and the system's default printer.
+bool PrintPage(const std::function<void(QPainter&, const QRectF&)>& draw);
+
+// Chart controls (chart.cpp).
+QWidget* MakeChart(Window* w, QWidget* parent);
 
 }  // namespace pm

@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // ---- Basic types -----------------------------------------------------------
 
@@ -253,6 +255,7 @@ typedef SWP* PSWP;
 #define WC_ENTRYFIELD ((PCSZ)(uintptr_t)0xffff0006)
 #define WC_LISTBOX ((PCSZ)(uintptr_t)0xffff0007)
 #define WC_SCROLLBAR ((PCSZ)(uintptr_t)0xffff0008)
+#define WC_CHART ((PCSZ)(uintptr_t)0xffff0009)  // a chart: WinSetChartData gives it its picture
 
 #define WS_VISIBLE 0x80000000UL
 #define WS_DISABLED 0x40000000UL
@@ -527,6 +530,37 @@ BOOL WinQueryDlgItemShort(HWND dialog, ULONG id, PSHORT result, BOOL isSigned);
 BOOL WinSetDlgItemShort(HWND dialog, ULONG id, USHORT value, BOOL isSigned);
 MRESULT WinSendDlgItemMsg(HWND dialog, ULONG id, ULONG msg, MPARAM mp1, MPARAM mp2);
 
+// ---- File dialogs ---------------------------------------------------------------------
+
+#define FDS_OPEN_DIALOG 0x0100
+#define FDS_SAVEAS_DIALOG 0x0200
+#define CCHMAXPATH 1024
+
+// The standard dialog that asks for a file to open or a name to save under.
+// The caller fills fl, pszTitle, pszFilter ("CSV files (*.csv);;QIF files
+// (*.qif)", each filter "TEXT (PATTERNS)", ";;" between them; null or "" for
+// every file), pszFolder (where it starts; null or "" the working directory),
+// pszFile (the name proposed, may be null) and filterIndex (the filter shown
+// first, from 0). On OK: lReturn DID_OK, szFullFile the chosen file's full
+// path, filterIndex the filter chosen. On Cancel (or a path that does not
+// fit): lReturn DID_CANCEL and szFullFile empty. A save dialog never asks
+// about a file that exists: the caller decides that.
+struct FILEDLG {
+    ULONG fl = FDS_OPEN_DIALOG;
+    LONG lReturn = DID_CANCEL;
+    PCSZ pszTitle = nullptr;
+    PCSZ pszFilter = nullptr;
+    PCSZ pszFolder = nullptr;
+    PCSZ pszFile = nullptr;
+    LONG filterIndex = 0;
+    CHAR szFullFile[CCHMAXPATH] = {};
+};
+typedef FILEDLG* PFILEDLG;
+
+// Runs the dialog, owned by OWNER, until it is answered (posted messages go
+// on meanwhile, as under a message box); returns lReturn.
+LONG WinFileDlg(HWND owner, PFILEDLG dialog);
+
 // ---- Drawing ----------------------------------------------------------------------------
 
 #define CLR_DEFAULT (-3L)
@@ -566,6 +600,12 @@ BOOL WinEndPaint(HPS ps);
 HPS WinGetPS(HWND hwnd);
 BOOL WinReleasePS(HPS ps);
 BOOL WinFillRect(HPS ps, const RECTL* rect, LONG color);
+
+// A control's font: PP_FONTNAMESIZE with "POINTS.FACE" ("8.Courier") gives a
+// list box or an entry field that face, so that columns of text line up.
+// False for a face the layer does not offer.
+#define PP_FONTNAMESIZE 1L
+BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG length, PCSZ value);
 
 BOOL GpiSetColor(HPS ps, LONG color);
 BOOL GpiSetBackColor(HPS ps, LONG color);
@@ -720,3 +760,45 @@ APIRET DosClose(HFILE file);
 // A data set or file name as the program forms it (path + file name, "\"
 // between folders) as a path of this system ("/" between folders).
 void PmHostPath(PCSZ name, char* out, size_t outSize);
+
+// ---- Charts ----------------------------------------------------------------------
+
+// What a chart control (WC_CHART) shows, in plain numbers and texts.
+// Stacked bars: one bar a category, each series one part of every bar, with
+// a legend of the series' names and BARLABELS written above the bars. Lines:
+// each series a line through its points (X, VALUE), or its points alone;
+// the x axis is labelled with CATEGORIES at TICKS.
+enum CHARTKIND { CHART_STACKED_BARS, CHART_LINES };
+
+struct CHARTSERIES {
+    std::string name;
+    uint32_t rgb = 0;               // 0xRRGGBB
+    std::vector<double> values;     // bars: one a category; lines: one a point
+    std::vector<double> xs;         // lines: the x of each value
+    bool pointsOnly = false;        // lines: the points without a line between them
+};
+
+struct CHARTDATA {
+    CHARTKIND kind = CHART_STACKED_BARS;
+    std::string title;
+    std::vector<std::string> categories;
+    std::vector<double> ticks;       // lines: where each category label stands on the x axis
+    std::vector<std::string> barLabels;
+    std::vector<CHARTSERIES> series;
+    // Not empty: the chart shows this text alone, in place of an empty frame
+    // (it is the control's text too).
+    std::string emptyText;
+};
+
+// A click on a part of a bar sends the owner WM_CONTROL with
+// MPFROM2SHORT(id, CN_PARTCLICKED) and mp2 = MPFROM2SHORT(series, category).
+#define CN_PARTCLICKED 1
+
+BOOL WinSetChartData(HWND chart, const CHARTDATA* data);
+// The chart as it stands, as a PNG file of its size on the screen.
+BOOL WinSaveChartImage(HWND chart, PCSZ fileName);
+// The chart on one page, as a print job (PmSetPrintJobTitle): a PDF in
+// Printouts/ and the system's default printer when there is one.
+BOOL WinPrintChart(HWND chart);
+// DATA drawn at CX x CY pixels into a PNG file, without any window.
+BOOL PmRenderChartImage(const CHARTDATA* data, LONG cx, LONG cy, PCSZ fileName);

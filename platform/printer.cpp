@@ -88,7 +88,10 @@ QString Title() {
     return JobTitle().empty() ? QStringLiteral("Pennant printout") : QString::fromLocal8Bit(JobTitle().c_str());
 }
 
-bool SavePdf(const std::vector<std::vector<std::string>>& pages) {
+// Draws a job onto DEVICE; NEWPAGE starts its next page.
+using JobRender = std::function<void(QPaintDevice* device, const std::function<void()>& newPage)>;
+
+bool SavePdf(const JobRender& render) {
     ::mkdir("Printouts", 0700);
     // A "/" would name a folder.
     QString base = Title();
@@ -112,7 +115,7 @@ bool SavePdf(const std::vector<std::vector<std::string>>& pages) {
             writer.setPageSize(QPageSize(QPageSize::A4));
             writer.setResolution(300);
             writer.setTitle(Title());
-            Render(&writer, [&] { writer.newPage(); }, pages);
+            render(&writer, [&] { writer.newPage(); });
         }
         file.close();
         return true;
@@ -120,22 +123,38 @@ bool SavePdf(const std::vector<std::vector<std::string>>& pages) {
     return false;
 }
 
-void PrintOnSystemPrinter(const std::vector<std::vector<std::string>>& pages) {
+void PrintOnSystemPrinter(const JobRender& render) {
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) return;
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(Title());
-    Render(&printer, [&] { printer.newPage(); }, pages);
+    render(&printer, [&] { printer.newPage(); });
+}
+
+bool PrintJob(const JobRender& render) {
+    EnsureApplication();
+    const bool saved = SavePdf(render);
+    if (!G().inspector || G().inspector->SystemPrinting()) PrintOnSystemPrinter(render);
+    return saved;
 }
 
 }  // namespace
 
 void FinishPrintJob(const std::string& bytes) {
     if (bytes.empty()) return;
-    EnsureApplication();
     auto pages = Pages(bytes);
-    SavePdf(pages);
-    if (!G().inspector || G().inspector->SystemPrinting()) PrintOnSystemPrinter(pages);
+    PrintJob([&pages](QPaintDevice* device, const std::function<void()>& newPage) { Render(device, newPage, pages); });
+}
+
+// A picture on a page of its own, in the margins the text pages keep.
+bool PrintPage(const std::function<void(QPainter&, const QRectF&)>& draw) {
+    return PrintJob([&draw](QPaintDevice* device, const std::function<void()>&) {
+        QPainter p(device);
+        QRectF area(0, 0, device->width(), device->height());
+        double margin = std::min(area.width(), area.height()) * 0.06;
+        area.adjust(margin, margin, -margin, -margin);
+        draw(p, area);
+    });
 }
 
 }  // namespace pm

@@ -52,6 +52,7 @@ const char* KindName(Kind kind) {
         case Kind::ListBox: return "listbox";
         case Kind::ScrollBar: return "scrollbar";
         case Kind::Menu: return "menu";
+        case Kind::Chart: return "chart";
     }
     return "?";
 }

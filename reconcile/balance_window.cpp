@@ -1,5 +1,6 @@
 #include "reconcile/balance_window.h"
 
+#include <cstdio>
 #include <string>
 
 #include "appcore/activity_windows.h"
@@ -8,8 +9,10 @@
 #include "appcore/dialog_utils.h"
 #include "appcore/help_dialog.h"
 #include "appcore/open_account.h"
+#include "reconcile/import_window.h"
 #include "reconcile/open_items.h"
 #include "resources/resource.h"
+#include "statements/import_session.h"
 
 namespace {
 
@@ -128,6 +131,15 @@ void ExitBalancing(HWND hwnd) {
     WinInvalidateRect(app.clientWindow, nullptr, FALSE);
 }
 
+// The balance of the last statement imported is the one most likely typed.
+void OfferImportedBalance(HWND hwnd) {
+    double balance = 0.0;
+    if (!LastStatementBalance(CurrentAccountRecord(), &balance)) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", balance);
+    WinSetDlgItemText(hwnd, IDC_BANK_BALANCE, text);
+}
+
 MRESULT InitBalancing(HWND hwnd) {
     GpiLoadFonts(app.anchorBlock, kFontFile);
     window.openStatus = OpenAccountDataSet(&app.checkSet, app.checkFileName);
@@ -138,6 +150,7 @@ MRESULT InitBalancing(HWND hwnd) {
     WinSendDlgItemMsg(hwnd, IDC_BANK_BALANCE, EM_SETTEXTLIMIT, MPFROMSHORT(kStatementBalanceWidth), MPVOID);
     SetButtonCheck(hwnd, IDC_DISPLAY, 1);
     window.balancing.balancingToPrinter = false;
+    OfferImportedBalance(hwnd);
     if (!window.checkSetOpen) ShowStatusError(hwnd, window.statusText, window.openStatus);
     FocusBankBalance(hwnd);
     return MRFROMLONG(TRUE);

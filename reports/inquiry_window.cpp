@@ -13,6 +13,7 @@
 #include "appcore/dialog_utils.h"
 #include "appcore/help_dialog.h"
 #include "appcore/open_account.h"
+#include "reports/inquiry_charts.h"
 #include "reports/payee_report.h"
 #include "reports/printout.h"
 #include "reports/register_report.h"
@@ -208,6 +209,7 @@ MRESULT LeaveInquiry(HWND hwnd) {
     if (inquiry.payeesOpen) CloseISAM(&app.payeeSet);
     if (inquiry.report != nullptr) std::fclose(inquiry.report);
     ::unlink(kReportFileName);
+    DestroyInquiryChart();
     GpiSetColor(inquiry.ps, CLR_BLACK);
     GpiSetCharSet(inquiry.ps, LCID_DEFAULT);
     GpiDeleteSetId(inquiry.ps, kFontId);
@@ -250,6 +252,8 @@ void DrawProgress(const char* text, int row) {
 }
 
 void RetrieveReport(HWND hwnd, const Selection& selection) {
+    HideInquiryChart();
+    SetMenuItemEnabled(inquiry.menu, CMD_SAVE_CHART_PNG, 0);
     if (inquiry.report != nullptr) std::fclose(inquiry.report);
     inquiry.report = nullptr;
     WinQueryWindowRect(hwnd, &inquiry.client);
@@ -319,6 +323,54 @@ void PrintReport(HWND hwnd) {
     if (DosClose(printer) != NO_ERROR) written = false;
     WinSetPointer(HWND_DESKTOP, app.arrowPointer);
     if (!complete || !written) ShowError(hwnd, "The report could not be printed completely");
+}
+
+// ---- charts ------------------------------------------------------------------------------
+
+// The year the charts show: the current one.
+int ChartYear() {
+    DATETIME now{};
+    DosGetDateTime(&now);
+    return now.year;
+}
+
+void ShowChart(HWND hwnd, InquiryChart kind) {
+    WinSetPointer(HWND_DESKTOP, app.waitPointer);
+    ShowInquiryChart(hwnd, kind, &app.checkSet, app.balance, ChartYear());
+    WinSetPointer(HWND_DESKTOP, app.arrowPointer);
+    SetMenuItemEnabled(inquiry.menu, CMD_PRINT_REPORT, 1);
+    SetMenuItemEnabled(inquiry.menu, CMD_SAVE_CHART_PNG, 1);
+}
+
+void PrintChart(HWND hwnd) {
+    NamePrintJob("Chart");
+    if (!PrintInquiryChart()) ShowError(hwnd, "The chart could not be printed");
+}
+
+// A click on a part of a bar lists that month's items of that category as a
+// register by category, in place of the chart.
+MRESULT ChartClicked(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+    std::vector<CheckRecord> items;
+    if (!inquiry.active || !ClickedChartItems(mp1, mp2, &items)) return MRFROMLONG(0);
+    HideInquiryChart();
+    SetMenuItemEnabled(inquiry.menu, CMD_SAVE_CHART_PNG, 0);
+    if (inquiry.report != nullptr) std::fclose(inquiry.report);
+    inquiry.report = nullptr;
+    inquiry.shown = Shown::kRegister;
+    inquiry.order = RegisterOrder::kCategory;
+    inquiry.lastLineIndex = 0;
+    const int lastLineIndex = WriteRegisterLines(kReportFileName, inquiry.order, items, app.balance);
+    if (lastLineIndex >= 0) {
+        inquiry.lastLineIndex = lastLineIndex;
+        inquiry.report = std::fopen(kReportFileName, "rb");
+    }
+    RepaintInquiry(hwnd, 0);
+    if (inquiry.report == nullptr) {
+        ShowError(hwnd, "The report could not be written into the file Temp");
+        return MRFROMLONG(0);
+    }
+    SetMenuItemEnabled(inquiry.menu, CMD_PRINT_REPORT, 1);
+    return MRFROMLONG(0);
 }
 
 // ---- scrolling --------------------------------------------------------------------------
@@ -428,7 +480,14 @@ MRESULT Command(HWND hwnd, USHORT command) {
         ShowHelp(hwnd, kInquiryHelpTopic);
         break;
     case CMD_PRINT_REPORT:
-        PrintReport(hwnd);
+        if (InquiryChartShown()) PrintChart(hwnd);
+        else PrintReport(hwnd);
+        break;
+    case CMD_CHART_SPENDING:
+        ShowChart(hwnd, InquiryChart::kSpending);
+        break;
+    case CMD_CHART_BALANCE:
+        ShowChart(hwnd, InquiryChart::kBalance);
         break;
     default:
         break;
@@ -467,8 +526,12 @@ MRESULT EXPENTRY INQWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case kStartInquiry:
         return StartInquiry(hwnd);
     case WM_SIZE:
+        FitInquiryChart(hwnd);
+        return Paint(hwnd);
     case WM_PAINT:
         return Paint(hwnd);
+    case WM_CONTROL:
+        return ChartClicked(hwnd, mp1, mp2);
     case WM_COMMAND:
         return Command(hwnd, SHORT1FROMMP(mp1));
     case WM_VSCROLL:

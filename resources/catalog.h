@@ -29,9 +29,13 @@ const DLGTEMPLATEDEF& VoidTemplate();
 // dialogs_reconcile.cpp
 const DLGTEMPLATEDEF& ClearChecksTemplate();
 const DLGTEMPLATEDEF& BalanceTemplate();
+const DLGTEMPLATEDEF& ImportTemplate();
+const DLGTEMPLATEDEF& CsvColumnsTemplate();
 
 // dialogs_register.cpp
 const DLGTEMPLATEDEF& FindTemplate();
+// dialogs_bills.cpp
+const DLGTEMPLATEDEF& BillsDueTemplate();
 
 // menus.cpp
 struct MenuList {

@@ -48,3 +48,56 @@ const DLGTEMPLATEDEF& BalanceTemplate()
 }
 
 }  // namespace pennant_resources
+
+namespace pennant_resources {
+
+// Import Statement: the statement's heading, its lines (one a row, in the
+// list's fixed-pitch font), the selected line's payee, memo and category, and
+// the buttons that change a line or import the whole statement.
+const DLGTEMPLATEDEF& ImportTemplate()
+{
+    static const DLGITEMDEF items[] = {
+        Value(IDC_IMPORT_FILE, "", 8, 200, 330, 8),
+        Value(IDC_IMPORT_ACCOUNT, "", 8, 190, 160, 8),
+        Value(IDC_IMPORT_PERIOD, "", 170, 190, 168, 8),
+        Value(IDC_IMPORT_BALANCE, "", 8, 180, 330, 8),
+        {WC_LISTBOX, "", IDC_IMPORT_LIST, 8, 76, 330, 98, kVisible | WS_GROUP | WS_TABSTOP},
+        Value(IDC_IMPORT_BALANCING, "", 8, 66, 330, 8),
+        RightLabel("Payee:", 8, 52, 30, 8),
+        Entry(IDC_PAYEE, 42, 52, 126, 8, kPayeeChars),
+        RightLabel("Memo:", 8, 40, 30, 8),
+        Entry(IDC_MEMO, 42, 40, 126, 8, kMemoChars),
+        RightLabel("Category:", 176, 52, 40, 8),
+        Entry(IDC_CATEGORY, 220, 52, 10, 8, kLetterChars),
+        PushButton(IDC_SET_RULE, "Set", 250, 48, 32, 15),
+        PushButton(IDC_SKIP_LINE, "Skip", 290, 48, 32, 15),
+        PushButton(IDC_CORRECT_LINE, "Correct", 250, 30, 32, 15),
+        Status(8, 20, 330, 8),
+        DefaultButton(IDC_OK, "Import", 40, 2, 40, 15),
+        PushButton(IDC_EXIT, "Exit", 260, 2, 40, 15),
+    };
+    static const DLGTEMPLATEDEF dialog =
+        Template(DLG_IMPORT, "Import Statement", 20, 10, 346, 212, kActivityFrame, items);
+    return dialog;
+}
+
+// The CSV columns: the file's first row, and what each column holds, typed
+// in order with the names the line shows.
+const DLGTEMPLATEDEF& CsvColumnsTemplate()
+{
+    static const DLGITEMDEF items[] = {
+        Label("First row of the file:", 8, 92, 200, 8),
+        Value(IDC_CSV_SAMPLE, "", 8, 82, 280, 8),
+        Label("Columns, in order, separated by commas:", 8, 66, 200, 8),
+        Entry(IDC_CSV_COLUMNS, 8, 54, 280, 8, kCsvColumnsChars),
+        Label("date amount debit credit number text memo balance skip", 8, 42, 280, 8),
+        Status(8, 26, 280, 8),
+        DefaultButton(IDC_OK, "OK", 60, 4, 40, 15),
+        PushButton(IDC_CANCEL, "Cancel", 196, 4, 40, 15),
+    };
+    static const DLGTEMPLATEDEF dialog = Template(DLG_CSV_COLUMNS, "Statement Columns", 40, 60, 296, 104,
+                                                  FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER, items);
+    return dialog;
+}
+
+}  // namespace pennant_resources

@@ -75,6 +75,7 @@ MenuList Menus()
         Item(CMD_INQUIRIES, "~Inquiries/Repts"),
         Item(CMD_FIND, "~Find..."),
         Item(CMD_UNCLEARED_ONLY, "Show ~Uncleared Only"),
+        Item(CMD_BILLS_DUE, "~Bills Due"),
     };
     static const MENUITEMDEF mainCorrect[] = {
         Item(CMD_DATA_CORRECTIONS, "~Data Corrections"),
@@ -86,6 +87,7 @@ MenuList Menus()
     static const MENUITEMDEF mainBalance[] = {
         Item(CMD_CLEAR_CHECKS, "~Clear Checks"),
         Item(CMD_BAL_BANK_STMT, "~Bal Bank Stmt"),
+        Item(CMD_IMPORT_STATEMENT, "~Import Statement..."),
     };
     static const MENUITEMDEF mainBar[] = {
         Submenu(IDSUB_FILE, "~File", mainFile),
@@ -151,6 +153,7 @@ MenuList Menus()
     // The main frame while it shows reports. Printing waits for a report.
     static const MENUITEMDEF inquiryFile[] = {
         Item(CMD_PRINT_REPORT, "~Print to report", MIA_DISABLED),
+        Item(CMD_SAVE_CHART_PNG, "Save Chart as ~PNG...", MIA_DISABLED),
         Separator(),
         Item(IDC_EXIT, "~Exit"),
     };
@@ -163,6 +166,9 @@ MenuList Menus()
         Item(CMD_BY_TAX_ITEM, "by ~Tax Item"),
         Separator(),
         Item(CMD_PAYEE_INQUIRY, "Pa~yee Inquiry"),
+        Separator(),
+        Item(CMD_CHART_SPENDING, "Chart: ~Spending by Category"),
+        Item(CMD_CHART_BALANCE, "Chart: ~Balance over Time"),
     };
     static const MENUITEMDEF inquiryBar[] = {
         Submenu(IDSUB_FILE, "~File", inquiryFile),

@@ -51,6 +51,9 @@
 #define DLG_DEPOSITS 2080         // Deposits
 #define DLG_WITHDRAWALS 2090      // Withdrawals
 #define DLG_FIND 2105             // Find in the register
+#define DLG_IMPORT 2100           // Import Statement
+#define DLG_BILLS_DUE 2110        // Bills Due
+#define DLG_CSV_COLUMNS 2115      // what the columns of a CSV statement hold
 
 // ---- Commands of the main menu (IDM_MAIN) ---------------------------------------------
 
@@ -79,6 +82,7 @@
 #define CMD_FIND 246              // List > Find... and Ctrl+F
 #define CMD_FIND_NEXT 247         // F3: the next match of the last Find
 #define CMD_UNCLEARED_ONLY 248    // List > Show Uncleared Only (checked while on)
+#define CMD_BILLS_DUE 249         // List > Bills Due
 // Correct
 #define CMD_DATA_CORRECTIONS 250
 #define CMD_VOID_DELETE 255
@@ -87,6 +91,7 @@
 // Balance
 #define CMD_CLEAR_CHECKS 260
 #define CMD_BAL_BANK_STMT 265
+#define CMD_IMPORT_STATEMENT 270
 // "F1=Help" button item and the F1 key
 #define CMD_HELP 400
 
@@ -111,6 +116,10 @@
 #define CMD_BY_CATEGORY 720
 #define CMD_PAYEE_INQUIRY 730
 #define CMD_PRINT_REPORT 920
+#define CMD_CHART_SPENDING 736    // Select > Chart: Spending by Category
+#define CMD_CHART_BALANCE 737     // Select > Chart: Balance over Time
+#define CMD_SAVE_CHART_PNG 925    // File > Save Chart as PNG...
+#define IDC_INQUIRY_CHART 961     // the chart that covers the client while one is shown
 
 // ---- Controls shared by several windows ------------------------------------------------------
 
@@ -198,3 +207,22 @@
 // Bal Bank Stmt
 #define IDC_DISPLAY 745       // "Display" check box
 #define IDC_BANK_BALANCE 855  // entry field (the same number as the payees' paid-to-date static)
+
+// Bills Due (Write Check is IDC_OK, Exit IDC_EXIT)
+#define IDC_BILLS_DUE_LIST 960    // the payees due (the import's list has the same number)
+
+// Import Statement (the payee, memo and category of the selected line are
+// IDC_PAYEE, IDC_MEMO and IDC_CATEGORY)
+#define IDC_IMPORT_LIST 960       // the statement's lines and what each does
+#define IDC_IMPORT_FILE 961       // heading: the file and its format
+#define IDC_IMPORT_ACCOUNT 962    // heading: the bank's account id
+#define IDC_IMPORT_PERIOD 963     // heading: the statement's period
+#define IDC_IMPORT_BALANCE 964    // heading: the statement balance
+#define IDC_IMPORT_BALANCING 966  // below the list after Import: balancing amount and discrepancy
+#define IDC_SKIP_LINE 985         // "Skip"
+#define IDC_SET_RULE 986          // "Set"
+#define IDC_CORRECT_LINE 987      // "Correct"
+
+// CSV columns
+#define IDC_CSV_SAMPLE 1200       // the file's first row
+#define IDC_CSV_COLUMNS 1201      // the columns' meanings, in order: "date,text,amount"

@@ -14,7 +14,7 @@ const PMRESOURCES* PennantResources()
         PayeesTemplate(),      CategoriesTemplate(), AboutTemplate(),       HelpTemplate(),
         ClearChecksTemplate(), CorrectionsTemplate(), VoidTemplate(),       SelectListTemplate(),
         BalanceTemplate(),     AccountsTemplate(),    DepositsTemplate(),   WithdrawalsTemplate(),
-        FindTemplate(),
+        FindTemplate(),        BillsDueTemplate(),    ImportTemplate(),     CsvColumnsTemplate(),
     };
     static const ACCELTABLEDEF accelTables[] = {MainAccelerators()};
     static const ICONDEF icons[] = {PennantIcon()};

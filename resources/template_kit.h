@@ -58,6 +58,7 @@ inline constexpr USHORT kMemoChars = 25;
 inline constexpr USHORT kLetterChars = 1;        // a category letter, an account id
 inline constexpr USHORT kCategoryNameChars = 15;
 inline constexpr USHORT kStatementBalanceChars = 32;
+inline constexpr USHORT kCsvColumnsChars = 120;  // the columns of a CSV statement, by name
 
 inline DLGITEMDEF Entry(USHORT id, SHORT x, SHORT y, SHORT cx, SHORT cy, USHORT limit)
 {

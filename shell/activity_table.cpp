@@ -8,6 +8,7 @@
 #include "masters/payee_window.h"
 #include "reconcile/balance_window.h"
 #include "reconcile/clear_window.h"
+#include "reconcile/import_window.h"
 #include "resources/resource.h"
 #include "transactions/deposit_window.h"
 #include "transactions/withdrawal_window.h"
@@ -24,6 +25,7 @@ const ActivityWindow kWindows[] = {
     {CMD_VOID_DELETE, DLG_VOID, VOIDWNDPROC, &AppState::voidWindow, &AppState::voidWindowOpen},
     {CMD_CLEAR_CHECKS, DLG_CLEAR_CHECKS, CLEARWNDPROC, &AppState::clearWindow, &AppState::clearWindowOpen},
     {CMD_BAL_BANK_STMT, DLG_BALANCE, BALANCEWNDPROC, &AppState::balanceWindow, &AppState::balanceWindowOpen},
+    {CMD_IMPORT_STATEMENT, DLG_IMPORT, IMPORTWNDPROC, &AppState::importWindow, &AppState::importWindowOpen},
 };
 
 }  // namespace

@@ -12,8 +12,10 @@
 #include "appcore/help_dialog.h"
 #include "appcore/open_account.h"
 #include "appcore/undo_commands.h"
+#include "reconcile/import_window.h"
 #include "reports/inquiry_window.h"
 #include "resources/resource.h"
+#include "shell/bills_due_window.h"
 #include "shell/register_pane.h"
 #include "utilities/utility_commands.h"
 
@@ -128,10 +130,12 @@ const Command kCommands[] = {
     {CMD_CLEAR_CHECKS, nullptr, CmdOpenActivityWindow},
     {CMD_CHANGE_ACCOUNTS, CmdChangeAccounts, nullptr},
     {CMD_BAL_BANK_STMT, nullptr, CmdBalanceStatement},
+    {CMD_IMPORT_STATEMENT, ImportStatementCommand, nullptr},
     {CMD_INQUIRIES, InquiriesCommand, nullptr},
     {CMD_FIND, FindInRegister, nullptr},
     {CMD_FIND_NEXT, FindNextInRegister, nullptr},
     {CMD_UNCLEARED_ONLY, ToggleUnclearedOnly, nullptr},
+    {CMD_BILLS_DUE, BillsDueCommand, nullptr},
     {CMD_HELP, CmdSystemHelp, nullptr},
     {CMD_REORG_CHECKS, CmdReorganizeChecks, nullptr},
     {CMD_START_NEW_YEAR, CmdStartNewYear, nullptr},

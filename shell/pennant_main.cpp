@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "appcore/activity_windows.h"
 #include "appcore/app_state.h"
@@ -10,6 +11,7 @@
 #include "appcore/undo_commands.h"
 #include "resources/resources.h"
 #include "shell/activity_table.h"
+#include "shell/bills_due_window.h"
 #include "shell/instance_lock.h"
 #include "shell/main_window.h"
 
@@ -57,6 +59,17 @@ bool OpenAccountMaster() {
     return true;
 }
 
+// A journal that the library would not apply (damaged, planted, or naming a
+// file changed since) was moved aside: the user is told where it is.
+void ShowSetAsideJournals() {
+    char name[200];
+    while (JournalSetAsideISAM(name, sizeof name) == 1) {
+        const std::string text = std::string("A damaged journal was set aside as ") + name +
+                                 "; none of its changes was applied";
+        WinMessageBox(HWND_DESKTOP, app.clientWindow, text.c_str(), "Error", 0, MB_OK | MB_CRITICAL);
+    }
+}
+
 void StartUp() {
     app.waitPointer = WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE);
     app.arrowPointer = WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE);
@@ -69,11 +82,13 @@ void StartUp() {
         OpenAccount("0", OpenAccountAt::kStartUp);
         CloseISAM(&app.accountSet);
     }
+    ShowSetAsideJournals();
     // What start-up itself made (missing data sets) is no step.
     StartUndoHistory();
 
     RepaintMainWindow();
     WinSetPointer(HWND_DESKTOP, app.arrowPointer);
+    ShowBillsDueAtStart();
 }
 
 }  // namespace
@@ -87,9 +102,11 @@ int PennantMain(int argc, char** argv) {
     app.messageQueue = WinCreateMsgQueue(app.anchorBlock, 0);
     WinSetResources(PennantResources());
 
-    if (!TakeInstanceLock()) {
-        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Pennant is already running with the data in this folder", "Error",
-                      0, MB_OK | MB_CRITICAL);
+    // No lock, no start: without it two programs could write one register.
+    if (std::string failure; !TakeInstanceLock(&failure)) {
+        const std::string text = failure.empty() ? std::string("Pennant is already running with the data in this folder")
+                                                 : "Pennant cannot lock its data folder: " + failure;
+        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text.c_str(), "Error", 0, MB_OK | MB_CRITICAL);
         WinDestroyMsgQueue(app.messageQueue);
         WinTerminate(app.anchorBlock);
         return 1;

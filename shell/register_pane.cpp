@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -67,11 +66,15 @@ void RefreshRegister() {
     }
     // A new item (a deposit, a check, an import) is shown and selected; any
     // other change keeps the selected item where it is.
-    std::set<int> before;
-    for (const RegisterLine& line : pane.view.reg.lines) before.insert(line.item.number);
+    // Item numbers have four digits: one flag a number tells which are new.
+    std::vector<bool> before(kMaxItemNumber + 1, false);
+    for (const RegisterLine& line : pane.view.reg.lines)
+        if (line.item.number >= 0 && line.item.number <= kMaxItemNumber) before[line.item.number] = true;
     bool added = !sameSet;
-    for (const CheckRecord& record : records)
-        if (!IsControlRecord(record) && !before.count(record.itemNumber)) added = true;
+    for (const CheckRecord& record : records) {
+        if (IsControlRecord(record)) continue;
+        if (record.itemNumber < 0 || record.itemNumber > kMaxItemNumber || !before[record.itemNumber]) added = true;
+    }
     SetRegister(pane.view, BuildRegister(control, records), added ? ViewFollow::kNewest : ViewFollow::kKeepItem);
 }
 

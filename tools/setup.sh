@@ -11,7 +11,7 @@ PENNANT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Debian packages the build, the tests, the package and the program need.
 PENNANT_PACKAGES=(
   cmake g++ ninja-build pkg-config
-  qt6-base-dev libqt6printsupport6 libgl-dev libfontconfig-dev
+  qt6-base-dev libqt6printsupport6 qt6-charts-dev libgl-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libofx-dev hledger
   xvfb xauth xdotool poppler-utils
   fonts-dejavu-core fonts-liberation

@@ -1,5 +1,6 @@
 #include "utilities/utility_commands.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -9,13 +10,17 @@
 #include "appcore/undo_commands.h"
 #include "platform/pm.h"
 #include "utilities/payee_totals.h"
+#include "data/year_archive.h"
 #include "utilities/reorganize.h"
+#include "utilities/year_archive_writer.h"
 
 namespace {
 
 // The reorganizer builds the new data set under this name, in the account's
 // folder, and renames it into place when it is whole.
 const char kTemporaryName[] = "~temp";
+// The archive of a closed year is made under this name first.
+const char kArchiveTemporaryName[] = "~arch";
 
 constexpr LONG kLineStep = 15;
 
@@ -74,6 +79,29 @@ bool UserIsReallySure() {
                          0, MB_OKCANCEL | MB_DEFBUTTON1 | MB_CRITICAL) == MBID_OK;
 }
 
+// The year Start New Year closes: the one before today's.
+int YearToClose() {
+    DATETIME now{};
+    DosGetDateTime(&now);
+    return now.year - 1;
+}
+
+bool UserStartsTheYear(int closing) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "Start the year %d: the items of %d are kept in an archive and the cleared ones leave the "
+                  "register. Are you REALLY SURE you want to do this?",
+                  closing + 1, closing);
+    return WinMessageBox(HWND_DESKTOP, app.clientWindow, text, "Important !!", 0,
+                         MB_OKCANCEL | MB_DEFBUTTON1 | MB_CRITICAL) == MBID_OK;
+}
+
+void RefuseArchivedYear(int closing) {
+    char text[120];
+    std::snprintf(text, sizeof text, "The year %d has been closed already: its archive exists", closing);
+    WinMessageBox(HWND_DESKTOP, app.clientWindow, text, "Error", 0, MB_OK | MB_CRITICAL);
+}
+
 void ConfirmAndReorganize(bool dropCleared) {
     if (!RefuseWhileWindowsOpen() && UserIsReallySure()) {
         ReplaceDataSets(dropCleared ? "Start New Year" : "Reorganize", true, [dropCleared] {
@@ -90,7 +118,20 @@ void ConfirmAndReorganize(bool dropCleared) {
 
 void CmdReorganizeChecks() { ConfirmAndReorganize(false); }
 
-void CmdStartNewYear() { ConfirmAndReorganize(true); }
+void CmdStartNewYear() {
+    const int closing = YearToClose();
+    if (!RefuseWhileWindowsOpen()) {
+        if (HasArchive(AccountDataSetName(app.checkFileName), closing)) {
+            RefuseArchivedYear(closing);
+        } else if (UserStartsTheYear(closing)) {
+            ShowWaitPointer();
+            // The progress lines say how it went.
+            static_cast<void>(StartNewYear(closing));
+            ShowArrowPointer();
+        }
+    }
+    RepaintMainWindow();
+}
 
 void CmdRebuildPayeeBalances() {
     // The progress lines say how it went.
@@ -107,6 +148,29 @@ int16_t ReorganizeChecks(bool dropCleared) {
     const ReorgOutcome outcome =
         RebuildCheckDataSet(checks, temporary, dropCleared, FieldText(app.lastDate), progress);
     if (outcome.failure != ReorgFailure::kNone) return outcome.status;
+    app.balance = outcome.carried.balance;
+    app.nonCheckCounter = static_cast<SHORT>(outcome.carried.nonCheckCounter);
+    app.nextCheckNumber = static_cast<SHORT>(outcome.carried.nextCheckNumber);
+    return outcome.status;
+}
+
+int16_t StartNewYear(int closing) {
+    const std::string checks = AccountDataSetName(app.checkFileName);
+    const std::string archive = ArchiveDataSetName(checks, closing);
+    ClientProgress progress(10, true);
+    const ArchiveOutcome kept =
+        WriteYearArchive(checks, archive, AccountDataSetName(kArchiveTemporaryName), progress);
+    if (kept.failure != ArchiveFailure::kNone) {
+        progress.Line("The check data set was left as it was");
+        return kept.status != ISAM_OK ? kept.status : static_cast<int16_t>(ISAM_DUPLICATE_KEY);
+    }
+    const ReorgOutcome outcome = RebuildCheckDataSet(checks, AccountDataSetName(kTemporaryName), true,
+                                                     FieldText(app.lastDate), progress);
+    if (outcome.failure != ReorgFailure::kNone) {
+        // The register stays as it was, so the year is not closed.
+        if (!RemoveYearArchive(archive)) progress.Line("The archive of the year could not be removed");
+        return outcome.status;
+    }
     app.balance = outcome.carried.balance;
     app.nonCheckCounter = static_cast<SHORT>(outcome.carried.nonCheckCounter);
     app.nextCheckNumber = static_cast<SHORT>(outcome.carried.nextCheckNumber);

@@ -10,6 +10,10 @@
 //                                  N times, each made, shown and painted, then
 //                                  closed; prints the median microseconds of
 //                                  one opening: the floor of opening a window
+//   bare_qt_window --lines N       after the first paint, repaints a window of N
+//                                  lines of 110 fixed-pitch characters 41 times;
+//                                  prints the median microseconds of one
+//                                  repaint: the floor of painting a page of text
 #include <QApplication>
 #include <QDialog>
 #include <QFormLayout>
@@ -17,6 +21,7 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QFont>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -103,12 +108,62 @@ void TimeDialogs(int runs) {
     std::fflush(stdout);
 }
 
+// A page of fixed-pitch text lines, painted as a register page is.
+class LinesWindow : public QWidget {
+public:
+    explicit LinesWindow(int lines) : lines_(lines) {
+        setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
+        resize(900, lines * 15 + 10);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().window());
+        for (int i = 0; i < lines_; ++i) {
+            const QString text = QStringLiteral("%1   01/%2/26 Payee number %3            memo of the item %4"
+                                                "        U        12.34                    %5")
+                                     .arg(100 + i, 4, 10, QLatin1Char('0'))
+                                     .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                                     .arg(i, 4)
+                                     .arg(i, 4)
+                                     .arg(1000.0 - i * 12.34, 11, 'f', 2);
+            painter.drawText(4, 14 + i * 15, text);
+        }
+        painted = true;
+    }
+
+public:
+    bool painted = false;
+
+private:
+    int lines_;
+};
+
+void TimeLinePaints(int lines) {
+    LinesWindow window(lines);
+    window.show();
+    while (!window.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    std::vector<long long> times;
+    for (int i = 0; i < 41; ++i) {
+        const Clock::time_point begun = Clock::now();
+        window.repaint();
+        QCoreApplication::processEvents();
+        times.push_back(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begun).count());
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("%lld\n", times[times.size() / 2]);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const Clock::time_point started = Clock::now();
     const bool firstPaint = argc > 1 && std::strcmp(argv[1], "--first-paint") == 0;
     const int dialogs = argc > 2 && std::strcmp(argv[1], "--dialog") == 0 ? std::max(1, std::atoi(argv[2])) : 0;
+    const int lines = argc > 2 && std::strcmp(argv[1], "--lines") == 0 ? std::max(1, std::atoi(argv[2])) : 0;
     QApplication app(argc, argv);
     BareWindow window(started, firstPaint);
     window.setWindowTitle(QStringLiteral("Bare Qt - window"));
@@ -117,6 +172,12 @@ int main(int argc, char** argv) {
     if (dialogs > 0) {
         QTimer::singleShot(0, &window, [dialogs] {
             TimeDialogs(dialogs);
+            QApplication::quit();
+        });
+    }
+    if (lines > 0) {
+        QTimer::singleShot(0, &window, [lines] {
+            TimeLinePaints(lines);
             QApplication::quit();
         });
     }

@@ -1,11 +1,12 @@
 """A full register for the application benchmark, made the same way every run.
 
 The register holds every item number the program gives out once the
-benchmark's own deposit and check are in: checks 1 to 6000 (the benchmark
-types check 6000, the next suggested one) and deposits and other withdrawals
-6001 to 9999 (the benchmark's deposit gets 9999, the one number the control
-record's counter leaves free). So the data sets are made with 9,997 items and
-the run brings them to 9,999.
+benchmark's own deposit and check are in: checks 1 to 5999 (the benchmark
+types check 5999, the next suggested one; checks end there, since from 6000 on
+the numbers are the non-check series) and deposits and other withdrawals 6001
+to 9999 (the benchmark's deposit gets 9999, the one number the control
+record's counter leaves free). So the data sets are made with 9,996 items and
+the run brings them to 9,998, the fullest register an account can hold.
 
 The same items are written as a journal for ledger and hledger.
 """
@@ -17,10 +18,10 @@ from datetime import date, timedelta
 VARIANT = 1993
 FIRST_DAY = date(2025, 1, 1)
 DAYS = 730                          # two years of dates
-LAST_CHECK = 5999                   # checks on file: 1 to 5999
+LAST_CHECK = 5998                   # checks on file: 1 to 5998
 NON_CHECK_BASE = 6000
 LAST_NON_CHECK = 9998               # non-check items on file: 6001 to 9998
-BENCH_CHECK = 6000                  # the check the benchmark types
+BENCH_CHECK = 5999                  # the check the benchmark types
 BENCH_DEPOSIT = 9999                # the number its deposit gets
 OPEN_SINCE = date(2026, 11, 1)      # items from here on are mostly not cleared yet
 

@@ -10,17 +10,14 @@
 #include "appcore/app_state.h"
 #include "appcore/running_values.h"
 #include "data/records.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 class NonCheckCounter : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("pennant-counter-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-        name_ = (folder_ / "Checks").string();
+        name_ = folder_.Name("Checks");
         ASSERT_EQ(CreateISAM(name_.c_str(), &kCheckDescriptor), ISAM_OK);
         app = AppState{};
         ASSERT_EQ(OpenISAM(&app.checkSet, name_.c_str()), ISAM_OK);
@@ -29,7 +26,6 @@ protected:
     }
     void TearDown() override {
         CloseISAM(&app.checkSet);
-        std::filesystem::remove_all(folder_);
     }
     void StoreItem(int number) {
         CheckRecord item{};
@@ -39,7 +35,7 @@ protected:
         item.isCredit = 1;
         ASSERT_EQ(StoreISAM(&app.checkSet, &item), ISAM_OK) << number;
     }
-    std::filesystem::path folder_;
+    testsupport::ScratchFolder folder_{"pennant-counter"};
     std::string name_;
 };
 

@@ -20,6 +20,7 @@
 #include "data/record_text.h"
 #include "data/records.h"
 #include "isam/isam.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -31,20 +32,8 @@ constexpr std::size_t kCheckLength = sizeof(CheckRecord);
 
 // Each test in a folder of its own, which is also the working directory.
 class DataSetChecker : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/pennant-check-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        ASSERT_EQ(chdir(folder_.c_str()), 0);
-    }
-    void TearDown() override {
-        ASSERT_EQ(chdir("/"), 0);
-        std::system(("rm -rf '" + folder_ + "'").c_str());
-    }
-
 private:
-    std::string folder_;
+    testsupport::ScratchWorkingFolder folder_{"pennant-check"};
 };
 
 std::vector<char> Record(RecordKind kind, const std::string& line) {

@@ -25,6 +25,7 @@
 #include "data/data_set_check.h"
 #include "data/records.h"
 #include "isam/isam.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -166,16 +167,21 @@ TEST_P(FaultSweep, EveryCallFailsInTurnAndTheProgramKeepsItsPromises) {
     const fs::path source = PENNANT_FAULTS_DIR;
     std::string script = ReadText(source / "scenarios" / (std::string(scenario.name) + ".drive.in"));
     ASSERT_FALSE(script.empty()) << scenario.name;
+    // The account of the sweep's own; the check, payee and category data sets
+    // the drive scripts load as well.
     Replace(&script, "@FIXTURES@", (source / "fixtures").string());
+    Replace(&script, "@DRIVE_FIXTURES@", PENNANT_DRIVE_FIXTURES_DIR);
     Replace(&script, "@EPILOGUE@", ReadText(source / "epilogue.drive.in"));
     // A scenario may go on in a second run of the program in the same folder.
     std::string again = ReadText(source / "scenarios" / (std::string(scenario.name) + ".again.drive.in"));
     Replace(&again, "@FIXTURES@", (source / "fixtures").string());
+    Replace(&again, "@DRIVE_FIXTURES@", PENNANT_DRIVE_FIXTURES_DIR);
     Replace(&again, "@EPILOGUE@", ReadText(source / "epilogue.drive.in"));
 
-    std::string pattern = (fs::temp_directory_path() / "pennant-faults-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path scratch = pattern;
+    // Kept when the sweep failed: each failing run is named with its folder.
+    testsupport::ScratchFolder scratchFolder("pennant-faults");
+    scratchFolder.KeepWhen([this] { return HasFailure(); });
+    const fs::path scratch = scratchFolder.path();
 
     int calls = 0;
     for (int n = 1; n <= kMostCalls; ++n) {
@@ -217,7 +223,6 @@ TEST_P(FaultSweep, EveryCallFailsInTurnAndTheProgramKeepsItsPromises) {
     if (std::string(kind.call) == "write") {
         EXPECT_GT(calls, 0) << scenario.name << " made no write";
     }
-    if (!HasFailure()) fs::remove_all(scratch);
 }
 
 std::string SweepName(const testing::TestParamInfo<FaultSweep::ParamType>& info) {

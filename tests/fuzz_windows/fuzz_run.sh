@@ -5,12 +5,12 @@
 # crashes or the script's last steps find it gone, when the run takes more
 # than its time (a hang), or when `pennant-data check` finds a problem. The
 # folder and the script are kept when it fails.
-# usage: fuzz_run.sh MAKE-SCRIPT PENNANT-DRIVE PENNANT-DATA VARIANT STEPS FIXTURES [HELP.IDT]
+# usage: fuzz_run.sh MAKE-SCRIPT PENNANT-DRIVE PENNANT-DATA VARIANT STEPS FIXTURES DRIVE-FIXTURES [HELP.IDT]
 set -uo pipefail
-make_script="$1" drive="$2" data="$3" variant="$4" steps="$5" fixtures="$6" help="${7:-}"
+make_script="$1" drive="$2" data="$3" variant="$4" steps="$5" fixtures="$6" shared="$7" help="${8:-}"
 base="$(mktemp -d "${TMPDIR:-/tmp}/pennant-fuzz-$variant-XXXXXX")"
 mkdir -p "$base/work"
-"$make_script" "$variant" "$steps" "$fixtures" ${help:+"$help"} >"$base/fuzz.drive" || { echo "fuzz_run: no script"; exit 1; }
+"$make_script" "$variant" "$steps" "$fixtures" "$shared" ${help:+"$help"} >"$base/fuzz.drive" || { echo "fuzz_run: no script"; exit 1; }
 start=$(date +%s)
 PENNANT_DRIVE_LENIENT=1 PENNANT_DRIVE_DIR="$base/work" timeout 800 "$drive" "$base/fuzz.drive" >"$base/drive.log" 2>&1
 status=$?

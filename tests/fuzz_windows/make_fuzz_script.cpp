@@ -298,24 +298,27 @@ std::string Transaction(Random& rng) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4 || argc > 5) {
-        std::fprintf(stderr, "usage: make_fuzz_script VARIANT STEPS FIXTURES [HELP.IDT] > SCRIPT\n");
+    // The accounts come from FIXTURES, the check, payee and category data sets
+    // from SHARED-FIXTURES (the drive scripts' own).
+    if (argc < 5 || argc > 6) {
+        std::fprintf(stderr, "usage: make_fuzz_script VARIANT STEPS FIXTURES SHARED-FIXTURES [HELP.IDT] > SCRIPT\n");
         return 2;
     }
     const uint32_t variant = static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10));
     const long steps = std::strtol(argv[2], nullptr, 10);
     const std::string fixtures = argv[3];
+    const std::string shared = argv[4];
     Random rng(variant);
     const std::vector<Target> targets = Targets();
 
     std::printf("# Made by make_fuzz_script %u %ld: random input for a lenient run.\n", variant, steps);
     std::printf("today 12/22/26\n");
     std::printf("load Accnt account %s\n", Quoted(fixtures + "/account.tsv").c_str());
-    std::printf("load Checks check %s\n", Quoted(fixtures + "/checks.tsv").c_str());
-    std::printf("load Payees payee %s\n", Quoted(fixtures + "/payees.tsv").c_str());
-    std::printf("load Catgy category %s\n", Quoted(fixtures + "/categories.tsv").c_str());
+    std::printf("load Checks check %s\n", Quoted(shared + "/checks.tsv").c_str());
+    std::printf("load Payees payee %s\n", Quoted(shared + "/payees.tsv").c_str());
+    std::printf("load Catgy category %s\n", Quoted(shared + "/categories.tsv").c_str());
     std::printf("mkdir save\n");
-    if (argc == 5) std::printf("copy %s Help.IDT\n", Quoted(argv[4]).c_str());
+    if (argc == 6) std::printf("copy %s Help.IDT\n", Quoted(argv[5]).c_str());
     std::printf("start\n");
 
     std::string current;

@@ -30,7 +30,8 @@ const std::map<int, std::string> kTopics = {
     {0, "System Help"},          {1, "New Features/Changes"}, {5, "Category Update Help"},
     {7, "Payee Update Help"},    {10, "Deposit Help"},        {15, "Withdrawal Help"},
     {20, "Inquiry/Print Help"},  {30, "Data Correction Help"}, {35, "Void Check Help"},
-    {40, "Clearing Help"},       {45, "Balancing Help"},      {50, "Account Update Help"},
+    {40, "Clearing Help"},       {45, "Balancing Help"},      {47, "Import Help"},
+    {50, "Account Update Help"},
 };
 
 constexpr std::size_t kMaxPartLength = 400;  // a HelpRecord holds 400 characters and a NUL

@@ -1,4 +1,4 @@
-// Helpers shared by the library's tests: a scratch folder, check-like records
+// Helpers shared by the library's tests: check-like records
 // (121 bytes, key 1 the number at 0, key 2 payee and number at 5) and walks
 // rendered as one string, so that a check is one comparison.
 #pragma once
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "isam/isam.h"
+#include "support/scratch_folder.h"
 
 namespace isamtest {
 
@@ -29,8 +30,13 @@ bool OnlyEndSlotsFrom(const std::vector<unsigned char>& bytes, std::size_t first
 // A record numbered NUMBER for PAYEE, with MEMO at byte 83.
 inline Record Check(int number, const char* payee, const char* memo = "") {
     Record r{};
-    std::snprintf(r.data(), 5, "%04d", number);
-    char key2[31];
+    // Formed with room for any int and cut to the field, so that the
+    // sanitized build with warnings as errors sees no cut.
+    char key1[16];
+    std::snprintf(key1, sizeof key1, "%04d", number);
+    std::memcpy(r.data(), key1, 4);
+    r.data()[4] = '\0';
+    char key2[48];
     std::snprintf(key2, sizeof key2, "%-25s%04d", payee, number);
     std::memcpy(r.data() + 5, key2, 30);
     std::snprintf(r.data() + 36, 26, "%s", payee);
@@ -41,23 +47,9 @@ inline Record Check(int number, const char* payee, const char* memo = "") {
 inline std::string Number(const Record& r) { return std::string(r.data(), strnlen(r.data(), 4)); }
 inline std::string Memo(const Record& r) { return std::string(r.data() + 83, strnlen(r.data() + 83, 30)); }
 
-// A fresh folder in the temporary folder, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    // The name of data set STEM in the folder.
-    std::string Name(const char* stem = "Checks") const { return path_ + "/" + stem; }
-    // Its data file.
-    std::string File(const char* stem = "Checks") const { return Name(stem) + ".IDT"; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-std::vector<unsigned char> ReadFileBytes(const std::string& path);
-void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+using testsupport::ReadFileBytes;
+using testsupport::ScratchFolder;
+using testsupport::WriteFileBytes;
 
 // The numbers of the records a walk in key KEY from PREFIX returns, e.g.
 // "0001 0003", or "950" when ReadFirstISAM fails.

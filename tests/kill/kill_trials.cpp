@@ -47,6 +47,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/scratch_folder.h"
 #include "tests/kill/workload.h"
 
 extern char** environ;
@@ -460,12 +461,14 @@ int main(int argc, char** argv) {
     options.drive = fs::absolute(options.drive).string();
     options.data = fs::absolute(options.data).string();
     if (options.jobs <= 0) options.jobs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-    std::string pattern = (fs::temp_directory_path() / "pennant-kill-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+    std::optional<testsupport::ScratchFolder> scratch;
+    try {
+        scratch.emplace("pennant-kill");
+    } catch (const std::exception&) {
         std::fprintf(stderr, "pennant_kill_trials: no temporary folder\n");
         return 1;
     }
-    const fs::path base = pattern;
+    const fs::path base = scratch->path();
 
     std::vector<TrialResult> results(static_cast<std::size_t>(options.trials));
     std::atomic<int> next{0};
@@ -515,7 +518,6 @@ int main(int argc, char** argv) {
         std::printf("%-44s %10.1f\n", "start again (nothing to recover)", 1000 * plain / n);
         std::printf("%-44s %10.1f\n", "whole trial, per trial and worker", 1000 * seconds * options.jobs / n);
     }
-    std::error_code ec;
-    if (held == options.trials && !options.keep) fs::remove_all(base, ec);
+    if (held != options.trials || options.keep) scratch->Keep();
     return held == options.trials ? 0 : 1;
 }

@@ -287,7 +287,9 @@ private:
     void Reorganize(bool newYear) {
         Step("window main");
         Step(newYear ? "menu 200" : "menu 228");
-        Step("expect-msgbox \"Important !!\" \"Are you REALLY SURE you want to do this?\"");
+        Step(newYear ? "expect-msgbox \"Important !!\" \"Start the year 2026: the items of 2025 are kept in an "
+                       "archive and the cleared ones leave the register. Are you REALLY SURE you want to do this?\""
+                     : "expect-msgbox \"Important !!\" \"Are you REALLY SURE you want to do this?\"");
         Step("press OK");
         if (newYear) {
             for (auto it = r_.items.begin(); it != r_.items.end();)

@@ -14,6 +14,7 @@
 
 #include "ledger/atomic_file.h"
 #include "ledger/export_text.h"
+#include "support/scratch_folder.h"
 #include "tests/ledger/fixture.h"
 
 namespace {
@@ -27,12 +28,6 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-fs::path Scratch(const std::string& name) {
-    const fs::path folder = fs::path(LEDGER_SCRATCH_DIR) / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
 
 // Set PENNANT_UPDATE_GOLDEN=1 to write the golden files afresh (then read them!).
 void ExpectGolden(const std::string& text, const char* name) {
@@ -86,7 +81,8 @@ bool HaveHledger() { return std::system("command -v hledger >/dev/null 2>&1") ==
 
 TEST(Export, HledgerReadsTheJournalToPennantsBalance) {
     if (!HaveHledger()) GTEST_SKIP() << "hledger is not installed (tools/setup.sh installs it)";
-    const fs::path folder = Scratch("hledger");
+    const testsupport::ScratchFolder scratch("pennant-ledger-hledger");
+    const fs::path folder = scratch.path();
 
     // The small register, and 9,999 items of odd cents with voided and cleared
     // ones among them, a debit carried from before.
@@ -123,7 +119,8 @@ TEST(Export, HledgerReadsTheJournalToPennantsBalance) {
 }
 
 TEST(WriteFileWhole, ReplacesTheFileWholeWithMode0600) {
-    const fs::path folder = Scratch("whole");
+    const testsupport::ScratchFolder scratch("pennant-ledger-whole");
+    const fs::path folder = scratch.path();
     const fs::path path = folder / "out.csv";
     std::ofstream(path) << "old";
     ::chmod(path.c_str(), 0644);
@@ -137,7 +134,8 @@ TEST(WriteFileWhole, ReplacesTheFileWholeWithMode0600) {
 }
 
 TEST(WriteFileWhole, AFailureLeavesNoFileBehind) {
-    const fs::path folder = Scratch("failing");
+    const testsupport::ScratchFolder scratch("pennant-ledger-failing");
+    const fs::path folder = scratch.path();
     std::string error;
     // No folder to write in.
     EXPECT_FALSE(WriteFileWhole(folder / "missing" / "out.qif", "x", &error));

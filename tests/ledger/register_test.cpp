@@ -150,3 +150,29 @@ TEST(Find, SearchesOnlyTheShownLines) {
 }
 
 }  // namespace
+
+// A stored date reads the same whichever way it is read: the quick path for
+// "mm/dd/yy" and the scan for every other shape the date check lets through.
+TEST(ItemDates, EveryStoredShapeReadsAsTheDateCheckTakesIt)
+{
+    const struct {
+        const char* text;
+        int year, month, day;  // 0: no date
+    } cases[] = {
+        {"01/05/26", 2026, 1, 5}, {"12/31/99", 1999, 12, 31}, {"02/30/26", 2026, 2, 30},
+        {"1/5/26", 2026, 1, 5},   {" 1/ 5/26", 2026, 1, 5},   {"13/01/26", 0, 0, 0},
+        {"00/10/26", 0, 0, 0},    {"01/32/26", 0, 0, 0},      {"01-05-26", 0, 0, 0},
+        {"", 0, 0, 0},            {"ab/cd/ef", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const std::optional<ItemDate> date = ParseItemDate(c.text);
+        if (c.year == 0) {
+            EXPECT_FALSE(date.has_value()) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(date.has_value()) << c.text;
+        EXPECT_EQ(date->year, c.year) << c.text;
+        EXPECT_EQ(date->month, c.month) << c.text;
+        EXPECT_EQ(date->day, c.day) << c.text;
+    }
+}

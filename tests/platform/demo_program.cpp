@@ -76,6 +76,24 @@ void WriteFile() {
     ShowLine("Wrote out\\deep.txt");
 }
 
+// A save or an open dialog; the client then names the file chosen (by its
+// name, since the folder is a temporary one) and the filter, or Cancel.
+void AskForFile(bool save) {
+    FILEDLG fd;
+    fd.fl = save ? FDS_SAVEAS_DIALOG : FDS_OPEN_DIALOG;
+    fd.pszTitle = save ? "Save Demo" : "Open Demo";
+    fd.pszFilter = "Text files (*.txt);;CSV files (*.csv)";
+    fd.pszFile = save ? "demo.txt" : nullptr;
+    char line[80];
+    if (WinFileDlg(client, &fd) != DID_OK) {
+        ShowLine("File Cancel");
+        return;
+    }
+    const char* slash = std::strrchr(fd.szFullFile, '/');
+    std::snprintf(line, sizeof line, "File %.40s filter %ld", slash ? slash + 1 : fd.szFullFile, fd.filterIndex);
+    ShowLine(line);
+}
+
 MRESULT EXPENTRY DemoDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     char text[64], line[96];
     switch (msg) {
@@ -158,6 +176,8 @@ void Command(USHORT id) {
         case kCmdDraw: DrawProgress(); return;
         case kCmdPrint: Print(); return;
         case kCmdDeep: WriteFile(); return;
+        case kCmdSaveFile: AskForFile(true); return;
+        case kCmdOpenFile: AskForFile(false); return;
         case kCmdHelp: ShowLine("Help asked"); return;
         case kCmdExit: WinPostMsg(client, WM_QUIT, MPVOID, MPVOID); return;
         default: return;

@@ -94,6 +94,14 @@ TEST_F(Dialogs, APushButtonWithTheFocusIsTheDefaultThatEnterPresses) {
     EXPECT_EQ(Logged("WM_COMMAND"), (std::vector<std::string>{"WM_COMMAND 350 src 1", "WM_COMMAND 1 src 1"}));
 }
 
+// F1 in a dialog asks the dialog for help, naming the control it was pressed in.
+TEST_F(Dialogs, F1IsWmHelpToTheDialog) {
+    RunSteps({[&] { seen.clear(); },
+              [&] { Key(Control(dialog, kEntryAmount), Qt::Key_F1); }});
+    EXPECT_EQ(Logged("WM_HELP"), (std::vector<std::string>{"WM_HELP 301 src 3"}));
+    EXPECT_EQ(Logged("WM_CHAR"), std::vector<std::string>{});
+}
+
 TEST_F(Dialogs, FocusOnAnEntryFieldIsNotifiedButNotOnAButton) {
     RunSteps({[&] { seen.clear(); },
               [&] { WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, kEntryAmount)); },

@@ -39,6 +39,9 @@ std::string Describe(ULONG msg, MPARAM mp1, MPARAM mp2) {
             std::snprintf(line, sizeof line, "WM_VSCROLL pos %d cmd %u", static_cast<SHORT>(SHORT1FROMMP(mp2)),
                           SHORT2FROMMP(mp2));
             return line;
+        case WM_HELP:
+            std::snprintf(line, sizeof line, "WM_HELP %u src %u", SHORT1FROMMP(mp1), SHORT1FROMMP(mp2));
+            return line;
         case WM_SIZE: return "WM_SIZE";
         case WM_PAINT: return "WM_PAINT";
         case WM_CLOSE: return "WM_CLOSE";

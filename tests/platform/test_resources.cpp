@@ -10,6 +10,8 @@ const MENUITEMDEF kMore[] = {
     {kCmdPrint, "~Print", MIS_TEXT, 0, nullptr, 0},
     {kCmdDisabled, "Dis~abled", MIS_TEXT, MIA_DISABLED, nullptr, 0},
     {kSubDeeper, "D~eeper", MIS_SUBMENU, 0, kDeeper, 1},
+    {kCmdSaveFile, "~Save as...", MIS_TEXT, 0, nullptr, 0},
+    {kCmdOpenFile, "Open ~file...", MIS_TEXT, 0, nullptr, 0},
 };
 const MENUITEMDEF kFile[] = {
     {kCmdOpen, "~Open dialog...", MIS_TEXT, 0, nullptr, 0},
@@ -20,7 +22,7 @@ const MENUITEMDEF kFile[] = {
 };
 const MENUITEMDEF kMain[] = {
     {kSubFile, "~File", MIS_SUBMENU, 0, kFile, 5},
-    {kSubMore, "~More", MIS_SUBMENU, 0, kMore, 4},
+    {kSubMore, "~More", MIS_SUBMENU, 0, kMore, 6},
     {kCmdHelp, "F1=Help", MIS_TEXT | MIS_BUTTONSEPARATOR, 0, nullptr, 0},
 };
 const MENUITEMDEF kDialogFile[] = {

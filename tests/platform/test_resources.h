@@ -19,6 +19,8 @@ enum : USHORT {
     kCmdExit = 15,
     kCmdDisabled = 16,
     kCmdDeep = 17,
+    kCmdSaveFile = 18,
+    kCmdOpenFile = 19,
     kCmdHelp = 400,
     kSubFile = 90,
     kSubMore = 91,

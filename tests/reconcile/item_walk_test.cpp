@@ -7,6 +7,7 @@
 
 #include "items.h"
 #include "reconcile/item_walk.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ using reconciletest::Item;
 class CheckSet : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/pennant-reconcile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        const std::string name = folder_ + "/Checks";
+        const std::string name = folder_.Name("Checks");
         ASSERT_EQ(CreateISAM(name.c_str(), &kCheckDescriptor), ISAM_OK);
         ASSERT_EQ(OpenISAM(&file, name.c_str()), ISAM_OK);
         ControlRecord control = NewControlRecord("01/01/24");
@@ -39,7 +37,6 @@ protected:
 
     void TearDown() override {
         while (file.openCount > 0) CloseISAM(&file);
-        std::filesystem::remove_all(folder_);
     }
 
     // Positions before the first record and reads it: the control record.
@@ -70,7 +67,7 @@ protected:
     CheckRecord record{};
 
 private:
-    std::string folder_;
+    testsupport::ScratchFolder folder_{"pennant-reconcile"};
 };
 
 TEST_F(CheckSet, OnePassOffersEveryOpenItemInNumberOrderVoidedOnesToo) {

@@ -13,17 +13,6 @@
 
 namespace reporttest {
 
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "reports-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 std::string ReadText(const std::string& name) {
     const std::string path = name.starts_with("/") ? name : std::string(REPORT_TEST_DIR) + "/" + name;
     std::ifstream in(path, std::ios::binary);

@@ -1,4 +1,4 @@
-// Helpers of the report tests: a scratch folder, data sets loaded from the
+// Helpers of the report tests: data sets loaded from the
 // text form that pennant-data reads, and a report line file rendered as one
 // string, so that a whole report is checked with one comparison.
 #pragma once
@@ -7,19 +7,11 @@
 
 #include "data/record_text.h"
 #include "isam/isam.h"
+#include "support/scratch_folder.h"
 
 namespace reporttest {
 
-// A fresh folder in the temporary folder, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    std::string Name(const char* stem) const { return path_ + "/" + stem; }
-
-private:
-    std::string path_;
-};
+using testsupport::ScratchFolder;
 
 // The text of a file (a fixture or golden file: name relative to the test's
 // own folder, or an absolute path).

@@ -15,6 +15,7 @@
 
 #include "data/data_set_check.h"
 #include "isam/file_seam.h"
+#include "support/scratch_folder.h"
 
 #include "statements/apply_import.h"
 #include "statements/import_session.h"
@@ -26,13 +27,7 @@ namespace {
 class ImportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("pennant-import-" + std::to_string(getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        saved_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
+        folder_ = scratch_.path();
         account_ = ImportAccountOf(DefaultAccountRecord());
         ASSERT_EQ(CreateISAM("Checks", &kCheckDescriptor), ISAM_OK);
         ASSERT_EQ(CreateISAM("Payees", &kPayeeDescriptor), ISAM_OK);
@@ -59,10 +54,6 @@ protected:
         AddItem(&f, 102, "Gas Co", "01/03/26", 20.0, false);   // check, open, bank says 25.00
         AddItem(&f, 6001, ".Deposit-ATM", "01/05/26", 300.0, true);
         CloseISAM(&f);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(saved_);
-        std::filesystem::remove_all(folder_);
     }
     static void AddItem(IsamFile* f, int number, const char* payee, const char* date, double amount, bool credit) {
         CheckRecord item{};
@@ -119,7 +110,9 @@ protected:
         }
         return texts;
     }
-    std::filesystem::path folder_, saved_;
+    // The working directory while the test runs.
+    testsupport::ScratchWorkingFolder scratch_{"pennant-import"};
+    std::filesystem::path folder_;
     ImportAccount account_;
 };
 

@@ -33,8 +33,11 @@
 
 #include "data/data_set_check.h"
 #include "data/data_set_kind.h"
+#include "data/folder_lock.h"
 #include "data/host_path.h"
 #include "data/record_text.h"
+#include "isam/file_seam.h"
+#include "isam/file_status.h"
 #include "isam/isam.h"
 #include "statements/import_command.h"
 #include "tools/pennant-data/export_command.h"
@@ -146,22 +149,33 @@ int Load(const std::string& name, RecordKind kind, const std::string& path) {
     const std::string source = path.empty() ? "standard input" : path;
     if (!ParseRecordText(kind, text, &records, &error)) return Fail(source + ": " + error + "; nothing was stored");
 
+    // The new data set is built whole under a name of its own, brought to
+    // the disk and renamed into place: a load that fails (a full disk) leaves
+    // the earlier data set as it was.
     const std::string host = HostPath(name);
-    int16_t status = CreateISAM(host.c_str(), &RecordDescriptor(kind));
-    if (status != ISAM_OK) return Fail(name + ": " + IsamText(status));
-    IsamFile file{};
-    status = OpenISAM(&file, host.c_str());
-    if (status != ISAM_OK) return Fail(name + ": " + IsamText(status));
+    const std::string building = host + "~load";
+    const std::string buildingFile = building + ".IDT", file = host + ".IDT";
+    auto failBuilding = [&](IsamFile* open, const std::string& message) {
+        if (open != nullptr) CloseISAM(open);
+        isam::Seam().Unlink(buildingFile.c_str());
+        return Fail(name + ": " + message + "; the data set was left as it was");
+    };
+    int16_t status = CreateISAM(building.c_str(), &RecordDescriptor(kind));
+    if (status != ISAM_OK) return failBuilding(nullptr, IsamText(status));
+    IsamFile set{};
+    status = OpenISAM(&set, building.c_str());
+    if (status != ISAM_OK) return failBuilding(nullptr, IsamText(status));
     for (std::size_t i = 0; i < records.size(); ++i) {
-        status = StoreISAM(&file, records[i].data());
-        if (status != ISAM_OK) {
-            CloseISAM(&file);
-            return Fail(name + ": record " + RecordKey(kind, records[i].data()) + ": " + IsamText(status) +
-                        "; the data set holds only the " + std::to_string(i) + " records before it");
-        }
+        status = StoreISAM(&set, records[i].data());
+        if (status != ISAM_OK)
+            return failBuilding(&set, "record " + RecordKey(kind, records[i].data()) + ": " + IsamText(status));
     }
-    status = CloseISAM(&file);
-    if (status != ISAM_OK) return Fail(name + ": " + IsamText(status));
+    status = FlushISAM(&set);
+    if (status == ISAM_OK) status = CloseISAM(&set);
+    if (status != ISAM_OK) return failBuilding(&set, IsamText(status));
+    if (const int rc = isam::Seam().Rename(buildingFile.c_str(), file.c_str()); rc != 0)
+        return failBuilding(nullptr, IsamText(isam::StatusForWrite(rc)));
+    if (isam::Seam().SyncFolderOf(file.c_str()) != 0) return Fail(name + ": " + IsamText(ISAM_IO_ERROR));
     return kExitOk;
 }
 
@@ -203,6 +217,14 @@ int main(int argc, char** argv) {
         if (args.size() != 2) return Usage("dump takes one data set name");
         if (args[1].empty()) return Usage("empty data set name");
         return Dump(args[1]);
+    }
+    // The changing commands take the folder's lock, as Pennant does, so that
+    // none changes a data set under the running program.
+    if (command == "load" || command == "import") {
+        std::string failure;
+        if (!TakeFolderLock(&failure))
+            return Fail(failure.empty() ? "Pennant is running with the data in this folder; close it first"
+                                        : "cannot lock the data folder: " + failure);
     }
     if (command == "load") {
         if (args.size() != 3 && args.size() != 4) return Usage("load takes a data set name, a kind and an optional file");

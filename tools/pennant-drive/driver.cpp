@@ -124,6 +124,12 @@ void RunOne(size_t index) {
         ++run.skipped;
         return;
     }
+    if (run.lenient && IsInputStep(s.verb) && s.verb != "answer-file" && PmFileDialog().showing &&
+        PmAnswerFileDialog("", &saw)) {
+        // A file dialog no step answers is cancelled in the step's place.
+        ++run.skipped;
+        return;
+    }
     if (RunStep(run.context, s, &saw)) return NotePassed(s);
     if (run.lenient && IsInputStep(s.verb) && !run.context.ended) {
         // Steps meant for a window that is not there find none either,
@@ -146,6 +152,17 @@ void OnIdle() {
             run.context.pendingKeys = false;
         }
         return;
+    }
+    if (run.context.fileAnswerPending) {
+        // A file dialog the program opened takes the answer kept for it, in
+        // a turn of its own.
+        std::string saw;
+        bool answered = false;
+        if (!AnswerPendingFileDialog(run.context, &answered, &saw)) {
+            for (const Step& st : run.steps)
+                if (st.line == run.context.fileAnswerLine) Fail(st, saw);
+        }
+        if (answered) return;
     }
     StopTiming();
     if (run.next >= run.steps.size()) {

@@ -249,6 +249,15 @@ bool Answer(Context& c, const Step& s, std::string* saw) {
     return PressMessageBoxButton(c, s.args[0], saw);
 }
 
+bool AnswerFile(Context& c, const Step& s, std::string* saw) {
+    c.fileAnswerPending = true;
+    c.fileAnswer = s.args[0];
+    c.fileAnswerLine = s.line;
+    if (!PmFileDialog().showing) return true;  // kept for the next file dialog
+    bool answered = false;
+    return AnswerPendingFileDialog(c, &answered, saw);
+}
+
 // ---- Expectations on the window and its controls ------------------------------------------
 
 bool ExpectText(Context& c, const Step& s, std::string* saw) {
@@ -352,6 +361,16 @@ bool ExpectMessageBox(Context& c, const Step& s, std::string* saw) {
     }
     c.seenBox = PmMessageBoxWidget();
     return Holds(box.title == s.args[0] && box.text == s.args[1], saw, Quote(box.title) + " " + Quote(box.text));
+}
+
+bool ExpectFileDialog(Context& c, const Step& s, std::string* saw) {
+    PmFileDialogInfo dialog = PmFileDialog();
+    const std::string title = dialog.showing ? dialog.title : c.lastFileDialogTitle;
+    if (!dialog.showing && title.empty()) {
+        *saw = "no file dialog has shown";
+        return false;
+    }
+    return Holds(title == s.args[0], saw, Quote(title));
 }
 
 bool ExpectWindow(Context& c, const Step& s, std::string* saw) {
@@ -512,6 +531,21 @@ bool AnswerAnyMessageBox(Context& c) {
     return PressMessageBoxButton(c, box.buttons.front(), &saw);
 }
 
+bool AnswerPendingFileDialog(Context& c, bool* answered, std::string* saw) {
+    *answered = false;
+    PmFileDialogInfo dialog = PmFileDialog();
+    if (!c.fileAnswerPending || !dialog.showing) return true;
+    PmMarkDrawn();
+    if (!PmAnswerFileDialog(c.fileAnswer, saw)) {
+        *saw = "the file dialog " + Quote(dialog.title) + " refused " + Quote(c.fileAnswer) + ": " + *saw;
+        return false;
+    }
+    c.fileAnswerPending = false;
+    c.lastFileDialogTitle = dialog.title;
+    *answered = true;
+    return true;
+}
+
 void WatchFault(Context& c) {
     if (!CurrentFault().fired || !c.started || c.ended) return;
     for (const PmTextRun& r : PmDrawnSinceMark()) c.seenSinceFault.insert(r.text);
@@ -534,6 +568,14 @@ bool ContinueKeys(Context& c, std::string* saw) {
 }
 
 bool EndOfScript(Context& c, std::string* saw) {
+    if (PmFileDialog().showing) {
+        *saw = "the script ended while a file dialog showed: " + Quote(PmFileDialog().title);
+        return false;
+    }
+    if (c.fileAnswerPending) {
+        *saw = "no file dialog took the answer-file of line " + std::to_string(c.fileAnswerLine);
+        return false;
+    }
     PmMessageBoxInfo box = PmMessageBox();
     if (box.showing && c.seenBox != PmMessageBoxWidget()) {
         *saw = "the script ended while a message box showed: " + Quote(box.title) + " " + Quote(box.text);
@@ -562,6 +604,10 @@ bool RunStep(Context& c, const Step& s, std::string* saw) {
             *saw = "a message box " + Quote(box.title) + " " + Quote(box.text);
             return false;
         }
+    }
+    if (c.started && !c.ended && (verb->traits & kInput) && s.verb != "answer-file" && PmFileDialog().showing) {
+        *saw = "a file dialog " + Quote(PmFileDialog().title);
+        return false;
     }
     if (verb->traits & kMarksDrawn) PmMarkDrawn();
     if (verb->traits & kToWindow) {

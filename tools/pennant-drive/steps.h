@@ -30,6 +30,12 @@ struct Context {
     std::set<std::string> seenSinceFault;
     // A `fault` step ran: the end of the run says where its fault fired.
     bool faultPlanned = false;
+    // An `answer-file` waiting for the next file dialog (its path, "" for
+    // Cancel, and its step's line), and the title of the last dialog answered.
+    bool fileAnswerPending = false;
+    std::string fileAnswer;
+    int fileAnswerLine = 0;
+    std::string lastFileDialogTitle;
 };
 
 // Runs S. False with what was seen instead in SAW.
@@ -48,6 +54,10 @@ bool IsInputStep(const std::string& verb);
 bool ReadWholeFile(const std::filesystem::path& path, std::string* text);
 // Presses the first button of the message box showing: false when none shows.
 bool AnswerAnyMessageBox(Context& c);
+// Gives a file dialog that shows the answer an `answer-file` step keeps for
+// it: false with the reason when the dialog refuses it; true when it took it
+// or there was nothing to answer. ANSWERED says whether it answered.
+bool AnswerPendingFileDialog(Context& c, bool* answered, std::string* saw);
 
 // The handlers of the verb table, by the step they do.
 namespace handlers {
@@ -71,6 +81,7 @@ bool Resize(Context&, const Step&, std::string*);
 bool Scroll(Context&, const Step&, std::string*);
 bool Press(Context&, const Step&, std::string*);
 bool Answer(Context&, const Step&, std::string*);
+bool AnswerFile(Context&, const Step&, std::string*);
 // Expectations on the window and its controls
 bool ExpectText(Context&, const Step&, std::string*);
 bool ExpectTitle(Context&, const Step&, std::string*);
@@ -82,6 +93,7 @@ bool ExpectMenuText(Context&, const Step&, std::string*);
 bool ExpectList(Context&, const Step&, std::string*);
 bool ExpectLines(Context&, const Step&, std::string*);
 bool ExpectMessageBox(Context&, const Step&, std::string*);
+bool ExpectFileDialog(Context&, const Step&, std::string*);
 bool ExpectWindow(Context&, const Step&, std::string*);
 bool ExpectActive(Context&, const Step&, std::string*);
 bool ExpectShown(Context&, const Step&, std::string*);

@@ -52,6 +52,7 @@ const Verb kVerbs[] = {
      "the scroll action must be up, down, pageup, pagedown or to N"},
     {"press", "BUTTON", kRunning | kOverMessageBox, kInput | kMarksDrawn, Press},
     {"answer", "BUTTON", kEvenOverBox, kInput, Answer},
+    {"answer-file", "PATH", kRunning, kInput, AnswerFile},
     // Expectations on the window and its controls
     {"expect", "ID TEXT", kRunning, kToWindow, ExpectText},
     {"expect-title", "TEXT", kRunning, kToWindow, ExpectTitle},
@@ -69,6 +70,7 @@ const Verb kVerbs[] = {
     {"expect-no-text", "TEXT", kRunning, kToWindow, ExpectShown},
     {"expect-drawn", "TEXT", kRunning, kToWindow, ExpectDrawn},
     {"expect-msgbox", "TITLE TEXT", kRunning | kOverMessageBox, 0, ExpectMessageBox},
+    {"expect-file-dialog", "TITLE", kRunning, 0, ExpectFileDialog},
     {"expect-window", "WINDOW", kRunning, 0, ExpectWindow},
     {"expect-no-window", "WINDOW", kAnyTime, 0, ExpectWindow},
     {"expect-active", "WINDOW", kRunning, 0, ExpectActive},

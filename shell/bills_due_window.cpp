@@ -1,0 +1,154 @@
+#include "shell/bills_due_window.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "appcore/activity_windows.h"
+#include "appcore/app_state.h"
+#include "ledger/account_data.h"
+#include "ledger/bills_due.h"
+#include "ledger/check_register.h"
+#include "resources/resource.h"
+
+namespace {
+
+// Posted to the window itself once Withdrawals has set itself up, so that
+// its own first kind (posted at its creation) comes before the check.
+const ULONG kFillCheck = WM_USER + 1;
+
+// The window's own state: its handle and the bills it lists, in list order.
+struct BillsDueWindow {
+    HWND window = NULLHANDLE;
+    std::vector<BillDue> bills;
+    std::string payee;  // the payee of the check being opened
+};
+
+BillsDueWindow bills;
+
+ItemDate Today() {
+    DATETIME now{};
+    DosGetDateTime(&now);
+    return ItemDate{now.year, now.month, now.day};
+}
+
+// The bills due today; nothing when the payees or the items cannot be read
+// (the data sets of a new account may not exist yet).
+std::vector<BillDue> CurrentBills() {
+    std::vector<PayeeDue> payees;
+    ControlRecord control{};
+    std::vector<CheckRecord> records;
+    std::string error;
+    if (!ReadPayeeDueDays(AccountDataSetName(app.payeeFileName), &payees, &error)) return {};
+    if (!ReadCheckRecords(AccountDataSetName(app.checkFileName), &control, &records, &error)) return {};
+    return BillsDue(payees, BuildRegister(control, records), Today());
+}
+
+// "Gas Co  due 10  last check 03/04/93 52.35", or "no check yet".
+std::string BillLine(const BillDue& bill) {
+    char line[128];
+    if (bill.lastCheckDate) {
+        const ItemDate d = *bill.lastCheckDate;
+        std::snprintf(line, sizeof line, "%s  due %d  last check %02d/%02d/%02d %s", bill.name.c_str(), bill.dueDay,
+                      d.month, d.day, d.year % 100, FormatCents(bill.lastCheckAmount).c_str());
+    } else {
+        std::snprintf(line, sizeof line, "%s  due %d  no check yet", bill.name.c_str(), bill.dueDay);
+    }
+    return line;
+}
+
+void FillList(HWND hwnd) {
+    WinSendDlgItemMsg(hwnd, IDC_BILLS_DUE_LIST, LM_DELETEALL, MPVOID, MPVOID);
+    for (const BillDue& bill : bills.bills) {
+        const std::string line = BillLine(bill);
+        WinSendDlgItemMsg(hwnd, IDC_BILLS_DUE_LIST, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(line.c_str()));
+    }
+    if (!bills.bills.empty())
+        WinSendDlgItemMsg(hwnd, IDC_BILLS_DUE_LIST, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));
+}
+
+void Open() {
+    if (bills.window != NULLHANDLE) {
+        FillList(bills.window);
+        WinShowWindow(bills.window, TRUE);
+        WinSetActiveWindow(HWND_DESKTOP, bills.window);
+        return;
+    }
+    bills.window = WinLoadDlg(HWND_DESKTOP, app.clientWindow, BILLSDUEDLGPROC, NULLHANDLE, DLG_BILLS_DUE, nullptr);
+    if (bills.window == NULLHANDLE) return;
+    WinShowWindow(bills.window, TRUE);
+    WinSetActiveWindow(HWND_DESKTOP, bills.window);
+}
+
+// Opens Withdrawals (or brings it up) and, once it has set itself up, makes
+// it a check to the chosen payee.
+void WriteCheck(HWND hwnd) {
+    const SHORT chosen = SHORT1FROMMR(
+        WinSendDlgItemMsg(hwnd, IDC_BILLS_DUE_LIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID));
+    if (chosen < 0 || static_cast<size_t>(chosen) >= bills.bills.size()) return;
+    const ActivityWindow* withdrawals = FindActivityWindow(CMD_WITHDRAWALS);
+    if (withdrawals == nullptr) return;
+    bills.payee = bills.bills[static_cast<size_t>(chosen)].name;
+    OpenActivityWindow(*withdrawals);
+    WinPostMsg(hwnd, kFillCheck, MPVOID, MPVOID);
+}
+
+void FillCheck() {
+    if (!app.withdrawalWindowOpen || app.withdrawalWindow == NULLHANDLE) return;
+    const HWND w = app.withdrawalWindow;
+    WinSendDlgItemMsg(w, IDC_WITHDRAWAL_CHECK, BM_SETCHECK, MPFROMSHORT(1), MPVOID);
+    WinSendMsg(w, WM_COMMAND, MPFROMSHORT(IDC_WITHDRAWAL_CHECK), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+    WinSetDlgItemText(w, IDC_PAYEE, bills.payee.c_str());
+    WinSetActiveWindow(HWND_DESKTOP, w);
+}
+
+MRESULT Command(HWND hwnd, USHORT command) {
+    switch (command) {
+    case IDC_OK:
+        WriteCheck(hwnd);
+        break;
+    case IDC_EXIT:
+    case IDC_CANCEL:
+        WinDestroyWindow(hwnd);
+        break;
+    default:
+        break;
+    }
+    return MRFROMLONG(0);
+}
+
+}  // namespace
+
+void ShowBillsDueAtStart() {
+    bills.bills = CurrentBills();
+    if (!bills.bills.empty()) Open();
+}
+
+void BillsDueCommand() {
+    bills.bills = CurrentBills();
+    Open();
+}
+
+MRESULT EXPENTRY BILLSDUEDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+    case WM_INITDLG:
+        FillList(hwnd);
+        return MRFROMLONG(0);
+    case WM_COMMAND:
+        return Command(hwnd, SHORT1FROMMP(mp1));
+    case WM_CONTROL:
+        if (SHORT1FROMMP(mp1) == IDC_BILLS_DUE_LIST && SHORT2FROMMP(mp1) == LN_ENTER) WriteCheck(hwnd);
+        return MRFROMLONG(0);
+    case kFillCheck:
+        FillCheck();
+        return MRFROMLONG(0);
+    case WM_CLOSE:
+        WinDestroyWindow(hwnd);
+        return MRFROMLONG(0);
+    case WM_DESTROY:
+        bills.window = NULLHANDLE;
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    default:
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    }
+}

@@ -1,0 +1,162 @@
+// The two charts of a year: the pictures made from a small register, and
+// each kind drawn offscreen compared with its reference picture.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <string>
+
+#include "ledger/check_register.h"
+#include "ledger/year_summary.h"
+#include "reports/chart_pictures.h"
+
+namespace {
+
+LedgerItem Item(int number, ItemDate date, char category, Cents amount, bool credit = false, bool voided = false,
+                bool cleared = false) {
+    LedgerItem item;
+    item.number = number;
+    item.date = date;
+    item.category = category;
+    item.amount = amount;
+    item.isCredit = credit;
+    item.voided = voided;
+    item.cleared = cleared;
+    return item;
+}
+
+// Groceries and utilities over three months of 1993, a voided check, a
+// deposit and an item of the year before.
+Register SmallRegister() {
+    std::vector<LedgerItem> items = {
+        Item(6001, {1993, 1, 2}, 'D', 100000, true, false, true),
+        Item(101, {1993, 1, 5}, 'U', 4510, false, false, true),
+        Item(102, {1993, 1, 15}, 'G', 12500),
+        Item(103, {1993, 2, 4}, 'U', 5235),
+        Item(104, {1993, 2, 6}, 'U', 1800, false, true),
+        Item(105, {1993, 2, 20}, 'G', 9840),
+        Item(106, {1993, 3, 11}, 'G', 14000),
+        Item(107, {1992, 12, 30}, 'G', 999),
+    };
+    return BuildRegister(100000 - 4510 - 12500 - 5235 - 9840 - 14000 - 999, items);
+}
+
+CategoryNames Names() {
+    CategoryNames names{};
+    names['G' - 'A'] = "Groceries";
+    names['U' - 'A'] = "Utilities";
+    return names;
+}
+
+TEST(SpendingChart, StacksEachCategorysDebitsAMonthWithTheMonthsTotalAbove) {
+    const Register reg = SmallRegister();
+    const SpendingPicture picture = SpendingChart(MonthlyCategoryDebits(reg, 1993), Names(), 1993, true);
+    const CHARTDATA& chart = picture.chart;
+    EXPECT_EQ(chart.kind, CHART_STACKED_BARS);
+    EXPECT_TRUE(chart.emptyText.empty());
+    ASSERT_EQ(chart.categories.size(), 12u);
+    EXPECT_EQ(chart.categories[0], "Jan");
+    // The deposit's category has no debits and is no part; the voided check
+    // and the year before count nowhere.
+    ASSERT_EQ(picture.letters, (std::vector<char>{'G', 'U'}));
+    ASSERT_EQ(chart.series.size(), 2u);
+    EXPECT_EQ(chart.series[0].name, "G Groceries");
+    EXPECT_DOUBLE_EQ(chart.series[0].values[1], 98.40);
+    EXPECT_DOUBLE_EQ(chart.series[1].values[1], 52.35);
+    EXPECT_DOUBLE_EQ(chart.series[1].values[2], 0.0);
+    EXPECT_EQ(chart.series[1].rgb, CategoryColour('U'));
+    ASSERT_EQ(chart.barLabels.size(), 12u);
+    EXPECT_EQ(chart.barLabels[0], "170.10");
+    EXPECT_EQ(chart.barLabels[1], "150.75");
+    EXPECT_EQ(chart.barLabels[3], "");
+}
+
+TEST(SpendingChart, ACategoryKeepsItsColourWhicheverCategoriesStandBesideIt) {
+    Register onlyUtilities = BuildRegister(0, {Item(101, {1993, 1, 5}, 'U', 4510)});
+    const SpendingPicture alone = SpendingChart(MonthlyCategoryDebits(onlyUtilities, 1993), Names(), 1993, true);
+    const SpendingPicture both =
+        SpendingChart(MonthlyCategoryDebits(SmallRegister(), 1993), Names(), 1993, true);
+    ASSERT_EQ(alone.chart.series.size(), 1u);
+    EXPECT_EQ(alone.chart.series[0].rgb, both.chart.series[1].rgb);
+    EXPECT_NE(CategoryColour('G'), CategoryColour('H'));
+}
+
+TEST(Charts, AnEmptyYearShowsItsTextInPlaceOfAFrame) {
+    const Register reg = SmallRegister();
+    const SpendingPicture spending = SpendingChart(MonthlyCategoryDebits(reg, 1994), Names(), 1994, false);
+    EXPECT_EQ(spending.chart.emptyText, "No items in this year");
+    EXPECT_TRUE(spending.chart.series.empty());
+    const CHARTDATA balance = BalanceChart(DailyBalances(reg, 1994), {}, 1994, false);
+    EXPECT_EQ(balance.emptyText, "No items in this year");
+    EXPECT_TRUE(balance.series.empty());
+}
+
+TEST(BalanceChart, TwoLinesADayAndTheStatementsOfTheYearAsPoints) {
+    const Register reg = SmallRegister();
+    const CHARTDATA chart =
+        BalanceChart(DailyBalances(reg, 1993), {{{1993, 2, 28}, 123456}, {{1992, 12, 31}, 5}}, 1993, true);
+    EXPECT_EQ(chart.kind, CHART_LINES);
+    ASSERT_EQ(chart.series.size(), 3u);
+    ASSERT_EQ(chart.series[0].values.size(), 365u);
+    EXPECT_DOUBLE_EQ(chart.series[0].xs[31], 31.0);  // February 1
+    // The uncleared check of December 1992 keeps the cleared balance above
+    // the running one; from January 15 the uncleared check 102 as well.
+    EXPECT_NEAR(chart.series[1].values[4] - chart.series[0].values[4], 9.99, 1e-9);
+    EXPECT_NEAR(chart.series[1].values[14] - chart.series[0].values[14], 9.99 + 125.00, 1e-9);
+    EXPECT_NEAR(chart.series[0].values[364], 529.16, 1e-9);
+    EXPECT_TRUE(chart.series[2].pointsOnly);
+    ASSERT_EQ(chart.series[2].values.size(), 1u);
+    EXPECT_DOUBLE_EQ(chart.series[2].xs[0], 31.0 + 27.0);
+    EXPECT_DOUBLE_EQ(chart.series[2].values[0], 1234.56);
+    ASSERT_EQ(chart.ticks.size(), 12u);
+    EXPECT_DOUBLE_EQ(chart.ticks[2], 59.0);  // March 1 of a common year
+}
+
+// Drawn offscreen, a chart matches its reference picture but for small
+// differences (font hinting, antialiasing): no pixel far off in more than
+// one pixel in a hundred. PENNANT_CHART_REFERENCES=1 writes the references.
+void ExpectLooksLike(const CHARTDATA& chart, const std::string& reference) {
+    const std::string path = std::string(REPORT_TEST_DIR) + "/charts/" + reference;
+    QTemporaryDir dir;
+    const std::string drawn = dir.path().toStdString() + "/" + reference;
+    ASSERT_TRUE(PmRenderChartImage(&chart, 640, 400, drawn.c_str()));
+    if (std::getenv("PENNANT_CHART_REFERENCES") != nullptr) {
+        ASSERT_TRUE(QImage(QString::fromStdString(drawn)).save(QString::fromStdString(path)));
+    }
+    const QImage want = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+    const QImage got = QImage(QString::fromStdString(drawn)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(want.isNull()) << path;
+    ASSERT_EQ(got.size(), want.size());
+    long off = 0;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x) {
+            const QRgb a = got.pixel(x, y), b = want.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > 48 || std::abs(qGreen(a) - qGreen(b)) > 48 ||
+                std::abs(qBlue(a) - qBlue(b)) > 48)
+                ++off;
+        }
+    EXPECT_LE(off, static_cast<long>(got.width()) * got.height() / 100)
+        << off << " pixels differ from " << path << "; drawn: " << drawn;
+    if (::testing::Test::HasFailure()) dir.setAutoRemove(false);
+}
+
+TEST(ChartPicture, SpendingByCategoryLooksAsItsReference) {
+    const Register reg = SmallRegister();
+    ExpectLooksLike(SpendingChart(MonthlyCategoryDebits(reg, 1993), Names(), 1993, true).chart, "spending.png");
+}
+
+TEST(ChartPicture, BalanceOverTimeLooksAsItsReference) {
+    const Register reg = SmallRegister();
+    ExpectLooksLike(BalanceChart(DailyBalances(reg, 1993), {{{1993, 2, 28}, 80000}}, 1993, true), "balance.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    testing::InitGoogleTest(&argc, argv);
+    WinInitialize(0);
+    return RUN_ALL_TESTS();
+}

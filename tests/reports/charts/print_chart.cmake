@@ -1,0 +1,22 @@
+# Runs print_chart.drive in a folder of its own and checks that the chart
+# printed as one PDF of one page. -DDRIVER, -DSCRIPT, -DWORK.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env PENNANT_DRIVE_DIR=${WORK} QT_QPA_PLATFORM=offscreen
+                        "${DRIVER}" "${SCRIPT}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the script failed (${status}): ${out}")
+endif()
+file(GLOB pdfs "${WORK}/Printouts/*.pdf")
+list(LENGTH pdfs count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one PDF in Printouts/, found ${count}: ${pdfs}")
+endif()
+execute_process(COMMAND pdfinfo "${pdfs}" RESULT_VARIABLE status OUTPUT_VARIABLE info ERROR_VARIABLE info)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "pdfinfo failed: ${info}")
+endif()
+if(NOT info MATCHES "Pages: +1\n")
+  message(FATAL_ERROR "the chart's PDF is not one page:\n${info}")
+endif()
+file(REMOVE_RECURSE "${WORK}")
