@@ -48,6 +48,8 @@ MenuList Menus()
         Item(CMD_ABOUT, "A~bout Pennant..."),
         Item(CMD_NEW_FEATURES, "~New Features..."),
         Separator(),
+        Item(CMD_RESTORE_BACKUP, "~Restore Backup..."),
+        Separator(),
         Item(CMD_EXIT, "E~xit"),
     };
     static const MENUITEMDEF mainMaintenance[] = {
