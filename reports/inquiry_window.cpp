@@ -370,6 +370,25 @@ void PrintChart(HWND hwnd) {
     if (!PrintInquiryChart()) ShowError(hwnd, "The chart could not be printed");
 }
 
+// Asks for the file (a name without ".png" gets it), and whether to replace
+// a file of that name.
+void SaveChart(HWND hwnd) {
+    FILEDLG dialog;
+    dialog.fl = FDS_SAVEAS_DIALOG;
+    dialog.pszTitle = "Save Chart as PNG";
+    dialog.pszFilter = "PNG pictures (*.png)";
+    dialog.pszFile = "Chart.png";
+    if (WinFileDlg(hwnd, &dialog) != DID_OK) return;
+    std::string path = dialog.szFullFile;
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0) path += ".png";
+    if (::access(path.c_str(), F_OK) == 0) {
+        const std::string question = "The file " + path.substr(path.find_last_of('/') + 1) + " exists. Replace it?";
+        if (WinMessageBox(HWND_DESKTOP, hwnd, question.c_str(), "Save Chart", 0, MB_YESNO) != MBID_YES)
+            return;
+    }
+    if (!SaveInquiryChart(path.c_str())) ShowError(hwnd, ("The chart could not be saved as " + path).c_str());
+}
+
 // A click on a part of a bar lists that month's items of that category as a
 // register by category, in place of the chart.
 MRESULT ChartClicked(HWND hwnd, MPARAM mp1, MPARAM mp2) {
@@ -523,6 +542,9 @@ MRESULT Command(HWND hwnd, USHORT command) {
     case CMD_PRINT_REPORT:
         if (InquiryChartShown()) PrintChart(hwnd);
         else PrintReport(hwnd);
+        break;
+    case CMD_SAVE_CHART_PNG:
+        if (InquiryChartShown()) SaveChart(hwnd);
         break;
     case CMD_CHART_SPENDING:
         ShowChart(hwnd, InquiryChart::kSpending);

@@ -49,6 +49,8 @@ MenuList Menus()
         Item(CMD_NEW_FEATURES, "~New Features..."),
         Item(CMD_EXPORT, "~Export..."),
         Separator(),
+        Item(CMD_RESTORE_BACKUP, "~Restore Backup..."),
+        Separator(),
         Item(CMD_EXIT, "E~xit"),
     };
     static const MENUITEMDEF mainMaintenance[] = {
