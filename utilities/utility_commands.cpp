@@ -124,10 +124,14 @@ void CmdStartNewYear() {
         if (HasArchive(AccountDataSetName(app.checkFileName), closing)) {
             RefuseArchivedYear(closing);
         } else if (UserStartsTheYear(closing)) {
-            ShowWaitPointer();
-            // The progress lines say how it went.
-            static_cast<void>(StartNewYear(closing));
-            ShowArrowPointer();
+            // Backed up first, and the undo history emptied after it, as for
+            // every command that replaces a data set.
+            ReplaceDataSets("Start New Year", true, [closing] {
+                ShowWaitPointer();
+                // The progress lines say how it went.
+                static_cast<void>(StartNewYear(closing));
+                ShowArrowPointer();
+            });
         }
     }
     RepaintMainWindow();
