@@ -30,8 +30,8 @@ bool OnlyEndSlotsFrom(const std::vector<unsigned char>& bytes, std::size_t first
 inline Record Check(int number, const char* payee, const char* memo = "") {
     Record r{};
     std::snprintf(r.data(), 5, "%04u", static_cast<unsigned>(number) % 10000u);
-    char key2[31];
-    std::snprintf(key2, sizeof key2, "%-25s%04d", payee, number);
+    char key2[40];
+    std::snprintf(key2, sizeof key2, "%-25.25s%04u", payee, static_cast<unsigned>(number) % 10000u);
     std::memcpy(r.data() + 5, key2, 30);
     std::snprintf(r.data() + 36, 26, "%s", payee);
     std::snprintf(r.data() + 83, 31, "%s", memo);
