@@ -115,7 +115,9 @@ struct PmFileDialogInfo {
     std::vector<std::string> filters;
 };
 PmFileDialogInfo PmFileDialog();
-bool PmAnswerFileDialog(const std::string& path, std::string* why);
+// FILTER, when not empty, is chosen among the dialog's filters first (by its
+// whole text; false when the dialog has no such filter).
+bool PmAnswerFileDialog(const std::string& path, std::string* why, const std::string& filter = {});
 QWidget* PmFileDialogWidget();
 
 // The Qt widgets behind windows, for real input.

@@ -100,7 +100,7 @@ PmFileDialogInfo PmFileDialog() {
     return info;
 }
 
-bool PmAnswerFileDialog(const std::string& path, std::string* why) {
+bool PmAnswerFileDialog(const std::string& path, std::string* why, const std::string& filter) {
     QFileDialog* box = G().fileDialog;
     if (!box) {
         if (why) *why = "no file dialog shows";
@@ -109,6 +109,13 @@ bool PmAnswerFileDialog(const std::string& path, std::string* why) {
     if (path.empty()) {
         box->reject();
         return true;
+    }
+    if (!filter.empty()) {
+        if (!box->nameFilters().contains(ToQt(filter))) {
+            if (why) *why = "no filter " + filter;
+            return false;
+        }
+        box->selectNameFilter(ToQt(filter));
     }
     const QFileInfo file(box->directory(), ToQt(path));
     if (file.isDir()) {

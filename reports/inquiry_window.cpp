@@ -18,6 +18,7 @@
 #include "reports/payee_report.h"
 #include "reports/printout.h"
 #include "reports/register_report.h"
+#include "reports/summary_report.h"
 #include "reports/report_file.h"
 #include "resources/resource.h"
 
@@ -34,7 +35,7 @@ const char kFontFileOnPath[] = "COURIER.FON";
 const int kRowWidth = 80;  // every row is drawn blank-filled to this width, so it covers what it showed
 const LONG kTextLeft = 5;
 
-enum class Shown { kNone, kRegister, kPayee };
+enum class Shown { kNone, kRegister, kPayee, kSummary };
 
 // Lives while inquiry mode lasts.
 struct Inquiry {
@@ -139,6 +140,14 @@ void PutHeader(const PageHeader& header) {
 void PutRegisterHeader() { PutHeader(RegisterHeader(inquiry.order, app.lastDate, 0, ChosenYear())); }
 void PutPayeeHeader() { PutHeader(PayeeHeader(app.lastDate, 0, ChosenYear())); }
 
+// The summary's year: the archived year chosen, else today's.
+int SummaryYear() {
+    if (ChosenYear() != 0) return ChosenYear();
+    DATETIME now{};
+    DosGetDateTime(&now);
+    return now.year;
+}
+
 // Rows are counted from the client's top edge, below the page header when a
 // report is shown.
 void MeasureRows() {
@@ -164,6 +173,7 @@ void RepaintInquiry(HWND hwnd, int first) {
     WinFillRect(inquiry.ps, &inquiry.client, CLR_BACKGROUND);
     if (inquiry.shown == Shown::kPayee) PutPayeeHeader();
     if (inquiry.shown == Shown::kRegister) PutRegisterHeader();
+    if (inquiry.shown == Shown::kSummary) PutHeader(SummaryHeader(app.lastDate, 0, SummaryYear()));
     MeasureRows();
     GpiSetColor(inquiry.ps, CLR_BLACK);
     DrawReportRows(first, inquiry.visibleRows);
@@ -243,6 +253,7 @@ const Selection kSelections[] = {
     {CMD_BY_CATEGORY, Shown::kRegister, RegisterOrder::kCategory},
     {CMD_BY_TAX_ITEM, Shown::kRegister, RegisterOrder::kTaxItem},
     {CMD_PAYEE_INQUIRY, Shown::kPayee, RegisterOrder::kNumber},
+    {CMD_SUMMARY_BY_CATEGORY, Shown::kSummary, RegisterOrder::kNumber},
 };
 
 void ShowError(HWND hwnd, const char* text) {
@@ -270,7 +281,10 @@ void RetrieveReport(HWND hwnd, const Selection& selection) {
     inquiry.order = selection.order;
     IsamFile* archived = ChosenYear() != 0 ? YearChecks(&app.checkSet) : nullptr;
     const int lastLineIndex =
-        selection.shown == Shown::kPayee
+        selection.shown == Shown::kSummary
+            ? WriteSummaryReport(kReportFileName, CollectRegisterItems(YearChecks(&app.checkSet), RegisterOrder::kNumber),
+                                 InquiryCategoryNames(), SummaryYear())
+        : selection.shown == Shown::kPayee
             ? WritePayeeReport(kReportFileName, &app.payeeSet, archived)
             : WriteRegisterReport(kReportFileName, selection.order, YearChecks(&app.checkSet), YearBalance(app.balance));
     DrawProgress("Data retrieval completed...", 2);
@@ -292,6 +306,7 @@ void RetrieveReport(HWND hwnd, const Selection& selection) {
 std::string PrintedReportName(Shown shown, RegisterOrder order) {
     const std::string year = ChosenYear() != 0 ? " " + std::to_string(ChosenYear()) : std::string();
     if (shown == Shown::kPayee) return "Payee Report" + year;
+    if (shown == Shown::kSummary) return "Summary by Category " + std::to_string(SummaryYear());
     std::string title = RegisterOrderTitle(order);  // "(by Date)     "
     title = title.substr(0, title.find(')'));
     if (!title.empty() && title[0] == '(') title.erase(0, 1);
@@ -318,6 +333,7 @@ void PrintReport(HWND hwnd) {
     const bool complete = PrintReportLines(
         inquiry.report, inquiry.lastLineIndex,
         [shown, order](int page) {
+            if (shown == Shown::kSummary) return SummaryHeader(app.lastDate, page, SummaryYear());
             return shown == Shown::kPayee ? PayeeHeader(app.lastDate, page, ChosenYear())
                                           : RegisterHeader(order, app.lastDate, page, ChosenYear());
         },
@@ -500,7 +516,8 @@ void ShowYear(HWND hwnd, USHORT command) {
     WinSetWindowText(app.frameWindow, title);
     if (inquiry.shown == Shown::kNone || inquiry.report == nullptr) return;
     for (const Selection& s : kSelections)
-        if (s.shown == inquiry.shown && (s.shown == Shown::kPayee || s.order == inquiry.order)) return RetrieveReport(hwnd, s);
+        if (s.shown == inquiry.shown && (s.shown != Shown::kRegister || s.order == inquiry.order))
+            return RetrieveReport(hwnd, s);
 }
 
 MRESULT Command(HWND hwnd, USHORT command) {

@@ -7,6 +7,7 @@
 #include "appcore/dialog_utils.h"
 #include "data/records.h"
 #include "data/year_archive.h"
+#include "ledger/account_data.h"
 #include "resources/resource.h"
 
 namespace {
@@ -81,4 +82,11 @@ void CloseYear() {
     if (years.chosen != 0 && years.set.dataSet != nullptr) static_cast<void>(CloseISAM(&years.set));
     years.set = IsamFile{};
     years.chosen = 0;
+}
+
+CategoryNames InquiryCategoryNames() {
+    CategoryNames names{};
+    std::string error;
+    if (!ReadCategoryNames(AccountDataSetName(app.categoryFileName), &names, &error)) names = CategoryNames{};
+    return names;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "isam/isam.h"
+#include "ledger/export_text.h"
 #include "platform/pm.h"
 
 // Names the Year menu's slots after the current account's archives (oldest
@@ -20,3 +21,7 @@ IsamFile* YearChecks(IsamFile* current);
 double YearBalance(double currentBalance);
 // Closes an archive that is open; the current register is chosen again.
 void CloseYear();
+
+// The current account's category names; letters alone when the category
+// data set cannot be read.
+CategoryNames InquiryCategoryNames();

@@ -47,6 +47,7 @@ MenuList Menus()
     static const MENUITEMDEF mainFile[] = {
         Item(CMD_ABOUT, "A~bout Pennant..."),
         Item(CMD_NEW_FEATURES, "~New Features..."),
+        Item(CMD_EXPORT, "~Export..."),
         Separator(),
         Item(CMD_RESTORE_BACKUP, "~Restore Backup..."),
         Separator(),

@@ -63,6 +63,7 @@
 #define CMD_ABOUT 100
 #define CMD_NEW_FEATURES 102
 #define CMD_RESTORE_BACKUP 104    // File > Restore Backup...
+#define CMD_EXPORT 106            // File > Export...: the register as CSV, QIF or a journal
 #define CMD_EXIT 299
 // Maintenance
 #define CMD_START_NEW_YEAR 200

@@ -16,6 +16,7 @@
 #include "reports/inquiry_window.h"
 #include "resources/resource.h"
 #include "shell/bills_due_window.h"
+#include "shell/export_window.h"
 #include "shell/register_pane.h"
 #include "utilities/utility_commands.h"
 
@@ -115,6 +116,7 @@ struct Command {
 const Command kCommands[] = {
     {CMD_ABOUT, CmdAbout, nullptr},
     {CMD_NEW_FEATURES, CmdNewFeatures, nullptr},
+    {CMD_EXPORT, ExportRegisterCommand, nullptr},
     {CMD_EXIT, CmdExit, nullptr},
     {CMD_NEW_ACCOUNT_MASTER, CmdNewAccountMaster, nullptr},
     {CMD_NEW_CHECK_MASTER, CmdNewCheckMaster, nullptr},

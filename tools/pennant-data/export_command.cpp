@@ -7,6 +7,7 @@
 #include "ledger/atomic_file.h"
 #include "ledger/check_register.h"
 #include "ledger/export_text.h"
+#include "data/year_archive.h"
 
 namespace {
 
@@ -61,13 +62,17 @@ int ExportCommand(const std::vector<std::string>& args) {
     ControlRecord control{};
     std::vector<CheckRecord> records;
     CategoryNames names;
-    if (!ReadAccountRecord(accountId, &account, &error) ||
-        !ReadCheckRecords(CheckSetName(account), &control, &records, &error) ||
+    // A closed year is read from its archive; a year not closed is that
+    // year's part of the register.
+    if (!ReadAccountRecord(accountId, &account, &error)) return ExportFailed(error);
+    const bool archived = year && HasArchive(CheckSetName(account), *year);
+    const std::string checks = archived ? ArchiveDataSetName(CheckSetName(account), *year) : CheckSetName(account);
+    if (!ReadCheckRecords(checks, &control, &records, &error) ||
         !ReadCategoryNames(CategorySetName(account), &names, &error))
         return ExportFailed(error);
 
     Register reg = BuildRegister(control, records);
-    if (year) reg = YearOf(reg, *year);
+    if (year && !archived) reg = YearOf(reg, *year);
     if (const std::optional<std::string> refusal = ExportRefusal(reg))
         return ExportFailed("the register cannot be exported: " + *refusal);
 

@@ -252,6 +252,7 @@ bool Answer(Context& c, const Step& s, std::string* saw) {
 bool AnswerFile(Context& c, const Step& s, std::string* saw) {
     c.fileAnswerPending = true;
     c.fileAnswer = s.args[0];
+    c.fileAnswerFilter = s.args.size() > 1 ? s.args[1] : std::string();
     c.fileAnswerLine = s.line;
     if (!PmFileDialog().showing) return true;  // kept for the next file dialog
     bool answered = false;
@@ -536,7 +537,7 @@ bool AnswerPendingFileDialog(Context& c, bool* answered, std::string* saw) {
     PmFileDialogInfo dialog = PmFileDialog();
     if (!c.fileAnswerPending || !dialog.showing) return true;
     PmMarkDrawn();
-    if (!PmAnswerFileDialog(c.fileAnswer, saw)) {
+    if (!PmAnswerFileDialog(c.fileAnswer, saw, c.fileAnswerFilter)) {
         *saw = "the file dialog " + Quote(dialog.title) + " refused " + Quote(c.fileAnswer) + ": " + *saw;
         return false;
     }

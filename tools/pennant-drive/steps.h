@@ -33,7 +33,7 @@ struct Context {
     // An `answer-file` waiting for the next file dialog (its path, "" for
     // Cancel, and its step's line), and the title of the last dialog answered.
     bool fileAnswerPending = false;
-    std::string fileAnswer;
+    std::string fileAnswer, fileAnswerFilter;
     int fileAnswerLine = 0;
     std::string lastFileDialogTitle;
 };

@@ -52,7 +52,7 @@ const Verb kVerbs[] = {
      "the scroll action must be up, down, pageup, pagedown or to N"},
     {"press", "BUTTON", kRunning | kOverMessageBox, kInput | kMarksDrawn, Press},
     {"answer", "BUTTON", kEvenOverBox, kInput, Answer},
-    {"answer-file", "PATH", kRunning, kInput, AnswerFile},
+    {"answer-file", "PATH [FILTER]", kRunning, kInput, AnswerFile},
     // Expectations on the window and its controls
     {"expect", "ID TEXT", kRunning, kToWindow, ExpectText},
     {"expect-title", "TEXT", kRunning, kToWindow, ExpectTitle},
