@@ -96,6 +96,8 @@ void ShowInquiryChart(HWND client, InquiryChart kind, IsamFile* checks, double b
 
 bool InquiryChartShown() { return state.shown; }
 
+InquiryChart ShownInquiryChart() { return state.kind; }
+
 void HideInquiryChart() {
     if (state.chart != NULLHANDLE) WinShowWindow(state.chart, FALSE);
     state.shown = false;
