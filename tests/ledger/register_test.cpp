@@ -52,7 +52,7 @@ TEST(Register, TwoDigitYearsOrderAcrossTheCentury) {
 
 TEST(Register, CentsAreExactOverManyItems) {
     // 0.10 added 9,999 times as doubles drifts; in cents it is exact.
-    std::vector<ItemSpec> specs;
+    std::vector<ItemShape> specs;
     for (int n = 1; n <= 9999; ++n) specs.push_back({n, "03/01/26", "Penny", 0.10, true});
     double stored = 0;
     for (int n = 1; n <= 9999; ++n) stored += 0.10;

@@ -12,7 +12,7 @@ namespace {
 // Twenty checks, 101 to 120, one a day in January, the even ones cleared;
 // WITHOUT left out, EXTRA (a number) added on January 21.
 Register Twenty(int without = 0, int extra = 0) {
-    std::vector<ItemSpec> specs;
+    std::vector<ItemShape> specs;
     double balance = 0;
     for (int day = 1; day <= 20 + (extra ? 1 : 0); ++day) {
         const int number = day == 21 ? extra : 100 + day;
