@@ -36,11 +36,11 @@ inline CheckRecord MakeRecord(const ItemShape& shape) {
                                    .tax = shape.tax});
 }
 
-inline Register MakeRegister(double controlBalance, const std::vector<ItemShape>& specs,
+inline Register MakeRegister(double controlBalance, const std::vector<ItemShape>& shapes,
                              const char* controlDate = "01/02/26") {
     ControlRecord control = testsupport::MakeControl(controlBalance, 7, 105, controlDate);
     std::vector<CheckRecord> records{control};
-    for (const ItemShape& shape : specs) records.push_back(MakeRecord(spec));
+    for (const ItemShape& shape : shapes) records.push_back(MakeRecord(shape));
     return BuildRegister(control, records);
 }
 

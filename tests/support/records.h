@@ -13,7 +13,7 @@
 
 namespace testsupport {
 
-struct CheckSpec {
+struct CheckShape {
     int number = 0;
     std::string_view payee;
     double amount = 0.0;
@@ -28,18 +28,18 @@ struct CheckSpec {
 
 // An item with both keys formed from its number and payee; fails the test
 // when the number cannot be a key.
-inline CheckRecord MakeCheck(const CheckSpec& spec) {
+inline CheckRecord MakeCheck(const CheckShape& shape) {
     CheckRecord item{};
-    CopyText(item.payee, spec.payee);
-    EXPECT_TRUE(BuildItemKeys(item, spec.number)) << spec.number;
-    CopyText(item.date, spec.date);
-    CopyText(item.memo, spec.memo);
-    item.amount = spec.amount;
-    item.category = spec.category;
-    item.isCredit = spec.credit ? 1 : 0;
-    item.cleared = spec.cleared ? 1 : 0;
-    item.voided = spec.voided ? 1 : 0;
-    item.taxItem = spec.tax ? 1 : 0;
+    CopyText(item.payee, shape.payee);
+    EXPECT_TRUE(BuildItemKeys(item, shape.number)) << shape.number;
+    CopyText(item.date, shape.date);
+    CopyText(item.memo, shape.memo);
+    item.amount = shape.amount;
+    item.category = shape.category;
+    item.isCredit = shape.credit ? 1 : 0;
+    item.cleared = shape.cleared ? 1 : 0;
+    item.voided = shape.voided ? 1 : 0;
+    item.taxItem = shape.tax ? 1 : 0;
     return item;
 }
 
