@@ -11,6 +11,7 @@
 #include "data/records.h"
 #include "isam/file_seam.h"
 #include "isam/file_status.h"
+#include "undo/history.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ private:
 }  // namespace
 
 int16_t CreateAccountMaster() {
+    // A data set made from nothing is no step of the undo history.
+    const undo::Hold hold;
     BeginProgress();
     ProgressLine("Creating new account data set...");
     NewDataSet fresh(kAccountMasterName);
@@ -102,6 +105,8 @@ int16_t CreateAccountMaster() {
 }
 
 int16_t CreateCheckSet() {
+    // A data set made from nothing is no step of the undo history.
+    const undo::Hold hold;
     BeginProgress();
     ProgressLine("Creating new checks data set...");
     NewDataSet fresh(AccountDataSetName(app.checkFileName));
@@ -130,6 +135,8 @@ int16_t CreateCheckSet() {
 }
 
 int16_t CreateCategorySet() {
+    // A data set made from nothing is no step of the undo history.
+    const undo::Hold hold;
     BeginProgress();
     ProgressLine("Creating new category data set...");
     NewDataSet fresh(AccountDataSetName(app.categoryFileName));
@@ -186,6 +193,8 @@ int16_t LoadPayeeOf(IsamFile* payees, const CheckRecord& item) {
 }  // namespace
 
 int16_t CreatePayeeSet() {
+    // A data set made from nothing is no step of the undo history.
+    const undo::Hold hold;
     BeginProgress();
     ProgressLine("Creating new payee data set...");
     NewDataSet fresh(AccountDataSetName(app.payeeFileName));

@@ -9,6 +9,7 @@
 #include "data/host_path.h"
 #include "data/records.h"
 #include "isam/file_seam.h"
+#include "undo/history.h"
 
 namespace {
 
@@ -162,6 +163,8 @@ void ShowLibraryError(int16_t status) {
 }
 
 bool OpenAccount(const char* id, OpenAccountAt at) {
+    // Making an account current (and its missing data sets) is no step.
+    const undo::Hold hold;
     if (!ReadAccount(id, at)) return false;
     TakeAccountNames();
     LoadControlRecord();

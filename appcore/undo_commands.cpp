@@ -26,6 +26,8 @@ std::string Stamp(bool withTime) {
     return text;
 }
 
+// The data sets the main window names now, when the account master cannot
+// be read.
 std::vector<std::string> CurrentDataSets() {
     return {kAccountMasterName, AccountDataSetName(app.checkFileName), AccountDataSetName(app.payeeFileName),
             AccountDataSetName(app.categoryFileName)};
@@ -83,15 +85,93 @@ void ShowItem(HWND menu, USHORT id, const char* verb, const std::string& label) 
     WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(id, TRUE), MPFROM2SHORT(MIA_DISABLED, label.empty() ? MIA_DISABLED : 0));
 }
 
+// The list of File > Restore Backup...: the backups, newest first, on the
+// selection list's template.
+struct RestoreList {
+    std::vector<std::string> backups;
+    std::string chosen;
+};
+
+RestoreList restoreList;
+
+MRESULT InitRestoreDialog(HWND hwnd) {
+    WinSetWindowText(hwnd, "Restore Backup");
+    WinSetActiveWindow(HWND_DESKTOP, hwnd);
+    for (const std::string& backup : restoreList.backups)
+        WinSendDlgItemMsg(hwnd, IDC_SELECT_LIST, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(backup.c_str()));
+    WinSendDlgItemMsg(hwnd, IDC_SELECT_LIST, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));
+    return MRFROMLONG(TRUE);
+}
+
+void ChooseBackup(HWND hwnd) {
+    const SHORT index = static_cast<SHORT>(
+        SHORT1FROMMR(WinSendDlgItemMsg(hwnd, IDC_SELECT_LIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID)));
+    restoreList.chosen.clear();
+    if (index >= 0 && static_cast<std::size_t>(index) < restoreList.backups.size())
+        restoreList.chosen = restoreList.backups[static_cast<std::size_t>(index)];
+    WinDismissDlg(hwnd, 0);
+}
+
+MRESULT EXPENTRY RESTOREDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+    case WM_INITDLG:
+        return InitRestoreDialog(hwnd);
+    case WM_CONTROL:
+        if (SHORT2FROMMP(mp1) == LN_ENTER) ChooseBackup(hwnd);
+        return MRFROMLONG(0);
+    case WM_COMMAND:
+        if (SHORT1FROMMP(mp1) == IDC_OK) ChooseBackup(hwnd);
+        else if (SHORT1FROMMP(mp1) == IDC_CANCEL || SHORT1FROMMP(mp1) == IDC_EXIT) {
+            restoreList.chosen.clear();
+            WinDismissDlg(hwnd, 0);
+        }
+        return MRFROMLONG(0);
+    default:
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+// After a restore the account master and the account's running values are
+// read again.
+void ReopenAccount() {
+    if (OpenISAM(&app.accountSet, kAccountMasterName) != ISAM_OK) return;
+    const std::string id(FieldText(app.currentAccountId));
+    if (!OpenAccount(id.c_str(), OpenAccountAt::kChangeAccounts)) OpenAccount("0", OpenAccountAt::kStartUp);
+    static_cast<void>(CloseISAM(&app.accountSet));
+}
+
 }  // namespace
+
+void RestoreBackupCommand() {
+    if (RefuseWhileWindowsOpen()) return;
+    restoreList.backups = undo::ListBackups();
+    restoreList.chosen.clear();
+    if (restoreList.backups.empty()) {
+        ErrorText("There is no backup to restore");
+        return;
+    }
+    WinDlgBox(HWND_DESKTOP, app.clientWindow, RESTOREDLGPROC, NULLHANDLE, DLG_SELECT, nullptr);
+    WinSetActiveWindow(HWND_DESKTOP, app.frameWindow);
+    if (restoreList.chosen.empty()) return;
+    const std::string chosen = restoreList.chosen;
+    const std::string question = "This replaces the data sets with those of the backup \"" + chosen +
+                                 "\". A backup of them as they are now is kept. Are you sure?";
+    if (!AskImportant(question.c_str())) return;
+    ReplaceDataSets("Restore", true, [&chosen] {
+        const std::string why = undo::RestoreBackup(chosen);
+        if (!why.empty()) ErrorText("The backup could not be restored: " + why);
+        ReopenAccount();
+    });
+    RepaintMainWindow();
+}
 
 void StartUndoHistory() {
     const int16_t status = undo::StartHistory();
     if (status != ISAM_OK) ShowLibraryError(status);
-    if (!undo::BackedUpOn(Stamp(false))) {
-        const std::string why = undo::MakeBackup(Stamp(true), "Daily", EveryDataSet());
-        if (!why.empty()) ErrorText("The day's backup could not be made: " + why);
-    }
+    // The day's backup is tried again at the next start when it cannot be
+    // made now (a full disk); start-up goes on without a word, as nothing
+    // is about to be replaced.
+    if (!undo::BackedUpOn(Stamp(false))) static_cast<void>(undo::MakeBackup(Stamp(true), "Daily", EveryDataSet()));
     ShowUndoMenu();
 }
 
@@ -109,7 +189,7 @@ void ShowUndoMenu() {
 }
 
 bool ReplaceDataSets(const char* command, bool emptyHistory, const std::function<void()>& replace) {
-    const std::string why = undo::MakeBackup(Stamp(true), command, CurrentDataSets());
+    const std::string why = undo::MakeBackup(Stamp(true), command, EveryDataSet());
     if (!why.empty()) {
         ErrorText(std::string("No backup could be made, so ") + command + " was not run: " + why);
         return false;

@@ -303,7 +303,8 @@ void ErrorISAM(int16_t status, char* text);
 // data set's name (as first given to OpenISAM), its key-1 value and the
 // record's bytes before and after (before is null for a store, after for a
 // delete); BEFORESYNC is called at the start of every SyncISAM, so that what
-// it writes belongs to the message that is ending. Both may call the
+// it writes belongs to the message that is ending; a status other than 0 it
+// returns is SyncISAM's when the sync itself succeeded. Both may call the
 // library. Null pointers stop the watching.
 struct IsamChange {
     const char* name;
@@ -313,4 +314,4 @@ struct IsamChange {
     const void* before;
     const void* after;
 };
-void WatchChangesISAM(void (*onChange)(const IsamChange* change), void (*beforeSync)());
+void WatchChangesISAM(void (*onChange)(const IsamChange* change), int16_t (*beforeSync)());

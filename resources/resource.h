@@ -36,6 +36,7 @@
 #define IDSUB_CORRECT 9005
 #define IDSUB_BALANCE 9006
 #define IDSUB_SELECT 9007
+#define IDSUB_YEAR 9020
 
 // ---- Dialog templates ----------------------------------------------------------------
 
@@ -61,6 +62,7 @@
 // File
 #define CMD_ABOUT 100
 #define CMD_NEW_FEATURES 102
+#define CMD_RESTORE_BACKUP 104    // File > Restore Backup...
 #define CMD_EXIT 299
 // Maintenance
 #define CMD_START_NEW_YEAR 200
@@ -115,6 +117,10 @@
 #define CMD_BY_CREDIT_DEBIT 715
 #define CMD_BY_CATEGORY 720
 #define CMD_PAYEE_INQUIRY 730
+#define CMD_SUMMARY_BY_CATEGORY 735  // Select > Summary by Category
+#define CMD_YEAR_CURRENT 740         // Year > Current: the register as it is
+#define CMD_YEAR_ARCHIVED 741        // Year > each archived year, oldest first: 741 on
+#define ARCHIVED_YEAR_SLOTS 20       // ... at most this many (741 to 760)
 #define CMD_PRINT_REPORT 920
 #define CMD_CHART_SPENDING 736    // Select > Chart: Spending by Category
 #define CMD_CHART_BALANCE 737     // Select > Chart: Balance over Time

@@ -141,6 +141,7 @@ const Command kCommands[] = {
     {CMD_START_NEW_YEAR, CmdStartNewYear, nullptr},
     {CMD_REBUILD_PAYEE_BALANCES, CmdRebuildPayeeBalances, nullptr},
     {CMD_UNDO, UndoCommand, nullptr},
+    {CMD_RESTORE_BACKUP, RestoreBackupCommand, nullptr},
     {CMD_REDO, RedoCommand, nullptr},
 };
 

@@ -99,6 +99,8 @@ std::string MakeBackup(const std::string& stamp, const std::string& command, con
     if (why.empty() && !SyncPath(kBackupFolder, O_RDONLY | O_DIRECTORY)) why = std::string(kBackupFolder) + ": " + std::strerror(errno);
     if (!why.empty()) {
         fs::remove_all(folder, error);
+        // The file is named within the backup, whose folder is gone.
+        if (why.rfind(folder + "/", 0) == 0) why.erase(0, folder.size() + 1);
         return why;
     }
     PruneBackups();

@@ -122,34 +122,36 @@ int16_t WriteStep(int step, const std::vector<RecordChange>& changes) {
 }
 
 // Called as the message ends, before its sync: the step goes to the disk
-// with the changes it describes.
-void BeforeSync() {
-    if (history.holds > 0 || history.pending.empty()) return;
+// with the changes it describes. A step that cannot be written is not kept,
+// and its status goes to the sync's caller, which says it.
+int16_t BeforeSync() {
+    if (history.holds > 0 || history.pending.empty()) return ISAM_OK;
     std::vector<RecordChange> changes;
     changes.swap(history.pending);
     std::erase_if(changes, [](const RecordChange& c) { return c.before == c.after; });
-    if (changes.empty() || changes.size() > kMostParts) return;
+    if (changes.empty() || changes.size() > kMostParts) return ISAM_OK;
     const Hold hold;
     // A new step ends what could be redone.
     for (int step = history.last; step > history.cursor; --step) {
-        if (DeleteStep(step) != ISAM_OK) return;
+        if (const int16_t status = DeleteStep(step)) return status;
         history.last = step - 1;
     }
     const int step = history.last + 1;
-    if (WriteStep(step, changes) != ISAM_OK) {
+    if (const int16_t status = WriteStep(step, changes)) {
         static_cast<void>(DeleteStep(step));
         for (int part = 1; part <= static_cast<int>(changes.size()); ++part) {
             HistoryRecord record{};
             MakeKey(step, part, record.key);
             static_cast<void>(DeleteISAM(&history.set, &record));
         }
-        return;
+        return status;
     }
     history.last = history.cursor = step;
     while (history.last - history.first + 1 > kStepsKept) {
-        if (DeleteStep(history.first) != ISAM_OK) break;
+        if (const int16_t status = DeleteStep(history.first)) return status;
         ++history.first;
     }
+    return ISAM_OK;
 }
 
 // Reads which steps the data set keeps.

@@ -16,7 +16,7 @@ using namespace isam;
 namespace {
 
 void (*changeWatcher)(const IsamChange*) = nullptr;
-void (*syncWatcher)() = nullptr;
+int16_t (*syncWatcher)() = nullptr;
 
 void Report(const IsamDataSet& d, const unsigned char* before, const unsigned char* after) {
     if (changeWatcher == nullptr) return;
@@ -257,8 +257,9 @@ int16_t Close(IsamFile* file) {
 // The end of a message: its changes whole on the disk, with every other
 // write (the repair of a file cut short).
 int16_t Sync() {
-    if (syncWatcher != nullptr) syncWatcher();
-    return JournalEndMessage();
+    const int16_t watched = syncWatcher != nullptr ? syncWatcher() : int16_t{ISAM_OK};
+    const int16_t status = JournalEndMessage();
+    return status != ISAM_OK ? status : watched;
 }
 
 // No exception leaves the library: memory running short is a status.
@@ -337,7 +338,7 @@ int16_t SyncISAM() {
     return Guarded([&] { return Sync(); });
 }
 
-void WatchChangesISAM(void (*onChange)(const IsamChange* change), void (*beforeSync)()) {
+void WatchChangesISAM(void (*onChange)(const IsamChange* change), int16_t (*beforeSync)()) {
     changeWatcher = onChange;
     syncWatcher = beforeSync;
 }

@@ -25,13 +25,14 @@ fi
 # account at data sets that do not exist, typing new file names into Update
 # Accounts; that is the user's setting, not damage, so the account master's
 # list of names is not the measure.) A file an operation built under a name
-# of its own must be gone.
+# of its own must be gone. The undo history and the backups are the
+# program's own and no data sets of the user's.
 names=()
 while IFS= read -r file; do
   name="${file#./}"
   name="${name%.IDT}"
   names+=("${name//\//\\}")
-done < <(cd "$base/work" && find . -name '*.IDT' | sort)
+done < <(cd "$base/work" && find . -path ./Backups -prune -o -name '*.IDT' ! -path ./Undo.IDT -print | sort)
 leftovers=$(printf '%s\n' "${names[@]}" | grep '\(^\|\\\)~' || true)
 if [ -n "$leftovers" ]; then
   echo "fuzz_run: left behind: $leftovers (kept in $base)"

@@ -8,6 +8,7 @@
 #include "data/records.h"
 #include "ledger/check_register.h"
 #include "ledger/export_text.h"
+#include "support/records.h"
 
 struct ItemSpec {
     int number;
@@ -23,24 +24,21 @@ struct ItemSpec {
 };
 
 inline CheckRecord MakeRecord(const ItemSpec& spec) {
-    CheckRecord record{};
-    CopyText(record.payee, spec.payee);
-    (void)BuildItemKeys(record, spec.number);
-    CopyText(record.date, spec.date);
-    record.amount = spec.amount;
-    CopyText(record.memo, spec.memo);
-    record.category = spec.category;
-    record.isCredit = spec.credit ? 1 : 0;
-    record.cleared = spec.cleared || spec.voided ? 1 : 0;  // voiding marks an item cleared
-    record.voided = spec.voided ? 1 : 0;
-    record.taxItem = spec.tax ? 1 : 0;
-    return record;
+    return testsupport::MakeCheck({.number = spec.number,
+                                   .payee = spec.payee,
+                                   .amount = spec.amount,
+                                   .date = spec.date,
+                                   .credit = spec.credit,
+                                   .cleared = spec.cleared || spec.voided,  // voiding marks an item cleared
+                                   .voided = spec.voided,
+                                   .category = spec.category,
+                                   .memo = spec.memo,
+                                   .tax = spec.tax});
 }
 
 inline Register MakeRegister(double controlBalance, const std::vector<ItemSpec>& specs,
                              const char* controlDate = "01/02/26") {
-    ControlRecord control = NewControlRecord(controlDate);
-    SetControlTotals(control, controlBalance, 7, 105);
+    ControlRecord control = testsupport::MakeControl(controlBalance, 7, 105, controlDate);
     std::vector<CheckRecord> records{control};
     for (const ItemSpec& spec : specs) records.push_back(MakeRecord(spec));
     return BuildRegister(control, records);

@@ -161,6 +161,8 @@ TEST(Resources, MainMenuCarriesTheWholeCommandTable)
               "  100 A~bout Pennant...\n"
               "  102 ~New Features...\n"
               "  ----\n"
+              "  104 ~Restore Backup...\n"
+              "  ----\n"
               "  299 E~xit\n"
               "~Maintenance\n"
               "  200 Start New ~Year\n"

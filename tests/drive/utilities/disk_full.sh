@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The disk fills part way through Re~org Check Data Set: the progress lines
-# say so, and the register, its control record and the status line stay as
-# they were. No file may grow beyond 16 KiB while the program runs; the
+# The disk is full when Re~org Check Data Set would begin: the backup it
+# makes first cannot be written, so it says so and does not run, and the
+# register, its control record and the status line stay as they were. No file may grow beyond 16 KiB while the program runs; the
 # register of 300 checks is made before that, so the new data set cannot
 # hold it. Usage: disk_full.sh PENNANT-DRIVE PENNANT-DATA
 set -euo pipefail
