@@ -48,7 +48,7 @@ bool ReadHelpPart(SHORT page, SHORT part) {
     return ReadISAM(&help.set, 1, key, &help.record) == ISAM_OK;
 }
 
-// Reads page PAGE (part 1 and the optional part 2) into the text.
+// Reads page PAGE (its first record and the optional second one) into the text.
 bool ReadHelpPage(SHORT page) {
     if (!ReadHelpPart(page, 1)) return false;
     std::snprintf(help.text, sizeof help.text, "%s", std::string(FieldText(help.record.text)).c_str());

@@ -73,7 +73,8 @@ protected:
         painter->setPen(Qt::black);
         if (!data_.emptyText.empty()) {
             QFont f = font();
-            f.setPointSizeF(f.pointSizeF() * 1.4);
+            if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * 1.4);
+            else f.setPixelSize(f.pixelSize() * 7 / 5);
             painter->setFont(f);
             painter->drawText(sceneRect(), Qt::AlignCenter, QString::fromStdString(data_.emptyText));
         } else if (bars_ != nullptr) {

@@ -174,6 +174,10 @@ HWND PmControl(HWND top, ULONG id) {
         if (Window* w = Find(c); w && w->id == id && w->kind != Kind::Menu && w->kind != Kind::Client &&
                                  !(t->kind == Kind::Frame && w->id == FID_VERTSCROLL))
             return c;
+    // A chart over a frame's client window counts as the frame's control.
+    if (Window* client = t->kind == Kind::Frame ? Find(t->client) : nullptr)
+        for (HWND c : client->children)
+            if (Window* w = Find(c); w && w->id == id && w->kind == Kind::Chart) return c;
     return 0;
 }
 

@@ -105,7 +105,6 @@ void ShowImportRefusal(const std::string& why) {
     WinMessageBox(HWND_DESKTOP, app.clientWindow, why.c_str(), kTitle, 0, MB_OK | MB_ICONEXCLAMATION);
 }
 
-#ifdef FDS_OPEN_DIALOG
 bool AskStatementFile(std::string* path) {
     FILEDLG dialog;
     dialog.fl = FDS_OPEN_DIALOG;
@@ -115,7 +114,3 @@ bool AskStatementFile(std::string* path) {
     *path = dialog.szFullFile;
     return !path->empty();
 }
-#else
-// The window layer has no file dialog yet: nothing can be chosen.
-bool AskStatementFile(std::string*) { return false; }
-#endif

@@ -182,11 +182,18 @@ void DisableChanges(HWND hwnd) {
         EnableControl(hwnd, id, false);
 }
 
+// The outcome in the status line; one too long for it (a failure with the
+// library's text) is shown whole in a message box as well.
+void ShowImportOutcome(HWND hwnd, const std::string& message) {
+    ShowStatus(hwnd, window.statusText, message.c_str());
+    if (message.size() > sizeof window.statusText - 1) ShowImportRefusal(message);
+}
+
 void ImportLines(HWND hwnd) {
     if (window.imported) return;
     ApplyResult result;
     if (!FinishImport(&window.session, app.lastDate, &result)) {
-        ShowStatus(hwnd, window.statusText, result.message.c_str());
+        ShowImportOutcome(hwnd, result.message);
         return;
     }
     window.result = result;
@@ -196,7 +203,7 @@ void ImportLines(HWND hwnd) {
     app.nextCheckNumber = static_cast<SHORT>(result.nextCheckNumber);
     RefreshLines(hwnd);
     WinSetDlgItemText(hwnd, IDC_IMPORT_BALANCING, BalancingLine(window.session).c_str());
-    ShowStatus(hwnd, window.statusText, result.message.c_str());
+    ShowImportOutcome(hwnd, result.message);
     DisableChanges(hwnd);
     FocusControl(hwnd, IDC_EXIT);
     RepaintMainWindow();  // the balance and the register follow

@@ -14,6 +14,7 @@
 #include "appcore/help_dialog.h"
 #include "appcore/open_account.h"
 #include "reports/inquiry_charts.h"
+#include "reports/inquiry_years.h"
 #include "reports/payee_report.h"
 #include "reports/printout.h"
 #include "reports/register_report.h"
@@ -135,8 +136,8 @@ void PutHeader(const PageHeader& header) {
     inquiry.client.yTop -= 4 * lh;
 }
 
-void PutRegisterHeader() { PutHeader(RegisterHeader(inquiry.order, app.lastDate, 0)); }
-void PutPayeeHeader() { PutHeader(PayeeHeader(app.lastDate, 0)); }
+void PutRegisterHeader() { PutHeader(RegisterHeader(inquiry.order, app.lastDate, 0, ChosenYear())); }
+void PutPayeeHeader() { PutHeader(PayeeHeader(app.lastDate, 0, ChosenYear())); }
 
 // Rows are counted from the client's top edge, below the page header when a
 // report is shown.
@@ -187,6 +188,7 @@ MRESULT StartInquiry(HWND hwnd) {
     OpenReportDataSets();
     SetFrameMenu(IDM_INQUIRY);
     SetMenuItemEnabled(inquiry.menu, CMD_PRINT_REPORT, 0);
+    PrepareYearMenu(inquiry.menu);
     WinSetWindowText(app.frameWindow, "Inquiry");
     inquiry.ps = WinGetPS(hwnd);
     SelectInquiryFont();
@@ -207,6 +209,7 @@ MRESULT LeaveInquiry(HWND hwnd) {
     WinPostMsg(ScrollBar(), SBM_SETSCROLLBAR, MPFROMSHORT(0), MPFROM2SHORT(0, 1));
     if (inquiry.checksOpen) CloseISAM(&app.checkSet);
     if (inquiry.payeesOpen) CloseISAM(&app.payeeSet);
+    CloseYear();
     if (inquiry.report != nullptr) std::fclose(inquiry.report);
     ::unlink(kReportFileName);
     DestroyInquiryChart();
@@ -265,9 +268,11 @@ void RetrieveReport(HWND hwnd, const Selection& selection) {
 
     inquiry.shown = selection.shown;
     inquiry.order = selection.order;
-    const int lastLineIndex = selection.shown == Shown::kPayee
-                                  ? WritePayeeReport(kReportFileName, &app.payeeSet)
-                                  : WriteRegisterReport(kReportFileName, selection.order, &app.checkSet, app.balance);
+    IsamFile* archived = ChosenYear() != 0 ? YearChecks(&app.checkSet) : nullptr;
+    const int lastLineIndex =
+        selection.shown == Shown::kPayee
+            ? WritePayeeReport(kReportFileName, &app.payeeSet, archived)
+            : WriteRegisterReport(kReportFileName, selection.order, YearChecks(&app.checkSet), YearBalance(app.balance));
     DrawProgress("Data retrieval completed...", 2);
     if (lastLineIndex >= 0) {
         inquiry.lastLineIndex = lastLineIndex;
@@ -285,11 +290,12 @@ void RetrieveReport(HWND hwnd, const Selection& selection) {
 // What a printout is called after the account's name: "Payee Report", or
 // "Check Register by Date" and so on.
 std::string PrintedReportName(Shown shown, RegisterOrder order) {
-    if (shown == Shown::kPayee) return "Payee Report";
+    const std::string year = ChosenYear() != 0 ? " " + std::to_string(ChosenYear()) : std::string();
+    if (shown == Shown::kPayee) return "Payee Report" + year;
     std::string title = RegisterOrderTitle(order);  // "(by Date)     "
     title = title.substr(0, title.find(')'));
     if (!title.empty() && title[0] == '(') title.erase(0, 1);
-    return title.empty() ? "Check Register" : "Check Register " + title;
+    return (title.empty() ? "Check Register" : "Check Register " + title) + year;
 }
 
 void PrintReport(HWND hwnd) {
@@ -312,7 +318,8 @@ void PrintReport(HWND hwnd) {
     const bool complete = PrintReportLines(
         inquiry.report, inquiry.lastLineIndex,
         [shown, order](int page) {
-            return shown == Shown::kPayee ? PayeeHeader(app.lastDate, page) : RegisterHeader(order, app.lastDate, page);
+            return shown == Shown::kPayee ? PayeeHeader(app.lastDate, page, ChosenYear())
+                                          : RegisterHeader(order, app.lastDate, page, ChosenYear());
         },
         [printer, &written](std::string_view bytes) {
             ULONG count = 0;
@@ -345,6 +352,25 @@ void ShowChart(HWND hwnd, InquiryChart kind) {
 void PrintChart(HWND hwnd) {
     NamePrintJob("Chart");
     if (!PrintInquiryChart()) ShowError(hwnd, "The chart could not be printed");
+}
+
+// Asks for the file (a name without ".png" gets it), and whether to replace
+// a file of that name.
+void SaveChart(HWND hwnd) {
+    FILEDLG dialog;
+    dialog.fl = FDS_SAVEAS_DIALOG;
+    dialog.pszTitle = "Save Chart as PNG";
+    dialog.pszFilter = "PNG pictures (*.png)";
+    dialog.pszFile = "Chart.png";
+    if (WinFileDlg(hwnd, &dialog) != DID_OK) return;
+    std::string path = dialog.szFullFile;
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0) path += ".png";
+    if (::access(path.c_str(), F_OK) == 0) {
+        const std::string question = "The file " + path.substr(path.find_last_of('/') + 1) + " exists. Replace it?";
+        if (WinMessageBox(HWND_DESKTOP, hwnd, question.c_str(), "Save Chart", 0, MB_YESNO) != MBID_YES)
+            return;
+    }
+    if (!SaveInquiryChart(path.c_str())) ShowError(hwnd, ("The chart could not be saved as " + path).c_str());
 }
 
 // A click on a part of a bar lists that month's items of that category as a
@@ -464,8 +490,25 @@ MRESULT Key(HWND hwnd, USHORT flags, USHORT virtualKey) {
     return MRFROMLONG(0);
 }
 
+// Another year: the title names it, and the report shown is retrieved again
+// from that year.
+void ShowYear(HWND hwnd, USHORT command) {
+    if (!ChooseYear(inquiry.menu, command)) ShowError(hwnd, "The archive of that year could not be opened");
+    char title[32];
+    if (ChosenYear() != 0) std::snprintf(title, sizeof title, "Inquiry %d", ChosenYear());
+    else std::snprintf(title, sizeof title, "Inquiry");
+    WinSetWindowText(app.frameWindow, title);
+    if (inquiry.shown == Shown::kNone || inquiry.report == nullptr) return;
+    for (const Selection& s : kSelections)
+        if (s.shown == inquiry.shown && (s.shown == Shown::kPayee || s.order == inquiry.order)) return RetrieveReport(hwnd, s);
+}
+
 MRESULT Command(HWND hwnd, USHORT command) {
     if (!inquiry.active) return MRFROMLONG(0);
+    if (command >= CMD_YEAR_CURRENT && command < CMD_YEAR_ARCHIVED + ARCHIVED_YEAR_SLOTS) {
+        ShowYear(hwnd, command);
+        return MRFROMLONG(0);
+    }
     for (const Selection& s : kSelections) {
         if (s.command != command) continue;
         RetrieveReport(hwnd, s);
@@ -482,6 +525,9 @@ MRESULT Command(HWND hwnd, USHORT command) {
     case CMD_PRINT_REPORT:
         if (InquiryChartShown()) PrintChart(hwnd);
         else PrintReport(hwnd);
+        break;
+    case CMD_SAVE_CHART_PNG:
+        if (InquiryChartShown()) SaveChart(hwnd);
         break;
     case CMD_CHART_SPENDING:
         ShowChart(hwnd, InquiryChart::kSpending);

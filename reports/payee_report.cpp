@@ -1,6 +1,7 @@
 #include "reports/payee_report.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "data/records.h"
@@ -19,12 +20,30 @@ std::string FormatPayeeLine(const PayeeRecord& payee) {
 
 }  // namespace
 
-int WritePayeeReport(const char* path, IsamFile* payees) {
+int WritePayeeReport(const char* path, IsamFile* payees) { return WritePayeeReport(path, payees, nullptr); }
+
+int WritePayeeReport(const char* path, IsamFile* payees, IsamFile* yearItems) {
+    std::map<std::string, double, std::less<>> paid;
+    if (yearItems != nullptr) {
+        CheckRecord item{};
+        if (ReadFirstISAM(yearItems, 1, "", &item) == ISAM_OK) {
+            while (ReadNextISAM(yearItems, 1, &item) == ISAM_OK) {
+                const std::string_view name = FieldText(item.payee);
+                if (item.voided != 0 || name.empty() || name[0] == '.') continue;
+                double& sum = paid[std::string(name)];
+                sum = AddCents(sum, item.amount);
+            }
+        }
+    }
     ReportLineWriter report(path);
     double total = 0.0;
     PayeeRecord payee{};
     if (ReadFirstISAM(payees, 1, "", &payee) == ISAM_OK) {
         while (ReadNextISAM(payees, 1, &payee) == ISAM_OK) {
+            if (yearItems != nullptr) {
+                const auto found = paid.find(FieldText(payee.payeeName));
+                payee.paidToDate = found == paid.end() ? 0.0 : found->second;
+            }
             total = AddCents(total, payee.paidToDate);
             report.Append(FormatPayeeLine(payee), kReportBlack);
         }
@@ -37,11 +56,11 @@ int WritePayeeReport(const char* path, IsamFile* payees) {
     return report.Finish();
 }
 
-PageHeader PayeeHeader(const char* lastDate, int page) {
+PageHeader PayeeHeader(const char* lastDate, int page, int year) {
     const std::string pagePart = page == 0 ? std::string(" N/A") : std::to_string(page);
     PageHeader header;
-    header.title = std::string("Date:") + lastDate + "                    Payee Report            " +
-                   "           Page:" + pagePart;
+    const std::string name = year == 0 ? "Payee Report            " : "Payee Report " + std::to_string(year) + "       ";
+    header.title = std::string("Date:") + lastDate + "                    " + name + "           Page:" + pagePart;
     header.columns = "Payee Name                  Amt Paid Description";
     header.rule = std::string(80, '-');
     return header;

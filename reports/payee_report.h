@@ -17,6 +17,10 @@
 // case. The report's last line index, or -1 when the file could not be
 // written.
 int WritePayeeReport(const char* path, IsamFile* payees);
+// The same for an archived year: each payee's amount is what the items of
+// YEARITEMS paid it (items not void, pseudo-payees never counted).
+int WritePayeeReport(const char* path, IsamFile* payees, IsamFile* yearItems);
 
 // The payee page header; PAGE 0 is the screen (" N/A"), else "%d".
-PageHeader PayeeHeader(const char* lastDate, int page);
+// YEAR (an archived year, 0 for none) follows "Payee Report".
+PageHeader PayeeHeader(const char* lastDate, int page, int year = 0);

@@ -314,7 +314,7 @@ int WriteRegisterReport(const char* path, RegisterOrder order, IsamFile* checks,
     return WriteRegisterLines(path, order, CollectRegisterItems(checks, order), balance);
 }
 
-PageHeader RegisterHeader(RegisterOrder order, const char* lastDate, int page) {
+PageHeader RegisterHeader(RegisterOrder order, const char* lastDate, int page, int year) {
     char pagePart[16];
     if (page == 0) {
         std::snprintf(pagePart, sizeof pagePart, " N/A");
@@ -322,8 +322,17 @@ PageHeader RegisterHeader(RegisterOrder order, const char* lastDate, int page) {
         std::snprintf(pagePart, sizeof pagePart, "%4d", page);
     }
     PageHeader header;
-    header.title = std::string("Date:") + lastDate + "              Check Register" + RegisterOrderTitle(order) +
-                   "             Page:" + pagePart;
+    // An archived year follows the order's name ("(by Date) 2025"); the gap
+    // before "Page:" gives up what that takes beyond the order's own width.
+    std::string orderPart = RegisterOrderTitle(order);
+    std::string gap = "             ";
+    if (year != 0) {
+        const size_t width = orderPart.size();
+        orderPart = orderPart.substr(0, orderPart.find_last_not_of(' ') + 1) + " " + std::to_string(year);
+        if (orderPart.size() < width) orderPart.resize(width, ' ');
+        gap.resize(gap.size() - std::min(gap.size() - 1, orderPart.size() - width));
+    }
+    header.title = std::string("Date:") + lastDate + "              Check Register" + orderPart + gap + "Page:" + pagePart;
     header.columns = "Numbr  Date   Payee                      Amount CCCT Memo";
     header.rule = std::string(79, '-');
     return header;

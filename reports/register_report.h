@@ -62,4 +62,4 @@ int WriteRegisterLines(const char* path, RegisterOrder order, const std::vector<
 int WriteRegisterReport(const char* path, RegisterOrder order, IsamFile* checks, double balance);
 
 // The register page header; PAGE 0 is the screen (" N/A"), else "%4d".
-PageHeader RegisterHeader(RegisterOrder order, const char* lastDate, int page);
+PageHeader RegisterHeader(RegisterOrder order, const char* lastDate, int page, int year = 0);

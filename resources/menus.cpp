@@ -166,13 +166,28 @@ MenuList Menus()
         Item(CMD_BY_TAX_ITEM, "by ~Tax Item"),
         Separator(),
         Item(CMD_PAYEE_INQUIRY, "Pa~yee Inquiry"),
+        Item(CMD_SUMMARY_BY_CATEGORY, "~Summary by Category"),
         Separator(),
         Item(CMD_CHART_SPENDING, "Chart: ~Spending by Category"),
         Item(CMD_CHART_BALANCE, "Chart: ~Balance over Time"),
     };
+    // "~Current", then a slot for each archived year; inquiry mode names the
+    // slots after the account's archives and takes the others away.
+    static const MENUITEMDEF inquiryYear[] = {
+        Item(CMD_YEAR_CURRENT, "~Current", MIA_CHECKED),
+        Item(CMD_YEAR_ARCHIVED + 0, "Year"), Item(CMD_YEAR_ARCHIVED + 1, "Year"), Item(CMD_YEAR_ARCHIVED + 2, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 3, "Year"), Item(CMD_YEAR_ARCHIVED + 4, "Year"), Item(CMD_YEAR_ARCHIVED + 5, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 6, "Year"), Item(CMD_YEAR_ARCHIVED + 7, "Year"), Item(CMD_YEAR_ARCHIVED + 8, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 9, "Year"), Item(CMD_YEAR_ARCHIVED + 10, "Year"), Item(CMD_YEAR_ARCHIVED + 11, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 12, "Year"), Item(CMD_YEAR_ARCHIVED + 13, "Year"), Item(CMD_YEAR_ARCHIVED + 14, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 15, "Year"), Item(CMD_YEAR_ARCHIVED + 16, "Year"), Item(CMD_YEAR_ARCHIVED + 17, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 18, "Year"), Item(CMD_YEAR_ARCHIVED + 19, "Year"),
+    };
+    static_assert(std::size(inquiryYear) == ARCHIVED_YEAR_SLOTS + 1);
     static const MENUITEMDEF inquiryBar[] = {
         Submenu(IDSUB_FILE, "~File", inquiryFile),
         Submenu(IDSUB_SELECT, "~Select", inquirySelect),
+        Submenu(IDSUB_YEAR, "~Year", inquiryYear),
         ButtonItem(CMD_TRANSACTION_HELP, "Transaction ~Help"),
     };
 

@@ -5,8 +5,9 @@
 //
 // One number, one name: a control or command that several windows share (OK,
 // Cancel, Exit, the status line, the Retrieve button, the item fields) is
-// defined once, under "Shared by several windows". The only deliberate
-// exception is 855, which means two unrelated things in two windows.
+// defined once, under "Shared by several windows". The deliberate
+// exceptions are 855, which means two unrelated things in two windows, and
+// 960, the list of Bills Due and of Import Statement.
 #pragma once
 
 // ---- Menus ---------------------------------------------------------------------
@@ -35,6 +36,7 @@
 #define IDSUB_CORRECT 9005
 #define IDSUB_BALANCE 9006
 #define IDSUB_SELECT 9007
+#define IDSUB_YEAR 9020
 
 // ---- Dialog templates ----------------------------------------------------------------
 
@@ -115,6 +117,10 @@
 #define CMD_BY_CREDIT_DEBIT 715
 #define CMD_BY_CATEGORY 720
 #define CMD_PAYEE_INQUIRY 730
+#define CMD_SUMMARY_BY_CATEGORY 735  // Select > Summary by Category
+#define CMD_YEAR_CURRENT 740         // Year > Current: the register as it is
+#define CMD_YEAR_ARCHIVED 741        // Year > each archived year, oldest first: 741 on
+#define ARCHIVED_YEAR_SLOTS 20       // ... at most this many (741 to 760)
 #define CMD_PRINT_REPORT 920
 #define CMD_CHART_SPENDING 736    // Select > Chart: Spending by Category
 #define CMD_CHART_BALANCE 737     // Select > Chart: Balance over Time
@@ -212,13 +218,14 @@
 #define IDC_BILLS_DUE_LIST 960    // the payees due (the import's list has the same number)
 
 // Import Statement (the payee, memo and category of the selected line are
-// IDC_PAYEE, IDC_MEMO and IDC_CATEGORY)
+// IDC_PAYEE, IDC_MEMO and IDC_CATEGORY; the headings keep clear of the
+// inquiry chart's 961)
 #define IDC_IMPORT_LIST 960       // the statement's lines and what each does
-#define IDC_IMPORT_FILE 961       // heading: the file and its format
-#define IDC_IMPORT_ACCOUNT 962    // heading: the bank's account id
-#define IDC_IMPORT_PERIOD 963     // heading: the statement's period
-#define IDC_IMPORT_BALANCE 964    // heading: the statement balance
-#define IDC_IMPORT_BALANCING 966  // below the list after Import: balancing amount and discrepancy
+#define IDC_IMPORT_FILE 991       // heading: the file and its format
+#define IDC_IMPORT_ACCOUNT 992    // heading: the bank's account id
+#define IDC_IMPORT_PERIOD 993     // heading: the statement's period
+#define IDC_IMPORT_BALANCE 994    // heading: the statement balance
+#define IDC_IMPORT_BALANCING 996  // below the list after Import: balancing amount and discrepancy
 #define IDC_SKIP_LINE 985         // "Skip"
 #define IDC_SET_RULE 986          // "Set"
 #define IDC_CORRECT_LINE 987      // "Correct"

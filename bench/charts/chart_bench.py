@@ -79,7 +79,7 @@ def bare(program: Path, kind: str) -> int:
 
 
 def main() -> int:
-    build = Path(sys.argv[1])
+    build = Path(sys.argv[1]).resolve()
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
     driver = build / "tools/pennant-drive/pennant-drive"
     program = build / "bench/charts/bare_qt_chart"

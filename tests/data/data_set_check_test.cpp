@@ -19,6 +19,7 @@
 #include "data/data_set_check.h"
 #include "data/record_text.h"
 #include "data/records.h"
+#include "isam/data_file_layout.h"
 #include "isam/isam.h"
 #include "support/scratch_folder.h"
 
@@ -27,7 +28,7 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 using Lines = std::vector<std::string>;
 
-constexpr std::size_t kHeader = 34;
+constexpr std::size_t kHeader = isam::kHeaderSize;
 constexpr std::size_t kCheckLength = sizeof(CheckRecord);
 
 // Each test in a folder of its own, which is also the working directory.

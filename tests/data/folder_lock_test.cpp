@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "data/folder_lock.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ int TakeInChild(const fs::path& folder, int holdFd = -1) {
 }
 
 TEST(FolderLock, OneProgramAtATimeAndNoneWithoutTheLock) {
-    const fs::path folder = fs::temp_directory_path() / ("pennant-lock-" + std::to_string(getpid()));
-    fs::create_directories(folder);
+    const testsupport::ScratchFolder scratch("pennant-lock");
+    const fs::path folder = scratch.path();
     EXPECT_EQ(TakeInChild(folder), 0);   // a fresh folder: the lock file is made
 
     // Held by a running program: refused, with no reason of its own.
@@ -60,7 +61,6 @@ TEST(FolderLock, OneProgramAtATimeAndNoneWithoutTheLock) {
     fs::create_symlink(folder / "elsewhere", folder / ".pennant.lock");
     EXPECT_EQ(TakeInChild(folder), 2);
     EXPECT_FALSE(fs::exists(folder / "elsewhere"));   // no file made through the link
-    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -7,67 +7,15 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "isam/file_seam.h"
+#include "isam/data_file_layout.h"
 #include "isam_test_support.h"
+#include "support/fault_seam.h"
 
 using namespace isamtest;
+using testsupport::FaultySeam;
+using testsupport::SeamInPlace;
 
 namespace {
-
-// The real system, with the faults a test asks for.
-class FaultySeam : public isam::PosixFileSeam {
-public:
-    int failWriteAt = 0;     // the n-th write from now fails
-    int writeError = EIO;
-    bool partial = false;    // ... after writing half of its bytes (the write after it fails)
-    bool diskFull = false;   // writes past the end of the file stop at the end: ENOSPC
-    int failSyncAt = 0;
-    int failTruncateAt = 0;
-    int failRenameAt = 0;
-    int failReadAt = 0;
-    bool readOnly = false;   // opens for writing are refused: EACCES
-    int writes = 0, syncs = 0, truncates = 0, renames = 0, reads = 0;
-
-    long Pwrite(int fd, const void* buffer, std::size_t size, int64_t offset) override {
-        if (++writes == failWriteAt) {
-            if (partial && size > 1) {
-                ++failWriteAt;
-                return PosixFileSeam::Pwrite(fd, buffer, size / 2, offset);
-            }
-            return -writeError;
-        }
-        if (diskFull) {
-            isam::FileInfo info;
-            Fstat(fd, &info);
-            if (offset + static_cast<int64_t>(size) > info.size) {
-                if (offset >= info.size) return -ENOSPC;
-                return PosixFileSeam::Pwrite(fd, buffer, static_cast<std::size_t>(info.size - offset), offset);
-            }
-        }
-        return PosixFileSeam::Pwrite(fd, buffer, size, offset);
-    }
-    int Fdatasync(int fd) override { return ++syncs == failSyncAt ? -EIO : PosixFileSeam::Fdatasync(fd); }
-    int Ftruncate(int fd, int64_t length) override {
-        return ++truncates == failTruncateAt ? -EIO : PosixFileSeam::Ftruncate(fd, length);
-    }
-    int Rename(const char* from, const char* to) override {
-        return ++renames == failRenameAt ? -ENOSPC : PosixFileSeam::Rename(from, to);
-    }
-    long Pread(int fd, void* buffer, std::size_t size, int64_t offset) override {
-        return ++reads == failReadAt ? -EIO : PosixFileSeam::Pread(fd, buffer, size, offset);
-    }
-    int Open(const char* path, int flags, unsigned mode) override {
-        if (readOnly && (flags & O_ACCMODE) != O_RDONLY) return -EACCES;
-        return PosixFileSeam::Open(path, flags, mode);
-    }
-};
-
-// Puts a seam in place for one scope.
-class SeamInPlace {
-public:
-    explicit SeamInPlace(isam::FileSeam* seam) { isam::SetFileSeam(seam); }
-    ~SeamInPlace() { isam::SetFileSeam(nullptr); }
-};
 
 struct Fault {
     const char* what;
@@ -292,7 +240,7 @@ TEST(IsamFaults, ACutFileWhoseRepairFailsStillOpensAndIsRepairedByTheNextStore) 
     const std::string name = folder.Name();
     MakeChecks(name, {1, 2});
     auto bytes = ReadFileBytes(name + ".IDT");
-    bytes.resize(34 + 121 + 60);   // cut inside the second record
+    bytes.resize(static_cast<std::size_t>(isam::SlotOffset(1, kLength)) + 60);   // cut inside the second record
     WriteFileBytes(name + ".IDT", bytes);
     FaultySeam seam;
     seam.failWriteAt = 1;

@@ -18,8 +18,11 @@
 
 #include "isam/file_seam.h"
 #include "isam_test_support.h"
+#include "support/fault_seam.h"
 
 using namespace isamtest;
+using testsupport::FaultySeam;
+using testsupport::SeamInPlace;
 
 namespace {
 
@@ -146,12 +149,6 @@ public:
     }
 };
 
-class SeamInPlace {
-public:
-    explicit SeamInPlace(isam::FileSeam* seam) { isam::SetFileSeam(seam); }
-    ~SeamInPlace() { isam::SetFileSeam(nullptr); }
-};
-
 // The message run in this process on a fresh fixture: the files before and
 // after it, and how many writes and cuts its calls and its SyncISAM make.
 struct Reference {
@@ -270,19 +267,12 @@ TEST(IsamJournal, ARecoveryCutShortByAnotherKillIsDoneAgain) {
 
 // ---- faults, then a kill -------------------------------------------------------
 
-// Fails the N-th write (or cut) or sync with EIO.
-class FailingSeam : public isam::PosixFileSeam {
-public:
-    int failWriteAt = 0, failSyncAt = 0;
-    int writes = 0, syncs = 0;
-    long Pwrite(int fd, const void* buffer, std::size_t size, int64_t offset) override {
-        return ++writes == failWriteAt ? -EIO : PosixFileSeam::Pwrite(fd, buffer, size, offset);
-    }
-    int Ftruncate(int fd, int64_t length) override {
-        return ++writes == failWriteAt ? -EIO : PosixFileSeam::Ftruncate(fd, length);
-    }
-    int Fdatasync(int fd) override { return ++syncs == failSyncAt ? -EIO : PosixFileSeam::Fdatasync(fd); }
-};
+// A seam that fails the N-th write (a cut counts as one) or sync with EIO.
+FaultySeam WriteOrSyncFaults() {
+    FaultySeam seam;
+    seam.truncatesAreWrites = true;
+    return seam;
+}
 
 // RunMessage's calls, each allowed to fail cleanly.
 void TryMessage(IsamFile* checks, IsamFile* other) {
@@ -309,7 +299,7 @@ void TryMessage(IsamFile* checks, IsamFile* other) {
 
 TEST(IsamJournal, AFaultAnywhereInAMessageLeavesItWholeForTheKillAfterIt) {
     ScratchFolder folder;
-    FailingSeam counter;
+    FaultySeam counter = WriteOrSyncFaults();
     {
         MakeFixture(folder);
         SeamInPlace inPlace(&counter);
@@ -328,7 +318,7 @@ TEST(IsamJournal, AFaultAnywhereInAMessageLeavesItWholeForTheKillAfterIt) {
             int pipeFds[2];
             ASSERT_EQ(pipe(pipeFds), 0);
             const int status = InChild([&] {
-                FailingSeam seam;
+                FaultySeam seam = WriteOrSyncFaults();
                 (sync ? seam.failSyncAt : seam.failWriteAt) = at;
                 SeamInPlace inPlace(&seam);
                 IsamFile checks{}, other{};

@@ -21,8 +21,10 @@
 
 #include "isam/file_seam.h"
 #include "isam_test_support.h"
+#include "support/fault_seam.h"
 
 using namespace isamtest;
+using testsupport::SeamInPlace;
 
 namespace {
 
@@ -222,12 +224,6 @@ private:
     std::map<std::string, ino_t> names_;   // the folder as its last sync left it
     std::vector<FolderOp> folderOps_;
     std::map<std::string, ino_t> disk_;
-};
-
-class SeamInPlace {
-public:
-    explicit SeamInPlace(isam::FileSeam* seam) { isam::SetFileSeam(seam); }
-    ~SeamInPlace() { isam::SetFileSeam(nullptr); }
 };
 
 // ---- the messages -----------------------------------------------------------------

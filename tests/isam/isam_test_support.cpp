@@ -1,5 +1,7 @@
 #include "isam_test_support.h"
 
+#include "isam/data_file_layout.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,10 +12,10 @@
 namespace isamtest {
 
 bool OnlyEndSlotsFrom(const std::vector<unsigned char>& bytes, std::size_t first) {
-    const std::size_t from = 34 + first * kLength;
-    if (bytes.size() < from + kLength || (bytes.size() - 34) % kLength != 0) return false;
+    const std::size_t from = isam::kHeaderSize + first * kLength;
+    if (bytes.size() < from + kLength || (bytes.size() - isam::kHeaderSize) % kLength != 0) return false;
     for (std::size_t at = from; at < bytes.size(); at += kLength)
-        if (std::memcmp(bytes.data() + at, "/*EOF", 5) != 0) return false;
+        if (std::memcmp(bytes.data() + at, isam::kEndMark, isam::kMarkSize) != 0) return false;
     return true;
 }
 

@@ -86,7 +86,7 @@ TEST(Export, HledgerReadsTheJournalToPennantsBalance) {
 
     // The small register, and 9,999 items of odd cents with voided and cleared
     // ones among them, a debit carried from before.
-    std::vector<ItemSpec> many;
+    std::vector<ItemShape> many;
     double stored = -123.45;
     for (int n = 1; n <= 9999; ++n) {
         const bool credit = n % 3 == 0, voided = n % 17 == 0;

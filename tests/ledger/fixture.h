@@ -8,8 +8,9 @@
 #include "data/records.h"
 #include "ledger/check_register.h"
 #include "ledger/export_text.h"
+#include "support/records.h"
 
-struct ItemSpec {
+struct ItemShape {
     int number;
     std::string date;
     std::string payee;
@@ -22,27 +23,24 @@ struct ItemSpec {
     bool tax = false;
 };
 
-inline CheckRecord MakeRecord(const ItemSpec& spec) {
-    CheckRecord record{};
-    CopyText(record.payee, spec.payee);
-    (void)BuildItemKeys(record, spec.number);
-    CopyText(record.date, spec.date);
-    record.amount = spec.amount;
-    CopyText(record.memo, spec.memo);
-    record.category = spec.category;
-    record.isCredit = spec.credit ? 1 : 0;
-    record.cleared = spec.cleared || spec.voided ? 1 : 0;  // voiding marks an item cleared
-    record.voided = spec.voided ? 1 : 0;
-    record.taxItem = spec.tax ? 1 : 0;
-    return record;
+inline CheckRecord MakeRecord(const ItemShape& shape) {
+    return testsupport::MakeCheck({.number = shape.number,
+                                   .payee = shape.payee,
+                                   .amount = shape.amount,
+                                   .date = shape.date,
+                                   .credit = shape.credit,
+                                   .cleared = shape.cleared || shape.voided,  // voiding marks an item cleared
+                                   .voided = shape.voided,
+                                   .category = shape.category,
+                                   .memo = shape.memo,
+                                   .tax = shape.tax});
 }
 
-inline Register MakeRegister(double controlBalance, const std::vector<ItemSpec>& specs,
+inline Register MakeRegister(double controlBalance, const std::vector<ItemShape>& shapes,
                              const char* controlDate = "01/02/26") {
-    ControlRecord control = NewControlRecord(controlDate);
-    SetControlTotals(control, controlBalance, 7, 105);
+    ControlRecord control = testsupport::MakeControl(controlBalance, 7, 105, controlDate);
     std::vector<CheckRecord> records{control};
-    for (const ItemSpec& spec : specs) records.push_back(MakeRecord(spec));
+    for (const ItemShape& shape : shapes) records.push_back(MakeRecord(shape));
     return BuildRegister(control, records);
 }
 
@@ -57,8 +55,8 @@ inline CategoryNames FixtureCategories() {
 // An account after a new year: 250.00 carried, items of every kind, stored
 // out of date order. Effects: -40 -1200 +2000.50 -12.34 (void 99.99) -5 +0.10
 // -60.26 = +683.00, so the control balance is 933.00.
-inline const std::vector<ItemSpec>& EveryKindOfItem() {
-    static const std::vector<ItemSpec> kItems = {
+inline const std::vector<ItemShape>& EveryKindOfItem() {
+    static const std::vector<ItemShape> kItems = {
         {102, "01/15/26", "Gas Co", 40.00, false, false, false, 'G', "January bill"},
         {101, "01/05/26", "Landlord", 1200.00, false, true, false, 'H', "Rent, \"January\"", true},
         {6001, "01/05/26", ".Deposit-ATM", 2000.50, true, true, false, 'D'},

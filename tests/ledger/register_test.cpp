@@ -52,11 +52,11 @@ TEST(Register, TwoDigitYearsOrderAcrossTheCentury) {
 
 TEST(Register, CentsAreExactOverManyItems) {
     // 0.10 added 9,999 times as doubles drifts; in cents it is exact.
-    std::vector<ItemSpec> specs;
-    for (int n = 1; n <= 9999; ++n) specs.push_back({n, "03/01/26", "Penny", 0.10, true});
+    std::vector<ItemShape> shapes;
+    for (int n = 1; n <= 9999; ++n) shapes.push_back({n, "03/01/26", "Penny", 0.10, true});
     double stored = 0;
     for (int n = 1; n <= 9999; ++n) stored += 0.10;
-    const Register reg = MakeRegister(stored, specs);
+    const Register reg = MakeRegister(stored, shapes);
     EXPECT_EQ(reg.balance, 99990);
     EXPECT_EQ(reg.carried, 0);
 }

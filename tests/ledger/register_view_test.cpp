@@ -12,17 +12,17 @@ namespace {
 // Twenty checks, 101 to 120, one a day in January, the even ones cleared;
 // WITHOUT left out, EXTRA (a number) added on January 21.
 Register Twenty(int without = 0, int extra = 0) {
-    std::vector<ItemSpec> specs;
+    std::vector<ItemShape> shapes;
     double balance = 0;
     for (int day = 1; day <= 20 + (extra ? 1 : 0); ++day) {
         const int number = day == 21 ? extra : 100 + day;
         if (number == without) continue;
         char date[9];
         std::snprintf(date, sizeof date, "01/%02d/26", day);
-        specs.push_back({number, date, "Shop", 1.00, false, number % 2 == 0});
+        shapes.push_back({number, date, "Shop", 1.00, false, number % 2 == 0});
         balance -= 1.00;
     }
-    return MakeRegister(balance, specs);
+    return MakeRegister(balance, shapes);
 }
 
 int Selected(const RegisterView& view) {

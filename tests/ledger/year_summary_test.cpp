@@ -8,7 +8,7 @@ namespace {
 
 // Two years' items: 2025's must count in none of 2026's sums.
 Register TwoYears() {
-    std::vector<ItemSpec> items = EveryKindOfItem();
+    std::vector<ItemShape> items = EveryKindOfItem();
     items.push_back({105, "12/31/25", "Gas Co", 33.00, false, true, false, 'G'});
     items.push_back({106, "03/10/26", "Gas Co", 20.00, false, false, false, 'G', "", true});
     items.push_back({6005, "03/11/26", ".Deposit-Branch", 7.00, true, false, false, 'G', "refund", true});

@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/scratch_folder.h"
 #include "tests/platform/harness.h"
 
 using harness::RunSteps;
@@ -21,15 +21,7 @@ namespace {
 
 class InTemporaryFolder : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        old = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-    }
-    void TearDown() override {
-        QDir::setCurrent(old);
-        PmSetPrinterAvailable(true);
-    }
+    void TearDown() override { PmSetPrinterAvailable(true); }
     static std::string Run(const std::string& command) {
         std::string out;
         FILE* p = popen(command.c_str(), "r");
@@ -40,8 +32,8 @@ protected:
         pclose(p);
         return out;
     }
-    QTemporaryDir dir;
-    QString old;
+    // The working directory while the test runs.
+    testsupport::ScratchWorkingFolder folder{"pennant-files"};
 };
 
 APIRET Print(const std::string& bytes) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "data/records.h"
+#include "support/records.h"
 
 namespace reconciletest {
 
@@ -20,17 +21,15 @@ struct ItemShape {
 };
 
 inline CheckRecord Item(const ItemShape& shape) {
-    CheckRecord item{};
-    CopyText(item.payee, shape.payee);
-    (void)BuildItemKeys(item, shape.number);
-    CopyText(item.date, shape.date);
-    CopyText(item.memo, shape.memo);
-    item.amount = shape.amount;
-    item.category = shape.category;
-    item.isCredit = shape.credit ? 1 : 0;
-    item.cleared = shape.cleared ? 1 : 0;
-    item.voided = shape.voided ? 1 : 0;
-    return item;
+    return testsupport::MakeCheck({.number = shape.number,
+                                   .payee = shape.payee,
+                                   .amount = shape.amount,
+                                   .date = shape.date,
+                                   .credit = shape.credit,
+                                   .cleared = shape.cleared,
+                                   .voided = shape.voided,
+                                   .category = shape.category,
+                                   .memo = shape.memo});
 }
 
 }  // namespace reconciletest

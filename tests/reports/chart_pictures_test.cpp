@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <string>
@@ -11,6 +10,7 @@
 #include "ledger/check_register.h"
 #include "ledger/year_summary.h"
 #include "reports/chart_pictures.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -119,8 +119,10 @@ TEST(BalanceChart, TwoLinesADayAndTheStatementsOfTheYearAsPoints) {
 // one pixel in a hundred. PENNANT_CHART_REFERENCES=1 writes the references.
 void ExpectLooksLike(const CHARTDATA& chart, const std::string& reference) {
     const std::string path = std::string(REPORT_TEST_DIR) + "/charts/" + reference;
-    QTemporaryDir dir;
-    const std::string drawn = dir.path().toStdString() + "/" + reference;
+    // Kept when the picture is off, for the drawn one to be looked at.
+    testsupport::ScratchFolder folder("pennant-chart");
+    folder.KeepWhen([] { return ::testing::Test::HasFailure(); });
+    const std::string drawn = folder.path() + "/" + reference;
     ASSERT_TRUE(PmRenderChartImage(&chart, 640, 400, drawn.c_str()));
     if (std::getenv("PENNANT_CHART_REFERENCES") != nullptr) {
         ASSERT_TRUE(QImage(QString::fromStdString(drawn)).save(QString::fromStdString(path)));
@@ -139,7 +141,6 @@ void ExpectLooksLike(const CHARTDATA& chart, const std::string& reference) {
         }
     EXPECT_LE(off, static_cast<long>(got.width()) * got.height() / 100)
         << off << " pixels differ from " << path << "; drawn: " << drawn;
-    if (::testing::Test::HasFailure()) dir.setAutoRemove(false);
 }
 
 TEST(ChartPicture, SpendingByCategoryLooksAsItsReference) {

@@ -15,6 +15,8 @@
 
 #include "data/data_set_check.h"
 #include "isam/file_seam.h"
+#include "support/fault_seam.h"
+#include "support/records.h"
 #include "support/scratch_folder.h"
 
 #include "statements/apply_import.h"
@@ -47,8 +49,7 @@ protected:
         ASSERT_EQ(StoreISAM(&f, &payee), ISAM_OK);
         CloseISAM(&f);
         ASSERT_EQ(OpenISAM(&f, "Checks"), ISAM_OK);
-        ControlRecord control = NewControlRecord("01/01/26");
-        SetControlTotals(control, 1000.0, 2, 103);
+        ControlRecord control = testsupport::MakeControl(1000.0, 2, 103, "01/01/26");
         ASSERT_EQ(StoreISAM(&f, &control), ISAM_OK);
         AddItem(&f, 101, "Gas Co", "01/02/26", 50.0, false);   // check, open
         AddItem(&f, 102, "Gas Co", "01/03/26", 20.0, false);   // check, open, bank says 25.00
@@ -56,13 +57,12 @@ protected:
         CloseISAM(&f);
     }
     static void AddItem(IsamFile* f, int number, const char* payee, const char* date, double amount, bool credit) {
-        CheckRecord item{};
-        CopyText(item.payee, payee);
-        ASSERT_TRUE(BuildItemKeys(item, number));
-        CopyText(item.date, date);
-        item.amount = amount;
-        item.category = credit ? 'D' : 'W';
-        item.isCredit = credit ? 1 : 0;
+        const CheckRecord item = testsupport::MakeCheck({.number = number,
+                                                         .payee = payee,
+                                                         .amount = amount,
+                                                         .date = date,
+                                                         .credit = credit,
+                                                         .category = credit ? 'D' : 'W'});
         ASSERT_EQ(StoreISAM(f, &item), ISAM_OK);
     }
     CheckRecord Read(int number) {
@@ -260,18 +260,9 @@ TEST_F(ImportTest, ASessionSetsSkipsCorrectsAndImports) {
     EXPECT_EQ(again.history.rules.count("SHELL OIL"), 1u);
 }
 
-// The disk failing at each write or sync of an import in turn: every time the
-// import is there whole or not at all, and the data sets pass the checker.
-class FailingSeam : public isam::PosixFileSeam {
-public:
-    int failAt = 0;   // the call (writes and syncs counted together) that fails
-    int calls = 0;
-    int error = -EIO;
-    long Pwrite(int fd, const void* buffer, std::size_t size, int64_t offset) override {
-        return ++calls == failAt ? error : PosixFileSeam::Pwrite(fd, buffer, size, offset);
-    }
-    int Fdatasync(int fd) override { return ++calls == failAt ? error : PosixFileSeam::Fdatasync(fd); }
-};
+// The disk failing at each write or sync of an import in turn (counted
+// together): every time the import is there whole or not at all, and the
+// data sets pass the checker.
 
 TEST_F(ImportTest, AFailureAtAnyWriteLeavesAllOfTheImportOrNone) {
     const std::filesystem::path pristine = folder_ / "pristine";
@@ -282,9 +273,10 @@ TEST_F(ImportTest, AFailureAtAnyWriteLeavesAllOfTheImportOrNone) {
         for (const auto& entry : std::filesystem::directory_iterator(folder_))
             if (entry.is_regular_file()) std::filesystem::remove(entry.path());
         for (const char* f : {"Checks.IDT", "Payees.IDT", "Catgy.IDT"}) std::filesystem::copy_file(pristine / f, f);
-        FailingSeam seam;
-        seam.failAt = at;
-        seam.error = at % 2 ? -EIO : -ENOSPC;
+        testsupport::FaultySeam seam;
+        seam.syncsAreWrites = true;
+        seam.failWriteAt = at;
+        seam.writeError = at % 2 ? EIO : ENOSPC;
         isam::SetFileSeam(&seam);
         Statement st;
         ReadError e;
@@ -299,7 +291,7 @@ TEST_F(ImportTest, AFailureAtAnyWriteLeavesAllOfTheImportOrNone) {
         ApplyResult result;
         ApplyImport(request, &result);
         isam::SetFileSeam(nullptr);
-        const bool reached = seam.calls >= at;
+        const bool reached = seam.writes >= at;
 
         const double balance = ControlBalance(Read(0));
         ImportHistory after;

@@ -11,6 +11,8 @@
 
 #include "data/records.h"
 #include "isam/isam.h"
+#include "support/records.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -43,22 +45,11 @@ Sets AllRecords() {
 }
 
 CheckRecord Item(int number, const char* payee, double amount, bool credit) {
-    CheckRecord item{};
-    CopyText(item.payee, payee);
-    EXPECT_TRUE(BuildItemKeys(item, number));
-    CopyText(item.date, "12/01/26");
-    item.amount = amount;
-    item.category = 'A';
-    item.isCredit = credit ? 1 : 0;
-    return item;
+    return testsupport::MakeCheck(
+        {.number = number, .payee = payee, .amount = amount, .date = "12/01/26", .credit = credit, .category = 'A'});
 }
 
-PayeeRecord Payee(const char* name, double paid) {
-    PayeeRecord payee{};
-    CopyText(payee.payeeName, name);
-    payee.paidToDate = paid;
-    return payee;
-}
+PayeeRecord Payee(const char* name, double paid) { return testsupport::MakePayee(name, paid); }
 
 // The program's blocks on the data sets, as the windows hold them.
 struct Program {
@@ -94,18 +85,12 @@ void Rewrite(IsamFile* file, const char* key, const std::function<void(char*)>& 
 class History : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("undo_test_" + std::to_string(getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
         ASSERT_EQ(CreateISAM("Accnt", &kAccountMasterDescriptor), ISAM_OK);
         ASSERT_EQ(CreateISAM("Checks", &kCheckDescriptor), ISAM_OK);
         ASSERT_EQ(CreateISAM("Payees", &kPayeeDescriptor), ISAM_OK);
         ASSERT_EQ(CreateISAM("Catgy", &kCategoryDescriptor), ISAM_OK);
         Open(p_);
-        ControlRecord control = NewControlRecord("12/01/26");
-        SetControlTotals(control, 500.0, 1, 101);
+        ControlRecord control = testsupport::MakeControl(500.0, 1, 101, "12/01/26");
         ASSERT_EQ(StoreISAM(&p_.checks, &control), ISAM_OK);
         const CheckRecord old = Item(103, "Gas Co", 40.0, false);
         ASSERT_EQ(StoreISAM(&p_.checks, &old), ISAM_OK);
@@ -130,11 +115,10 @@ protected:
     void TearDown() override {
         undo::StopHistory();
         Close(p_);
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
     }
+    // The working directory while the test runs.
+    testsupport::ScratchWorkingFolder folder_{"pennant-undo"};
     Program p_;
-    fs::path folder_, previous_;
 };
 
 struct StepCase {

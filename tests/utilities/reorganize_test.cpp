@@ -8,7 +8,9 @@
 #include <string_view>
 #include <sys/resource.h>
 
+#include "isam/data_file_layout.h"
 #include "isam/file_seam.h"
+#include "support/fault_seam.h"
 #include "utilities/reorganize.h"
 #include "utilities_test_support.h"
 
@@ -20,7 +22,7 @@ const char kDate[] = "01/02/27";
 
 // Where the first end slot of data file BYTES begins.
 std::size_t DataEnd(const std::vector<unsigned char>& bytes) {
-    return 34 + SlotImages(bytes).size() * sizeof(CheckRecord);
+    return static_cast<std::size_t>(isam::SlotOffset(static_cast<int64_t>(SlotImages(bytes).size()), sizeof(CheckRecord)));
 }
 
 std::string Restoring(const char* number) { return std::string("~Restoring ") + number + "\n"; }
@@ -180,14 +182,6 @@ std::function<void()> LimitFileSize(rlim_t limit) {
     };
 }
 
-// A rename onto the check data file fails as on a file system mounted
-// read-only (the library's own renames of a new file go through).
-struct ReadOnlyCheckFile : isam::PosixFileSeam {
-    int Rename(const char* from, const char* to) override {
-        return std::string_view(to).ends_with("/Checks.IDT") ? -EROFS : PosixFileSeam::Rename(from, to);
-    }
-};
-
 struct FaultCase {
     const char* what;
     // Spoils the folder holding "Checks" (made from FaultItems()); returns
@@ -247,7 +241,11 @@ TEST(RebuildCheckDataSet, EveryFailureLeavesTheOldDataSetByteForByteAndSaysWhatF
          ReorgFailure::kStoreRefused, ISAM_DUPLICATE_KEY, "Item %d could not be stored in the new data set", 101},
         {"the rename refused by a read-only file system",
          [](const ScratchFolder&) {
-             static ReadOnlyCheckFile seam;
+             // A rename onto the check data file fails as on a file system
+             // mounted read-only (the library's own renames of a new file go through).
+             static testsupport::FaultySeam seam;
+             seam.failRenameOnto = "/Checks.IDT";
+             seam.renameError = EROFS;
              isam::SetFileSeam(&seam);
              return std::function<void()>([] { isam::SetFileSeam(nullptr); });
          },
@@ -255,7 +253,7 @@ TEST(RebuildCheckDataSet, EveryFailureLeavesTheOldDataSetByteForByteAndSaysWhatF
         {"the file cut in the middle of a slot",
          [](const ScratchFolder& f) {
              std::vector<unsigned char> bytes = ReadFileBytes(f.File("Checks"));
-             bytes.resize(34 + 3 * kSlot + 60);
+             bytes.resize(static_cast<std::size_t>(isam::SlotOffset(3, kSlot)) + 60);
              WriteFileBytes(f.File("Checks"), bytes);
              return std::function<void()>{};
          },

@@ -8,27 +8,27 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "isam/data_file_layout.h"
+#include "support/records.h"
+
 namespace utiltest {
 
 CheckRecord Item(int number, const char* payee, double amount, ItemFlags flags) {
-    CheckRecord item{};
-    CopyText(item.payee, payee);
-    EXPECT_TRUE(BuildItemKeys(item, number));
-    CopyText(item.date, "11/05/26");
-    item.amount = amount;
-    CopyText(item.memo, "memo " + std::to_string(number));
-    item.category = number >= kNonCheckBase ? 'D' : 'W';
-    item.taxItem = number % 2;
-    item.cleared = flags.cleared || flags.voided ? 1 : 0;
-    item.isCredit = flags.credit ? 1 : 0;
-    item.voided = flags.voided ? 1 : 0;
-    return item;
+    const std::string memo = "memo " + std::to_string(number);
+    return testsupport::MakeCheck({.number = number,
+                                   .payee = payee,
+                                   .amount = amount,
+                                   .date = "11/05/26",
+                                   .credit = flags.credit,
+                                   .cleared = flags.cleared || flags.voided,
+                                   .voided = flags.voided,
+                                   .category = number >= kNonCheckBase ? 'D' : 'W',
+                                   .memo = memo,
+                                   .tax = number % 2 != 0});
 }
 
 ControlRecord Control(double balance, int nonCheckCounter, int nextCheckNumber, const char* date) {
-    ControlRecord control = NewControlRecord(date);
-    SetControlTotals(control, balance, nonCheckCounter, nextCheckNumber);
-    return control;
+    return testsupport::MakeControl(balance, nonCheckCounter, nextCheckNumber, date);
 }
 
 void MakeCheckSet(const std::string& name, const std::vector<CheckRecord>& records, const std::vector<int>& deleted) {
@@ -45,10 +45,7 @@ void MakeCheckSet(const std::string& name, const std::vector<CheckRecord>& recor
 }
 
 PayeeRecord Payee(const char* name, double paidToDate) {
-    PayeeRecord payee{};
-    CopyText(payee.payeeName, name);
-    CopyText(payee.address, "1 Main St");
-    payee.paidToDate = paidToDate;
+    PayeeRecord payee = testsupport::MakePayee(name, paidToDate, "1 Main St");
     payee.printFlag = 1;
     return payee;
 }
@@ -89,11 +86,11 @@ bool FileExists(const std::string& path) {
 }
 
 std::vector<std::string> SlotImages(const std::vector<unsigned char>& file) {
-    constexpr std::size_t kHeader = 34, kSlot = sizeof(CheckRecord);
+    constexpr std::size_t kSlot = sizeof(CheckRecord);
     std::vector<std::string> slots;
-    for (std::size_t at = kHeader; at + kSlot <= file.size(); at += kSlot) {
+    for (std::size_t at = isam::kHeaderSize; at + kSlot <= file.size(); at += kSlot) {
         std::string slot(reinterpret_cast<const char*>(file.data() + at), kSlot);
-        if (slot.compare(0, 5, "/*EOF") == 0) break;
+        if (slot.compare(0, isam::kMarkSize, isam::kEndMark, isam::kMarkSize) == 0) break;
         slots.push_back(slot);
     }
     return slots;
