@@ -124,10 +124,12 @@ void CmdStartNewYear() {
         if (HasArchive(AccountDataSetName(app.checkFileName), closing)) {
             RefuseArchivedYear(closing);
         } else if (UserStartsTheYear(closing)) {
-            ShowWaitPointer();
-            // The progress lines say how it went.
-            static_cast<void>(StartNewYear(closing));
-            ShowArrowPointer();
+            ReplaceDataSets("Start New Year", true, [closing] {
+                ShowWaitPointer();
+                // The progress lines say how it went.
+                static_cast<void>(StartNewYear(closing));
+                ShowArrowPointer();
+            });
         }
     }
     RepaintMainWindow();
