@@ -201,7 +201,6 @@ bool ReplaceDataSets(const char* command, bool emptyHistory, const std::function
     {
         const undo::Hold hold;
         replace();
-        static_cast<void>(SyncISAM());
     }
     const int16_t status = undo::EmptyHistory();
     if (status != ISAM_OK) ShowLibraryError(status);

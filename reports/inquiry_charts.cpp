@@ -1,6 +1,8 @@
 #include "reports/inquiry_charts.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "appcore/app_state.h"
 #include "ledger/account_data.h"
@@ -11,6 +13,7 @@
 #include "reports/chart_pictures.h"
 #include "reports/register_report.h"
 #include "resources/resource.h"
+#include "statements/import_sets.h"
 
 namespace {
 
@@ -42,6 +45,29 @@ CategoryNames Names() {
     return names;
 }
 
+// The balances of the statements imported into the account (kept beside its
+// check data set); none when nothing was imported yet.
+std::vector<StatementPoint> StatementBalances() {
+    std::vector<StatementPoint> points;
+    const std::string fileName = std::string(app.checkFileName) + "Stm";
+    IsamFile file{};
+    if (OpenAccountDataSet(&file, fileName.c_str()) != ISAM_OK) return points;
+    ImportedStatementRecord record{};
+    // ReadFirstISAM places the walk; the first ReadNextISAM returns that record.
+    if (ReadFirstISAM(&file, 1, "", &record) == ISAM_OK) {
+        while (ReadNextISAM(&file, 1, &record) == ISAM_OK) {
+            record.periodEnd[sizeof record.periodEnd - 1] = '\0';
+            const std::optional<ItemDate> date = ParseItemDate(record.periodEnd);
+            Cents balance = 0;
+            if (record.hasBalance && date && CentsFromAmount(record.balance, &balance))
+                points.push_back(StatementPoint{*date, balance});
+        }
+    }
+    const int16_t closed = CloseISAM(&file);
+    (void)closed;
+    return points;
+}
+
 }  // namespace
 
 void ShowInquiryChart(HWND client, InquiryChart kind, IsamFile* checks, double balance, int year) {
@@ -61,7 +87,7 @@ void ShowInquiryChart(HWND client, InquiryChart kind, IsamFile* checks, double b
         WinSetChartData(state.chart, &picture.chart);
     } else {
         state.letters.clear();
-        const CHARTDATA chart = BalanceChart(DailyBalances(reg, year), {}, year, hasItems);
+        const CHARTDATA chart = BalanceChart(DailyBalances(reg, year), StatementBalances(), year, hasItems);
         WinSetChartData(state.chart, &chart);
     }
     FitTo(client);
@@ -69,6 +95,8 @@ void ShowInquiryChart(HWND client, InquiryChart kind, IsamFile* checks, double b
 }
 
 bool InquiryChartShown() { return state.shown; }
+
+InquiryChart ShownInquiryChart() { return state.kind; }
 
 void HideInquiryChart() {
     if (state.chart != NULLHANDLE) WinShowWindow(state.chart, FALSE);

@@ -13,6 +13,8 @@ enum class InquiryChart { kSpending, kBalance };
 // CLIENT (made on first use, then reused).
 void ShowInquiryChart(HWND client, InquiryChart kind, IsamFile* checks, double balance, int year);
 bool InquiryChartShown();
+// Which chart is (or was last) shown.
+InquiryChart ShownInquiryChart();
 // A report takes the client back; the chart is hidden.
 void HideInquiryChart();
 // Leaving inquiry mode.

@@ -350,8 +350,9 @@ void PrintReport(HWND hwnd) {
 
 // ---- charts ------------------------------------------------------------------------------
 
-// The year the charts show: the current one.
+// The year the charts show: the archived year chosen, else the current one.
 int ChartYear() {
+    if (ChosenYear() != 0) return ChosenYear();
     DATETIME now{};
     DosGetDateTime(&now);
     return now.year;
@@ -359,7 +360,7 @@ int ChartYear() {
 
 void ShowChart(HWND hwnd, InquiryChart kind) {
     WinSetPointer(HWND_DESKTOP, app.waitPointer);
-    ShowInquiryChart(hwnd, kind, &app.checkSet, app.balance, ChartYear());
+    ShowInquiryChart(hwnd, kind, YearChecks(&app.checkSet), YearBalance(app.balance), ChartYear());
     WinSetPointer(HWND_DESKTOP, app.arrowPointer);
     SetMenuItemEnabled(inquiry.menu, CMD_PRINT_REPORT, 1);
     SetMenuItemEnabled(inquiry.menu, CMD_SAVE_CHART_PNG, 1);
@@ -514,6 +515,7 @@ void ShowYear(HWND hwnd, USHORT command) {
     if (ChosenYear() != 0) std::snprintf(title, sizeof title, "Inquiry %d", ChosenYear());
     else std::snprintf(title, sizeof title, "Inquiry");
     WinSetWindowText(app.frameWindow, title);
+    if (InquiryChartShown()) return ShowChart(hwnd, ShownInquiryChart());
     if (inquiry.shown == Shown::kNone || inquiry.report == nullptr) return;
     for (const Selection& s : kSelections)
         if (s.shown == inquiry.shown && (s.shown != Shown::kRegister || s.order == inquiry.order))

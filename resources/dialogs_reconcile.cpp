@@ -57,12 +57,12 @@ namespace pennant_resources {
 const DLGTEMPLATEDEF& ImportTemplate()
 {
     static const DLGITEMDEF items[] = {
-        Value(IDC_IMPORT_FILE, "", 8, 200, 330, 8),
+        Value(IDC_IMPORT_FILE, "", 8, 200, 404, 8),
         Value(IDC_IMPORT_ACCOUNT, "", 8, 190, 160, 8),
-        Value(IDC_IMPORT_PERIOD, "", 170, 190, 168, 8),
-        Value(IDC_IMPORT_BALANCE, "", 8, 180, 330, 8),
-        {WC_LISTBOX, "", IDC_IMPORT_LIST, 8, 76, 330, 98, kVisible | WS_GROUP | WS_TABSTOP},
-        Value(IDC_IMPORT_BALANCING, "", 8, 66, 330, 8),
+        Value(IDC_IMPORT_PERIOD, "", 200, 190, 212, 8),
+        Value(IDC_IMPORT_BALANCE, "", 8, 180, 404, 8),
+        {WC_LISTBOX, "", IDC_IMPORT_LIST, 8, 76, 404, 98, kVisible | WS_GROUP | WS_TABSTOP},
+        Value(IDC_IMPORT_BALANCING, "", 8, 66, 404, 8),
         RightLabel("Payee:", 8, 52, 30, 8),
         Entry(IDC_PAYEE, 42, 52, 126, 8, kPayeeChars),
         RightLabel("Memo:", 8, 40, 30, 8),
@@ -72,12 +72,12 @@ const DLGTEMPLATEDEF& ImportTemplate()
         PushButton(IDC_SET_RULE, "Set", 250, 48, 32, 15),
         PushButton(IDC_SKIP_LINE, "Skip", 290, 48, 32, 15),
         PushButton(IDC_CORRECT_LINE, "Correct", 250, 30, 32, 15),
-        Status(8, 20, 330, 8),
+        Status(8, 20, 404, 8),
         DefaultButton(IDC_OK, "Import", 40, 2, 40, 15),
-        PushButton(IDC_EXIT, "Exit", 260, 2, 40, 15),
+        PushButton(IDC_EXIT, "Exit", 330, 2, 40, 15),
     };
     static const DLGTEMPLATEDEF dialog =
-        Template(DLG_IMPORT, "Import Statement", 20, 10, 346, 212, kActivityFrame, items);
+        Template(DLG_IMPORT, "Import Statement", 10, 10, 420, 212, kActivityFrame, items);
     return dialog;
 }
 

@@ -323,11 +323,20 @@ void StopHistory() {
 
 int16_t EmptyHistory() {
     if (!history.watching) return ISAM_OK;
-    const std::string name = history.name;
-    StopHistory();
-    int16_t status = CreateISAM(name.c_str(), &kLayout);
-    const int16_t started = StartHistory(name.c_str());
-    return status != ISAM_OK ? status : started;
+    history.pending.clear();
+    const Hold hold;
+    // Every record goes in one message, so that a kill leaves the history
+    // whole or empty.
+    HistoryRecord record{};
+    int16_t status = ReadFirstISAM(&history.set, 1, "", &record);
+    while (status == ISAM_OK) {
+        status = DeleteISAM(&history.set, &record);
+        if (status == ISAM_OK) status = ReadNextISAM(&history.set, 1, &record);
+    }
+    if (status == ISAM_END_OF_FILE || status == ISAM_NOT_FOUND) status = ISAM_OK;
+    if (status == ISAM_OK) status = SyncISAM();
+    const int16_t scanned = ScanSteps();
+    return status != ISAM_OK ? status : scanned;
 }
 
 std::string UndoLabel() { return history.watching ? LabelOf(history.cursor) : ""; }

@@ -57,6 +57,7 @@ const Scenario kScenarios[] = {
     {"reorganize"},
     {"new_year", false},
     {"rebuild_payees"},
+    {"import"},
 };
 
 struct FaultKind {

@@ -30,14 +30,9 @@ bool OnlyEndSlotsFrom(const std::vector<unsigned char>& bytes, std::size_t first
 // A record numbered NUMBER for PAYEE, with MEMO at byte 83.
 inline Record Check(int number, const char* payee, const char* memo = "") {
     Record r{};
-    // Formed with room for any int and cut to the field, so that the
-    // sanitized build with warnings as errors sees no cut.
-    char key1[16];
-    std::snprintf(key1, sizeof key1, "%04d", number);
-    std::memcpy(r.data(), key1, 4);
-    r.data()[4] = '\0';
-    char key2[48];
-    std::snprintf(key2, sizeof key2, "%-25s%04d", payee, number);
+    std::snprintf(r.data(), 5, "%04u", static_cast<unsigned>(number) % 10000u);
+    char key2[40];
+    std::snprintf(key2, sizeof key2, "%-25.25s%04u", payee, static_cast<unsigned>(number) % 10000u);
     std::memcpy(r.data() + 5, key2, 30);
     std::snprintf(r.data() + 36, 26, "%s", payee);
     std::snprintf(r.data() + 83, 31, "%s", memo);

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include "support/scratch_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,20 +34,13 @@ mode_t Mode(const fs::path& path) {
 class Backups : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("backups_test_" + std::to_string(getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "save");
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
+        fs::create_directories("save");
         Write("Accnt.IDT", "accounts");
         Write("Checks.IDT", "checks");
         Write("save/Checks.IDT", "saved checks");
     }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
-    fs::path folder_, previous_;
+    // The working directory while the test runs.
+    testsupport::ScratchWorkingFolder folder_{"pennant-backups"};
 };
 
 TEST_F(Backups, ABackupCopiesTheDataSetsPrivatelyAndRestoresThemWhole) {
