@@ -49,7 +49,7 @@ bool NormalizeDate(const char* text, char (&date)[9]) {
     if (month < 1 || month > 12) return false;
     if (day < 1 || day > DaysInMonth(month, fullYear)) return false;
     const int parts[] = {month, day, year};
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         date[i * 3] = static_cast<char>('0' + parts[i] / 10);
         date[i * 3 + 1] = static_cast<char>('0' + parts[i] % 10);
         date[i * 3 + 2] = i < 2 ? '/' : '\0';

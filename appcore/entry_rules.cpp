@@ -1,6 +1,8 @@
 #include "appcore/entry_rules.h"
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -85,7 +87,9 @@ CheckNumberCheck CheckCheckNumber(const char* text, int* number) {
     }
     // Five digits and more are past any check number (and past an int).
     if (digits.size() > 4 && digits.find_first_not_of('0') < digits.size() - 4) return CheckNumberCheck::kOutOfRange;
-    const int value = std::atoi(digits.c_str());
+    int value = 0;
+    // At most four significant digits are left, so the conversion cannot overflow.
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (value < 1 || value > kMaxCheckNumber) return CheckNumberCheck::kOutOfRange;
     *number = value;
     return CheckNumberCheck::kOk;
@@ -102,9 +106,12 @@ const char* CheckNumberMessage(CheckNumberCheck check) {
 }
 
 int ParseCheckNumber(const char* text) {
-    int number = 0;
-    if (std::sscanf(text, "%d", &number) != 1) return 0;
-    return number;
+    // Leading blanks and trailing text are allowed; a number past an int is none.
+    errno = 0;
+    char* end = nullptr;
+    const long number = std::strtol(text, &end, 10);
+    if (end == text || errno == ERANGE || number < INT_MIN || number > INT_MAX) return 0;
+    return static_cast<int>(number);
 }
 
 bool IsMiscPayee(const char* name) {

@@ -1,6 +1,7 @@
 #include "data/data_set_check.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -155,7 +156,8 @@ private:
             Report("number " + Quoted(std::string_view(r.number, sizeof r.number)) + " is not four digits");
             return;
         }
-        const int number = std::atoi(r.number);
+        int number = 0;
+        std::from_chars(r.number, r.number + 4, number);  // four digits, checked above
         if (number == 0) {
             CheckControl(r, payeeOk);
             return;

@@ -35,6 +35,7 @@ std::optional<ItemDate> ParseItemDate(std::string_view text) {
     if (text.size() >= sizeof buffer) return std::nullopt;
     text.copy(buffer, text.size());
     int month = 0, day = 0, year = 0;
+    // NOLINTNEXTLINE(cert-err34-c): each field is at most two digits, so none can overflow, and the count is checked
     if (std::sscanf(buffer, "%2d/%2d/%2d", &month, &day, &year) != 3) return std::nullopt;
     if (month < 1 || month > 12 || day < 1 || day > 31 || year < 0 || year > 99) return std::nullopt;
     return ItemDate{FullYear(year), month, day};

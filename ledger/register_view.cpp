@@ -82,7 +82,7 @@ void MoveSelection(RegisterView& view, ViewMove move) {
     // With nothing selected, any key selects from the top of what is drawn.
     const std::size_t at = view.selected.value_or(std::min(view.top, last));
     const std::size_t page = view.rows > 1 ? view.rows - 1 : 1;
-    std::size_t to = at;
+    std::size_t to = at;  // NOLINT(clang-analyzer-deadcode.DeadStores): stays put for a move outside the enumeration
     switch (move) {
     case ViewMove::kLineUp: to = at > 0 ? at - 1 : 0; break;
     case ViewMove::kLineDown: to = std::min(at + 1, last); break;

@@ -138,7 +138,7 @@ void EnsureApplication() {
         // main window shows. It is done on a thread of its own while Qt
         // connects to the display, and is finished before any font is asked for.
         std::thread fontConfiguration([] { FcInit(); });
-        new QApplication(appArgc, appArgv);
+        new QApplication(appArgc, appArgv);  // NOLINT: the application object lives as long as the program, on purpose
         fontConfiguration.join();
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
             previousHandler = qInstallMessageHandler(QuietHandler);

@@ -8,7 +8,7 @@
 #include "statements/ofx_reader.h"
 #include "statements/statement.h"
 
-inline constexpr std::size_t kMaxStatementBytes = 50u * 1024 * 1024;
+inline constexpr std::size_t kMaxStatementBytes = std::size_t{50} * 1024 * 1024;
 
 struct ReadOptions {
     std::vector<CsvColumn> csvColumns;          // empty: the CSV header's names

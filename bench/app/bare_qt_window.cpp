@@ -162,8 +162,8 @@ void TimeLinePaints(int lines) {
 int main(int argc, char** argv) {
     const Clock::time_point started = Clock::now();
     const bool firstPaint = argc > 1 && std::strcmp(argv[1], "--first-paint") == 0;
-    const int dialogs = argc > 2 && std::strcmp(argv[1], "--dialog") == 0 ? std::max(1, std::atoi(argv[2])) : 0;
-    const int lines = argc > 2 && std::strcmp(argv[1], "--lines") == 0 ? std::max(1, std::atoi(argv[2])) : 0;
+    const int dialogs = argc > 2 && std::strcmp(argv[1], "--dialog") == 0 ? std::max(1, std::atoi(argv[2])) : 0;  // NOLINT(cert-err34-c): the benchmark's own argument; a bad one runs the default
+    const int lines = argc > 2 && std::strcmp(argv[1], "--lines") == 0 ? std::max(1, std::atoi(argv[2])) : 0;  // NOLINT(cert-err34-c): the benchmark's own argument; a bad one runs the default
     QApplication app(argc, argv);
     BareWindow window(started, firstPaint);
     window.setWindowTitle(QStringLiteral("Bare Qt - window"));

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string prefix = argv[1];
-    const int settleMs = std::atoi(argv[2]);
+    const int settleMs = std::atoi(argv[2]);  // NOLINT(cert-err34-c): the benchmark's own argument
     display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "x_start_watch: no X display\n");
