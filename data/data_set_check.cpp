@@ -239,8 +239,7 @@ private:
 // explained in the header).
 void CheckCounter(const CheckNumbers& numbers, std::vector<std::string>& problems) {
     if (!numbers.hasControl) {
-        problems.push_back(
-            "no control record (number 0000), which keeps the balance, the non-check counter and the "
+        problems.emplace_back("no control record (number 0000), which keeps the balance, the non-check counter and the "
             "next suggested check");
         return;
     }
@@ -292,7 +291,7 @@ DataFileCheck CheckDataFile(std::span<const unsigned char> file, std::optional<R
         return result;
     }
     if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0) {
-        problems.push_back("the file does not begin with a data file's header (\"PNNTIDT1\"): it is no data set");
+        problems.emplace_back("the file does not begin with a data file's header (\"PNNTIDT1\"): it is no data set");
         result.refused = true;
         return result;
     }
@@ -317,11 +316,11 @@ DataFileCheck CheckDataFile(std::span<const unsigned char> file, std::optional<R
         problems.push_back(std::string("the header says it holds ") + RecordKindName(*kind) + " records, where a " +
                            RecordKindName(*expected) + " data set belongs");
     if (descriptor.keyCount == 1 && (descriptor.keys[1].offset != 0 || descriptor.keys[1].length != 0)) {
-        problems.push_back("the header gives a second key to a data set with one key: the library refuses to open it");
+        problems.emplace_back("the header gives a second key to a data set with one key: the library refuses to open it");
         result.refused = true;
     }
     if (std::any_of(bytes + kHeaderSpareStart, bytes + kHeaderSize, [](unsigned char b) { return b != 0; })) {
-        problems.push_back("header bytes 20 to 33 are not all zero: the library refuses to open the file");
+        problems.emplace_back("header bytes 20 to 33 are not all zero: the library refuses to open the file");
         result.refused = true;
     }
 
@@ -346,7 +345,7 @@ DataFileCheck CheckDataFile(std::span<const unsigned char> file, std::optional<R
         size = slotsEnd;
     }
     if (size > kHeaderSize + static_cast<std::size_t>(isam::kMaxSlots + 8192 / length + 2) * length) {
-        problems.push_back("the file is longer than any data set of its kind can be: the library refuses to open it");
+        problems.emplace_back("the file is longer than any data set of its kind can be: the library refuses to open it");
         result.refused = true;
         return result;
     }
@@ -357,8 +356,7 @@ DataFileCheck CheckDataFile(std::span<const unsigned char> file, std::optional<R
         const std::size_t left = size - offset;
         if (left < length) {
             if (left == 0)
-                problems.push_back(
-                    "no end slot (\"/*EOF\") after the last slot; the library writes one when it opens "
+                problems.emplace_back("no end slot (\"/*EOF\") after the last slot; the library writes one when it opens "
                     "the file");
             else if (BeginsWith(bytes + offset, left, kEndMark))
                 problems.push_back("the end slot is cut short: " + Plural(left, "byte", "bytes") + " of its " +
@@ -393,7 +391,7 @@ DataFileCheck CheckDataFile(std::span<const unsigned char> file, std::optional<R
     if (*kind == RecordKind::kCheck) CheckCounter(numbers, problems);
     if (*kind == RecordKind::kCategory)
         for (char letter = 'A'; letter <= 'Z'; ++letter)
-            if (letters.count(letter) == 0)
+            if (!letters.contains(letter))
                 problems.push_back(std::string("no record for category letter ") + letter +
                                    " (a category data set holds all 26)");
     return result;

@@ -280,7 +280,7 @@ namespace {
 
 MRESULT ButtonClick(Window* w) {
     if (w->widget) Button(w)->click();
-    return 0;
+    return nullptr;
 }
 
 MRESULT ButtonSetCheck(Window* w, MPARAM mp1) {
@@ -305,7 +305,7 @@ MRESULT ButtonHilite(Window* w) { return MRFROMSHORT(w->widget && Button(w)->isD
 
 MRESULT ButtonSetHilite(Window* w, MPARAM mp1) {
     if (w->widget) Button(w)->setDown(SHORT1FROMMP(mp1) != 0);
-    return 0;
+    return nullptr;
 }
 
 MRESULT ButtonSetDefault(Window* w, MPARAM mp1) {
@@ -315,7 +315,7 @@ MRESULT ButtonSetDefault(Window* w, MPARAM mp1) {
 
 MRESULT ButtonKeepFocus(Window* w) {
     WinSetFocus(HWND_DESKTOP, w->hwnd);
-    return 0;
+    return nullptr;
 }
 
 MRESULT ButtonProc(Window* w, ULONG msg, MPARAM mp1) {
@@ -328,7 +328,7 @@ MRESULT ButtonProc(Window* w, ULONG msg, MPARAM mp1) {
         case BM_QUERYHILITE: return ButtonHilite(w);
         case BM_SETHILITE: return ButtonSetHilite(w, mp1);
         case BM_SETDEFAULT: return ButtonSetDefault(w, mp1);
-        default: return 0;
+        default: return nullptr;
     }
 }
 
@@ -355,7 +355,7 @@ MRESULT EntrySetSel(Window* w, MPARAM mp1) {
 }
 
 MRESULT EntryQuerySel(Window* w) {
-    if (!w->widget) return 0;
+    if (!w->widget) return nullptr;
     QLineEdit* e = Line(w);
     int start = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
     int end = e->hasSelectedText() ? e->selectionEnd() : e->cursorPosition();
@@ -368,7 +368,7 @@ MRESULT EntryProc(Window* w, ULONG msg, MPARAM mp1) {
         case EM_QUERYCHANGED: return EntryQueryChanged(w);
         case EM_SETSEL: return EntrySetSel(w, mp1);
         case EM_QUERYSEL: return EntryQuerySel(w);
-        default: return 0;
+        default: return nullptr;
     }
 }
 
@@ -418,7 +418,7 @@ MRESULT ListSelect(QListWidget* l, MPARAM mp1, MPARAM mp2) {
         l->clearSelection();
         return MRFROMSHORT(1);
     }
-    if (!HasItem(l, index)) return 0;
+    if (!HasItem(l, index)) return nullptr;
     if (SHORT1FROMMP(mp2) != 0) l->setCurrentRow(index);
     else l->item(index)->setSelected(false);
     return MRFROMSHORT(1);
@@ -434,7 +434,7 @@ MRESULT ListQuerySelection(QListWidget* l, MPARAM mp1) {
 
 MRESULT ListSetItemText(QListWidget* l, MPARAM mp1, MPARAM mp2) {
     int index = ItemIndex(mp1);
-    if (!HasItem(l, index)) return 0;
+    if (!HasItem(l, index)) return nullptr;
     l->item(index)->setText(ToQt(static_cast<PCSZ>(PVOIDFROMMP(mp2))));
     return MRFROMSHORT(1);
 }
@@ -450,9 +450,9 @@ MRESULT ListItemText(QListWidget* l, MPARAM mp1, MPARAM mp2) {
     int index = ItemIndex(mp1);
     int size = SHORT2FROMMP(mp1);
     char* buffer = static_cast<char*>(PVOIDFROMMP(mp2));
-    if (!buffer || size <= 0) return 0;
+    if (!buffer || size <= 0) return nullptr;
     buffer[0] = 0;
-    if (!HasItem(l, index)) return 0;
+    if (!HasItem(l, index)) return nullptr;
     std::string text = FromQt(l->item(index)->text());
     size_t n = std::min<size_t>(static_cast<size_t>(size - 1), text.size());
     std::memcpy(buffer, text.data(), n);
@@ -468,7 +468,7 @@ MRESULT ListSetTop(QListWidget* l, MPARAM mp1) {
 
 MRESULT ListBoxProc(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2) {
     QListWidget* l = List(w);
-    if (!l) return 0;
+    if (!l) return nullptr;
     switch (msg) {
         case LM_QUERYITEMCOUNT: return MRFROMSHORT(l->count());
         case LM_INSERTITEM: return ListInsert(l, mp1, mp2);
@@ -480,7 +480,7 @@ MRESULT ListBoxProc(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case LM_QUERYITEMTEXTLENGTH: return ListItemTextLength(l, mp1);
         case LM_QUERYITEMTEXT: return ListItemText(l, mp1, mp2);
         case LM_SETTOPINDEX: return ListSetTop(l, mp1);
-        default: return 0;
+        default: return nullptr;
     }
 }
 
@@ -508,20 +508,20 @@ MRESULT ScrollSetPos(QScrollBar* s, MPARAM mp1) {
 
 MRESULT ScrollBarProc(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2) {
     auto* s = static_cast<QScrollBar*>(w->widget.data());
-    if (!s) return 0;
+    if (!s) return nullptr;
     switch (msg) {
         case SBM_SETSCROLLBAR: return ScrollSetBar(s, mp1, mp2);
         case SBM_SETPOS: return ScrollSetPos(s, mp1);
         case SBM_QUERYPOS: return MRFROMSHORT(s->value());
         case SBM_QUERYRANGE: return MRFROM2SHORT(s->minimum(), s->maximum());
-        default: return 0;
+        default: return nullptr;
     }
 }
 
 // Statics draw nothing of the program's: a paint only validates.
 MRESULT StaticProc(Window* w, ULONG msg) {
     if (msg == WM_PAINT) WinEndPaint(WinBeginPaint(w->hwnd, NULLHANDLE, nullptr));
-    return 0;
+    return nullptr;
 }
 
 }  // namespace

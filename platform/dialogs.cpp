@@ -294,18 +294,18 @@ BOOL WinDismissDlg(HWND dialog, ULONG result) {
 
 MRESULT WinDefDlgProc(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Window* w = Find(dialog);
-    if (!w) return 0;
+    if (!w) return nullptr;
     if (w->kind != Kind::Dialog) return WinDefWindowProc(dialog, msg, mp1, mp2);
     switch (msg) {
         case WM_INITDLG: return MRFROMSHORT(FALSE);
         case WM_COMMAND: {
             USHORT id = SHORT1FROMMP(mp1);
             if (w->modal && (id == DID_OK || id == DID_CANCEL)) WinDismissDlg(dialog, id);
-            return 0;
+            return nullptr;
         }
         case WM_CLOSE:
             Send(dialog, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
-            return 0;
+            return nullptr;
         case WM_CHAR: {
             USHORT flags = SHORT1FROMMP(mp1);
             if ((flags & KC_KEYUP) || !(flags & KC_VIRTUALKEY)) return MRFROMSHORT(FALSE);
@@ -313,8 +313,8 @@ MRESULT WinDefDlgProc(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
         }
         case WM_PAINT:
             WinEndPaint(WinBeginPaint(dialog, NULLHANDLE, nullptr));
-            return 0;
-        default: return 0;
+            return nullptr;
+        default: return nullptr;
     }
 }
 
@@ -362,7 +362,7 @@ BOOL WinSetDlgItemShort(HWND dialog, ULONG id, USHORT value, BOOL isSigned) {
 
 MRESULT WinSendDlgItemMsg(HWND dialog, ULONG id, ULONG msg, MPARAM mp1, MPARAM mp2) {
     HWND c = WinWindowFromID(dialog, id);
-    return c ? Send(c, msg, mp1, mp2) : 0;
+    return c ? Send(c, msg, mp1, mp2) : nullptr;
 }
 
 // ---- The dialog font, for checks of the templates ---------------------------------------

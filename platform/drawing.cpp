@@ -686,7 +686,7 @@ LONG GpiCreateLogFont(HPS ps, const STR8*, LONG lcid, const FATTRS* attrs) {
 BOOL GpiSetCharSet(HPS ps, LONG lcid) {
     PresSpace* s = Space(ps);
     if (!s) return FALSE;
-    if (lcid != LCID_DEFAULT && !s->fonts.count(lcid)) return FALSE;
+    if (lcid != LCID_DEFAULT && !s->fonts.contains(lcid)) return FALSE;
     s->charSet = lcid;
     return TRUE;
 }

@@ -156,7 +156,7 @@ MRESULT MenuProc(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2) {
         }
         case MM_QUERYITEMATTR: {
             MenuItem* item = FindMenuItem(w->items, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1) != 0);
-            if (!item) return 0;
+            if (!item) return nullptr;
             return MRFROMSHORT(item->attr & SHORT1FROMMP(mp2));
         }
         case MM_SETITEMTEXT: {
@@ -169,7 +169,7 @@ MRESULT MenuProc(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2) {
             MenuItem* item = FindMenuItem(w->items, SHORT1FROMMP(mp1), true);
             int size = SHORT2FROMMP(mp1);
             char* buffer = static_cast<char*>(PVOIDFROMMP(mp2));
-            if (!item || !buffer || size <= 0) return 0;
+            if (!item || !buffer || size <= 0) return nullptr;
             size_t n = std::min<size_t>(static_cast<size_t>(size - 1), item->text.size());
             std::memcpy(buffer, item->text.data(), n);
             buffer[n] = 0;
@@ -180,7 +180,7 @@ MRESULT MenuProc(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMSHORT(static_cast<USHORT>(w->items.size()));
         case MM_QUERYITEMCOUNT: return MRFROMSHORT(static_cast<USHORT>(w->items.size()));
         case MM_INSERTITEM: return MRFROMSHORT(static_cast<USHORT>(MIT_ERROR));
-        default: return 0;
+        default: return nullptr;
     }
 }
 

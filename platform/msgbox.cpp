@@ -57,7 +57,8 @@ ULONG WinMessageBox(HWND, HWND owner, PCSZ text, PCSZ title, ULONG, ULONG style)
     box->setWindowModality(Qt::ApplicationModal);
     std::vector<ButtonDef> defs = ButtonsFor(style);
     std::vector<QPushButton*> buttons;
-    for (const ButtonDef& d : defs) buttons.push_back(box->addButton(QString::fromLatin1(d.text), d.role));
+    buttons.reserve(defs.size());
+for (const ButtonDef& d : defs) buttons.push_back(box->addButton(QString::fromLatin1(d.text), d.role));
     size_t def = (style & MB_DEFBUTTON3) ? 2 : (style & MB_DEFBUTTON2) ? 1 : 0;
     if (def < buttons.size()) box->setDefaultButton(buttons[def]);
     // Esc answers Cancel where there is one, else the only button.

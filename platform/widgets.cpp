@@ -83,7 +83,7 @@ void TopLevelWidget::resizeEvent(QResizeEvent*) {
 void TopLevelWidget::closeEvent(QCloseEvent* event) {
     // The close button asks the window; the window decides.
     event->ignore();
-    if (Find(hwnd_)) Post(hwnd_, WM_CLOSE, 0, 0);
+    if (Find(hwnd_)) Post(hwnd_, WM_CLOSE, nullptr, nullptr);
 }
 
 void TopLevelWidget::paintEvent(QPaintEvent* event) {
@@ -178,7 +178,7 @@ namespace {
 void PostClick(HWND hwnd, const QWidget* widget, const QMouseEvent* event, ULONG msg) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint at = event->position().toPoint();
-    Post(hwnd, msg, MPFROM2SHORT(at.x(), widget->height() - 1 - at.y()), 0);
+    Post(hwnd, msg, MPFROM2SHORT(at.x(), widget->height() - 1 - at.y()), nullptr);
 }
 
 }  // namespace
@@ -208,7 +208,7 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
     Window* top = TopLevelOf(h);
     if (!top) return false;
     if (IsAltF4(key)) {
-        if (type == QEvent::KeyPress) Post(top->hwnd, WM_CLOSE, 0, 0);
+        if (type == QEvent::KeyPress) Post(top->hwnd, WM_CLOSE, nullptr, nullptr);
         return true;
     }
     if (top->kind != Kind::Dialog) return false;

@@ -163,7 +163,7 @@ void EnsureApplication() {
 
 MRESULT Send(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Window* w = Find(hwnd);
-    if (!w) return 0;
+    if (!w) return nullptr;
     if (w->proc) return w->proc(hwnd, msg, mp1, mp2);
     switch (w->kind) {
         case Kind::Frame: return FrameProc(hwnd, msg, mp1, mp2);
@@ -231,7 +231,7 @@ bool NextMessage(QMSG* msg) {
 }
 
 MRESULT Dispatch(const QMSG& msg) {
-    MRESULT result = 0;
+    MRESULT result = nullptr;
     if (Window* w = Find(msg.hwnd)) {
         if (msg.msg == WM_PAINT) BeginPaintCycle(w);
         result = Send(msg.hwnd, msg.msg, msg.mp1, msg.mp2);
@@ -245,7 +245,7 @@ MRESULT Dispatch(const QMSG& msg) {
 
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Window* w = Find(hwnd);
-    if (!w) return 0;
+    if (!w) return nullptr;
     switch (msg) {
         case WM_COMMAND:
         case WM_CONTROL:
@@ -255,16 +255,16 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_CHAR:
         case WM_HELP:
             if (Find(w->client)) return Send(w->client, msg, mp1, mp2);
-            if (msg == WM_CLOSE) Post(0, WM_QUIT, 0, 0);
-            return 0;
+            if (msg == WM_CLOSE) Post(0, WM_QUIT, nullptr, nullptr);
+            return nullptr;
         case WM_UPDATEFRAME:
             LayoutFrame(w);
-            return 0;
+            return nullptr;
         case WM_PAINT:
             WinEndPaint(WinBeginPaint(hwnd, NULLHANDLE, nullptr));
-            return 0;
+            return nullptr;
         default:
-            return 0;
+            return nullptr;
     }
 }
 
@@ -519,7 +519,7 @@ HWND CreateFrame(PCSZ title, ULONG style, LONG x, LONG y, LONG cx, LONG cy, HWND
     G().zorder.push_back(w->hwnd);
     LayoutFrame(w);
     HWND h = w->hwnd;
-    Send(h, WM_CREATE, MPFROMP(const_cast<FRAMECDATA*>(data)), 0);
+    Send(h, WM_CREATE, MPFROMP(const_cast<FRAMECDATA*>(data)), nullptr);
     if ((style & WS_VISIBLE) && Find(h)) WinShowWindow(h, TRUE);
     return h;
 }
@@ -559,7 +559,7 @@ HWND WinCreateWindow(HWND parent, PCSZ windowClass, PCSZ text, ULONG style, LONG
     }
     widget->show();
     HWND h = w->hwnd;
-    if (Send(h, WM_CREATE, controlData, 0) != 0) {
+    if (Send(h, WM_CREATE, controlData, nullptr) != nullptr) {
         WinDestroyWindow(h);
         return 0;
     }
@@ -570,7 +570,7 @@ HWND WinCreateWindow(HWND parent, PCSZ windowClass, PCSZ text, ULONG style, LONG
 BOOL WinDestroyWindow(HWND hwnd) {
     Window* w = Find(hwnd);
     if (!w) return FALSE;
-    Send(hwnd, WM_DESTROY, 0, 0);
+    Send(hwnd, WM_DESTROY, nullptr, nullptr);
     w = Find(hwnd);
     if (!w) return TRUE;
     w->destroyed = true;
@@ -578,7 +578,7 @@ BOOL WinDestroyWindow(HWND hwnd) {
     for (HWND c : children) {
         auto it = G().windows.find(c);
         if (it != G().windows.end() && !it->second->destroyed) {
-            Send(c, WM_DESTROY, 0, 0);
+            Send(c, WM_DESTROY, nullptr, nullptr);
             it->second->destroyed = true;
             it->second->widget = nullptr;  // deleted with its parent's widget
             for (HWND g : it->second->children)
@@ -622,7 +622,7 @@ BOOL WinGetMsg(HAB, PQMSG qmsg, HWND, ULONG, ULONG) {
     return NextMessage(qmsg) ? TRUE : FALSE;
 }
 
-MRESULT WinDispatchMsg(HAB, PQMSG qmsg) { return qmsg ? Dispatch(*qmsg) : 0; }
+MRESULT WinDispatchMsg(HAB, PQMSG qmsg) { return qmsg ? Dispatch(*qmsg) : nullptr; }
 
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (hwnd != 0 && !Find(hwnd)) return FALSE;
@@ -634,7 +634,7 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return Send(h
 
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Window* w = Find(hwnd);
-    if (!w) return 0;
+    if (!w) return nullptr;
     switch (w->kind) {
         case Kind::Frame: return FrameProc(hwnd, msg, mp1, mp2);
         case Kind::Dialog:
@@ -645,12 +645,12 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
         case WM_PAINT:
             WinEndPaint(WinBeginPaint(hwnd, NULLHANDLE, nullptr));
-            return 0;
+            return nullptr;
         case WM_CLOSE:
-            Post(hwnd, WM_QUIT, 0, 0);
-            return 0;
+            Post(hwnd, WM_QUIT, nullptr, nullptr);
+            return nullptr;
         default:
-            return 0;
+            return nullptr;
     }
 }
 

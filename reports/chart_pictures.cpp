@@ -84,7 +84,7 @@ CHARTDATA BalanceChart(const std::vector<DayBalance>& days, const std::vector<St
     chart.kind = CHART_LINES;
     chart.title = title;
     for (int m = 1; m <= 12; ++m) {
-        chart.categories.push_back(kMonths[m - 1]);
+        chart.categories.emplace_back(kMonths[m - 1]);
         chart.ticks.push_back(DayOfYear(ItemDate{year, m, 1}));
     }
     CHARTSERIES running{"Balance", 0x1f77b4, {}, {}, false};

@@ -63,7 +63,7 @@ bool BeginImport(const AccountRecord& account, const std::string& path, const Re
     if (!read) return false;
     if (session->statement.format == StatementFormat::kCsv) session->csvColumns = used.csvColumns;
     session->fileHash = HashText(bytes);
-    session->importedBefore = session->history.statementHashes.count(session->fileHash) > 0;
+    session->importedBefore = session->history.statementHashes.contains(session->fileHash);
     const std::string& bank = session->statement.facts.bankAccount;
     session->otherBankAccount = !bank.empty() && !session->history.lastBankAccount.empty() &&
                                 bank != session->history.lastBankAccount;

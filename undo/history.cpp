@@ -259,7 +259,8 @@ Outcome Take(int step, bool back) {
         return outcome;
     }
     std::vector<const Part*> order;
-    for (const Part& p : parts) order.push_back(&p);
+    order.reserve(parts.size());
+for (const Part& p : parts) order.push_back(&p);
     if (back) std::reverse(order.begin(), order.end());
     std::size_t applied = 0;
     for (; applied < order.size(); ++applied) {

@@ -102,7 +102,8 @@ long long OpenOneDialog() {
 void TimeDialogs(int runs) {
     OpenOneDialog();  // the first one pays for loading what every later one finds ready
     std::vector<long long> times;
-    for (int i = 0; i < runs; ++i) times.push_back(OpenOneDialog());
+    times.reserve(runs);
+for (int i = 0; i < runs; ++i) times.push_back(OpenOneDialog());
     std::sort(times.begin(), times.end());
     std::printf("%lld\n", times[times.size() / 2]);
     std::fflush(stdout);

@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
                 window = event.xcreatewindow.window;
                 windows.insert(window);
                 XSelectInput(display, window, PropertyChangeMask);
-            } else if (event.type == MapNotify && windows.count(event.xmap.window)) {
+            } else if (event.type == MapNotify && windows.contains(event.xmap.window)) {
                 window = event.xmap.window;
             } else if (event.type == PropertyNotify &&
                        (event.xproperty.atom == netWmName || event.xproperty.atom == XA_WM_NAME)) {

@@ -61,7 +61,8 @@ struct Workload {
 Workload MakeWorkload() {
     std::mt19937 random(42);
     std::vector<std::string> payees;
-    for (int i = 0; i < 60; ++i) payees.push_back("Payee " + std::to_string(i * 7919 % 1000));
+    payees.reserve(60);
+for (int i = 0; i < 60; ++i) payees.push_back("Payee " + std::to_string(i * 7919 % 1000));
     std::vector<int> numbers(kRecords);
     for (int i = 0; i < kRecords; ++i) numbers[i] = i;   // 0000 .. 9998
     std::shuffle(numbers.begin() + 1, numbers.end(), random);   // the control record first

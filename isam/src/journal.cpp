@@ -649,7 +649,7 @@ int16_t JournalBeforeChange(IsamDataSet& d, int64_t first, int64_t count) {
         int64_t more = 0;
         if (d.messageSlots.empty()) more += static_cast<int64_t>(kFileHead + kLongestName);
         for (int64_t s = first; s < first + count; ++s)
-            if (!d.messageSlots.count(s)) more += static_cast<int64_t>(kRunHead) + 2 * length;
+            if (!d.messageSlots.contains(s)) more += static_cast<int64_t>(kRunHead) + 2 * length;
         if (const int16_t s = Allocate(*j, j->end + j->pending + more + static_cast<int64_t>(kFrameHead + kTrailer)))
             return s;
         for (int64_t s = first; s < first + count; ++s) {

@@ -181,7 +181,7 @@ TEST_P(FaultSweep, EveryCallFailsInTurnAndTheProgramKeepsItsPromises) {
 
     // Kept when the sweep failed: each failing run is named with its folder.
     testsupport::ScratchFolder scratchFolder("pennant-faults");
-    scratchFolder.KeepWhen([this] { return HasFailure(); });
+    scratchFolder.KeepWhen([] { return HasFailure(); });
     const fs::path scratch = scratchFolder.path();
 
     int calls = 0;

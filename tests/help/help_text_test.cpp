@@ -146,10 +146,10 @@ TEST_F(HelpSources, EveryLineIsAKeyAndATextAndNoKeyRepeats) {
 TEST_F(HelpSources, EveryTopicTheProgramAsksForHasPageOneAndNoOtherTopicExists) {
     std::vector<std::string> problems;
     for (const auto& [topic, title] : kTopics)
-        if (!byTopic_.count(topic) || !byTopic_[topic].count(1) || !byTopic_[topic][1].count(1))
+        if (!byTopic_.contains(topic) || !byTopic_[topic].contains(1) || !byTopic_[topic][1].contains(1))
             problems.push_back("topic " + std::to_string(topic) + " (" + title + ") has no page 1");
     for (const auto& [topic, pages] : byTopic_)
-        if (!kTopics.count(topic))
+        if (!kTopics.contains(topic))
             problems.push_back("topic " + std::to_string(topic) + " is asked for by no window");
     EXPECT_EQ(Join(problems), "");
 }
@@ -174,7 +174,7 @@ TEST_F(HelpSources, EveryPageIsReachableWithNextPage) {
             expected = page + 1;
             for (const auto& [part, where] : partsOfPage)
                 if (part != 1 && part != 2) problems.push_back(where->where + ": part " + std::to_string(part));
-            if (!partsOfPage.count(1))
+            if (!partsOfPage.contains(1))
                 problems.push_back(name + ": page " + std::to_string(page) + " has no part 1");
         }
     }
@@ -273,9 +273,9 @@ TEST(HelpDataSet, HoldsExactlyTheRecordsOfTheSources) {
     // Only the differences, so that a failure names the records concerned.
     std::vector<std::string> differences;
     for (const std::string& record : wanted)
-        if (!stored.count(record)) differences.push_back("not in the data set: " + record);
+        if (!stored.contains(record)) differences.push_back("not in the data set: " + record);
     for (const std::string& record : stored)
-        if (!wanted.count(record)) differences.push_back("not in the sources:  " + record);
+        if (!wanted.contains(record)) differences.push_back("not in the sources:  " + record);
     EXPECT_EQ(Join(differences), "");
 }
 

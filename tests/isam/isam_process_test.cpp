@@ -130,7 +130,7 @@ Record Versioned(int number, int version) {
         const int32_t version = round * 100000 + step;
         Report r{'?', 's', static_cast<int16_t>(number), version};
         rec = Versioned(number, version);
-        const bool present = versions.count(number) > 0;
+        const bool present = versions.contains(number);
         if (present) r.op = random() % 3 == 0 ? 'd' : 'm';
         WriteFully(out, &r, sizeof r);
         int16_t status;

@@ -82,7 +82,7 @@ void WriteText(const fs::path& path, const std::string& text) { std::ofstream(pa
 pid_t Spawn(const std::vector<std::string>& argv, const fs::path& cwd, const std::vector<std::string>& env,
             const fs::path& output) {
     std::vector<std::string> environment(env);
-    for (char** e = environ; *e != nullptr; ++e) environment.push_back(*e);
+    for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
     std::vector<char*> envp, args;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -196,7 +196,7 @@ std::string Money(double v) {
 // The first way in which FOUND is not WANTED, or "".
 std::string Difference(const Register& found, const Register& wanted) {
     for (const auto& [number, item] : wanted.items)
-        if (!found.items.count(number)) return "item " + std::to_string(number) + " is missing";
+        if (!found.items.contains(number)) return "item " + std::to_string(number) + " is missing";
     for (const auto& [number, item] : found.items) {
         auto w = wanted.items.find(number);
         if (w == wanted.items.end()) return "item " + std::to_string(number) + " should not be there";
@@ -475,7 +475,8 @@ int main(int argc, char** argv) {
     std::mutex printing;
     const Clock::time_point started = Clock::now();
     std::vector<std::thread> workers;
-    for (int j = 0; j < std::min(options.jobs, options.trials); ++j)
+    workers.reserve(std::min(options.jobs, options.trials));
+for (int j = 0; j < std::min(options.jobs, options.trials); ++j)
         workers.emplace_back([&] {
             for (int t = next++; t < options.trials; t = next++) {
                 results[static_cast<std::size_t>(t)] = RunTrial(options, base, t);

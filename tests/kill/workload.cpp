@@ -31,7 +31,7 @@ void MoveCounter(Register& r) {
     if (start < 1 || start > span) start = 1;
     for (int step = 0; step < span; ++step) {
         const int counter = (start - 1 + step) % span + 1;
-        if (!r.items.count(6000 + counter)) {
+        if (!r.items.contains(6000 + counter)) {
             r.counter = counter;
             return;
         }

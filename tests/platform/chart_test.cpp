@@ -14,13 +14,13 @@ using namespace harness;
 namespace {
 
 const ULONG kChartId = 77;
-MPARAM clickedMp1 = 0, clickedMp2 = 0;
+MPARAM clickedMp1 = nullptr, clickedMp2 = nullptr;
 
 MRESULT EXPENTRY OwnerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_CONTROL) {
         clickedMp1 = mp1;
         clickedMp2 = mp2;
-        return 0;
+        return nullptr;
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }

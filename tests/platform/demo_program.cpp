@@ -107,7 +107,7 @@ MRESULT EXPENTRY DemoDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 case kCheckPlain: {
                     USHORT on = SHORT1FROMMR(WinSendDlgItemMsg(hwnd, kCheckPlain, BM_QUERYCHECK, MPVOID, MPVOID));
                     WinSendDlgItemMsg(hwnd, kCheckPlain, BM_SETCHECK, MPFROMSHORT(!on), MPVOID);
-                    return 0;
+                    return nullptr;
                 }
                 case kList:
                     if (SHORT2FROMMP(mp1) == LN_ENTER) {
@@ -117,14 +117,14 @@ MRESULT EXPENTRY DemoDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                         std::snprintf(line, sizeof line, "Chose %s", text);
                         WinSetDlgItemText(hwnd, kStatus, line);
                     }
-                    return 0;
+                    return nullptr;
                 case kRadioA:
                 case kRadioB:
                 case kRadioC:
                     std::snprintf(line, sizeof line, "Kind %c", 'A' + (SHORT1FROMMP(mp1) - kRadioA));
                     WinSetDlgItemText(hwnd, kStatus, line);
-                    return 0;
-                default: return 0;
+                    return nullptr;
+                default: return nullptr;
             }
         case WM_COMMAND:
             switch (SHORT1FROMMP(mp1)) {
@@ -132,18 +132,18 @@ MRESULT EXPENTRY DemoDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                     WinQueryDlgItemText(hwnd, kEntryName, sizeof text, text);
                     std::snprintf(line, sizeof line, "OK %s", text);
                     WinSetDlgItemText(hwnd, kStatus, line);
-                    return 0;
-                case DID_CANCEL: WinSetDlgItemText(hwnd, kStatus, "Cancelled"); return 0;
+                    return nullptr;
+                case DID_CANCEL: WinSetDlgItemText(hwnd, kStatus, "Cancelled"); return nullptr;
                 case kButtonOther:
                     WinDestroyWindow(hwnd);
-                    return 0;
-                case kCmdHelp: WinSetDlgItemText(hwnd, kStatus, "Help here"); return 0;
-                default: return 0;
+                    return nullptr;
+                case kCmdHelp: WinSetDlgItemText(hwnd, kStatus, "Help here"); return nullptr;
+                default: return nullptr;
             }
         case WM_DESTROY:
             dialog = NULLHANDLE;
             WinSetActiveWindow(HWND_DESKTOP, frame);
-            return 0;
+            return nullptr;
         default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
     }
 }
@@ -187,22 +187,22 @@ void Command(USHORT id) {
 MRESULT EXPENTRY DemoClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     char line[80];
     switch (msg) {
-        case WM_PAINT: Paint(hwnd); return 0;
-        case WM_COMMAND: Command(SHORT1FROMMP(mp1)); return 0;
+        case WM_PAINT: Paint(hwnd); return nullptr;
+        case WM_COMMAND: Command(SHORT1FROMMP(mp1)); return nullptr;
         case WM_CHAR:
             if ((SHORT1FROMMP(mp1) & KC_VIRTUALKEY) && !(SHORT1FROMMP(mp1) & KC_KEYUP)) {
                 std::snprintf(line, sizeof line, "Key %u", SHORT2FROMMP(mp2));
                 ShowLine(line);
             }
-            return 0;
+            return nullptr;
         case WM_VSCROLL:
             std::snprintf(line, sizeof line, "Scroll %u at %d", SHORT2FROMMP(mp2), static_cast<SHORT>(SHORT1FROMMP(mp2)));
             if (SHORT2FROMMP(mp2) != SB_SLIDERTRACK && SHORT2FROMMP(mp2) != SB_ENDSCROLL) ShowLine(line);
-            return 0;
+            return nullptr;
         case WM_CLOSE:
             if (dialog) ShowLine("Close the dialog first");
             else WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID);
-            return 0;
+            return nullptr;
         default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }

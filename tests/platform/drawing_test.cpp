@@ -142,7 +142,8 @@ TEST_F(Drawing, ScrollingMovesTheRowsInsideTheClipAndLeavesTheRest) {
     WinScrollWindow(f.client, 0, 12, &scroll, &clip, NULLHANDLE, &exposed, 0);
     std::vector<PmTextRun> runs = PmShownTexts(f.frame);
     std::vector<std::pair<LONG, std::string>> at;
-    for (const PmTextRun& r : runs) at.emplace_back(r.y, r.text);
+    at.reserve(runs.size());
+for (const PmTextRun& r : runs) at.emplace_back(r.y, r.text);
     EXPECT_EQ(at, (std::vector<std::pair<LONG, std::string>>{{300, "header"}, {280, "r2"}, {268, "r3"}}));
     EXPECT_EQ(exposed.yBottom, 256);
     EXPECT_EQ(exposed.yTop, 268);

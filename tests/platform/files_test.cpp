@@ -162,7 +162,7 @@ ULONG answer = 0;
 
 MRESULT EXPENTRY AskingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_USER) answer = WinMessageBox(HWND_DESKTOP, hwnd, "Delete everything?", "Important !!", 0, LONGFROMMP(mp1));
-    if (msg == WM_USER + 1) harness::seen.push_back("dispatched while the box showed");
+    if (msg == WM_USER + 1) harness::seen.emplace_back("dispatched while the box showed");
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 

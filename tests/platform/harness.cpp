@@ -63,7 +63,7 @@ std::vector<std::string> Logged(const std::string& prefix) {
 
 MRESULT EXPENTRY LoggingClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     seen.push_back(Describe(msg, mp1, mp2));
-    if (msg == WM_CLOSE || msg == WM_CHAR) return 0;
+    if (msg == WM_CLOSE || msg == WM_CHAR) return nullptr;
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 

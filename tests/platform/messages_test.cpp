@@ -26,7 +26,7 @@ MRESULT EXPENTRY OrderProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             WinPostMsg(hwnd, WM_USER + 3, MPVOID, MPVOID);
             WinSendMsg(hwnd, WM_USER + 2, MPVOID, MPVOID);
         }
-        return 0;
+        return nullptr;
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }

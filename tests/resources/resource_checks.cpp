@@ -229,7 +229,7 @@ std::string XpmFaults(const char* const* xpm, int expectedWidth, int expectedHei
         }
         if (static_cast<int>(std::strlen(line)) != width) faults << "row " << row << " is not " << width << " wide\n";
         for (const char* p = line; *p; ++p)
-            if (!defined.count(*p)) {
+            if (!defined.contains(*p)) {
                 faults << "row " << row << " uses undefined colour '" << *p << "'\n";
                 break;
             }

@@ -99,7 +99,8 @@ protected:
             MatchStatement({&s.lines, &items, &history.importedIds, &history.rules, s.format == StatementFormat::kOfx});
         if (edit) edit(actions);
         std::vector<std::string> texts;
-        for (const ProposedAction& a : actions) texts.push_back(ActionText(a));
+        texts.reserve(actions.size());
+for (const ProposedAction& a : actions) texts.push_back(ActionText(a));
         if (apply) {
             ApplyRequest request{account_, &s, &actions, HashText(file), "01/31/26", {}};
             ApplyResult result;
