@@ -167,7 +167,7 @@ MenuList Menus()
         Item(CMD_BY_TAX_ITEM, "by ~Tax Item"),
         Separator(),
         Item(CMD_PAYEE_INQUIRY, "Pa~yee Inquiry"),
-        Item(CMD_SUMMARY_BY_CATEGORY, "Su~mmary by Category"),
+        Item(CMD_SUMMARY_BY_CATEGORY, "~Summary by Category"),
         Separator(),
         Item(CMD_CHART_SPENDING, "Chart: ~Spending by Category"),
         Item(CMD_CHART_BALANCE, "Chart: ~Balance over Time"),

@@ -223,7 +223,7 @@ TEST(Resources, SmallMenusCarryTheirWindowsCommands)
         {1090, file + help},
         {1100, "~File\n  920 ~Print to report (disabled)\n  925 Save Chart as ~PNG... (disabled)\n  ----\n  4 ~Exit\n"
                "~Select\n  705 by ~Payee\n  700 by ~Number\n  710 by ~Date\n  715 by C~R/DR\n  720 by ~Category\n"
-               "  712 by ~Tax Item\n  ----\n  730 Pa~yee Inquiry\n  735 Su~mmary by Category\n  ----\n"
+               "  712 by ~Tax Item\n  ----\n  730 Pa~yee Inquiry\n  735 ~Summary by Category\n  ----\n"
                "  736 Chart: ~Spending by Category\n  737 Chart: ~Balance over Time\n~Year\n  740 ~Current\n" +
                [] {
                    std::string slots;
