@@ -285,7 +285,8 @@ TEST_F(History, ANewStepEndsTheRedoAndTheOldestStepsGo) {
     EXPECT_EQ(undone, undo::kStepsKept - 1);
     CheckRecord item{};
     ASSERT_EQ(ReadISAM(&p_.checks, 1, "0103", &item), ISAM_OK);
-    EXPECT_EQ(item.amount, 5.0);  // the steps that set 1 to 5 are no longer kept
+    const double amount = item.amount;  // out of the packed record first
+    EXPECT_EQ(amount, 5.0);             // the steps that set 1 to 5 are no longer kept
 }
 
 }  // namespace
