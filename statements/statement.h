@@ -14,7 +14,7 @@ struct CalendarDate {
     int month = 0;  // 1 to 12
     int day = 0;    // 1 to the month's last day
     bool operator==(const CalendarDate&) const = default;
-    auto operator<=>(const CalendarDate&) const = default;
+    auto operator<=>(const CalendarDate&) const = default;  // NOLINT(modernize-use-nullptr): the check misreads a defaulted comparison
 };
 
 enum class StatementFormat { kOfx, kQif, kCsv };
