@@ -105,18 +105,14 @@ void ShowOutcome(HWND hwnd, char (&buffer)[81], int16_t status, const char* succ
 
 void PressMaintenanceButton(HWND hwnd, MaintenanceMode mode, ULONG deleteBox, const MaintenanceActions& actions) {
     switch (mode) {
-    case MaintenanceMode::kAwaitingKey:
-        actions.retrieve(hwnd);
-        break;
-    case MaintenanceMode::kAdding:
-        actions.add(hwnd);
-        break;
-    case MaintenanceMode::kChanging:
-        if (SHORT1FROMMR(WinSendDlgItemMsg(hwnd, deleteBox, BM_QUERYCHECK, MPVOID, MPVOID)) == 1) {
-            actions.remove(hwnd);
-        } else {
-            actions.modify(hwnd);
-        }
-        break;
+        case MaintenanceMode::kAwaitingKey: actions.retrieve(hwnd); break;
+        case MaintenanceMode::kAdding: actions.add(hwnd); break;
+        case MaintenanceMode::kChanging:
+            if (SHORT1FROMMR(WinSendDlgItemMsg(hwnd, deleteBox, BM_QUERYCHECK, MPVOID, MPVOID)) == 1) {
+                actions.remove(hwnd);
+            } else {
+                actions.modify(hwnd);
+            }
+            break;
     }
 }

@@ -9,9 +9,9 @@
 #include "platform/pm.h"
 
 struct ActivityWindow {
-    USHORT command;         // main-menu command that opens it
-    ULONG dialogTemplate;   // its dialog template
-    PFNWP procedure;        // 0 while the window is not part of the program yet
+    USHORT command;        // main-menu command that opens it
+    ULONG dialogTemplate;  // its dialog template
+    PFNWP procedure;       // 0 while the window is not part of the program yet
     HWND AppState::*handle;
     SHORT AppState::*open;
 };

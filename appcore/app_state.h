@@ -20,8 +20,8 @@ struct AppState {
 
     // The activity windows: handle (0 when never created or destroyed)
     // and open flag (1 while the window exists).
-    HWND accountWindow, categoryWindow, payeeWindow, depositWindow, withdrawalWindow, correctWindow,
-        voidWindow, clearWindow, balanceWindow, importWindow;
+    HWND accountWindow, categoryWindow, payeeWindow, depositWindow, withdrawalWindow, correctWindow, voidWindow,
+        clearWindow, balanceWindow, importWindow;
     SHORT accountWindowOpen, categoryWindowOpen, payeeWindowOpen, depositWindowOpen, withdrawalWindowOpen,
         correctWindowOpen, voidWindowOpen, clearWindowOpen, balanceWindowOpen, importWindowOpen;
     // The window a closing activity window makes active; 0 = the client.

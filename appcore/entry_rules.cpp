@@ -2,13 +2,13 @@
 
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <system_error>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include "data/money.h"
 #include "data/records.h"
@@ -70,10 +70,10 @@ AmountCheck CheckCorrectedAmount(const char* text, double* amount) {
 
 const char* AmountMessage(AmountCheck check) {
     switch (check) {
-    case AmountCheck::kEmpty: return "Amount must be entered";
-    case AmountCheck::kNotNumeric: return "Amount must be numeric";
-    case AmountCheck::kNotPositive: return "Amount must be > 0";
-    case AmountCheck::kOk: break;
+        case AmountCheck::kEmpty: return "Amount must be entered";
+        case AmountCheck::kNotNumeric: return "Amount must be numeric";
+        case AmountCheck::kNotPositive: return "Amount must be > 0";
+        case AmountCheck::kOk: break;
     }
     return "";
 }
@@ -97,10 +97,10 @@ CheckNumberCheck CheckCheckNumber(const char* text, int* number) {
 
 const char* CheckNumberMessage(CheckNumberCheck check) {
     switch (check) {
-    case CheckNumberCheck::kEmpty: return "Check number must be entered";
-    case CheckNumberCheck::kNotDigits: return "Check number must be digits only";
-    case CheckNumberCheck::kOutOfRange: return "Check numbers run from 1 to 5999";
-    case CheckNumberCheck::kOk: break;
+        case CheckNumberCheck::kEmpty: return "Check number must be entered";
+        case CheckNumberCheck::kNotDigits: return "Check number must be digits only";
+        case CheckNumberCheck::kOutOfRange: return "Check numbers run from 1 to 5999";
+        case CheckNumberCheck::kOk: break;
     }
     return "";
 }

@@ -34,10 +34,9 @@ struct HelpTopic {
 };
 
 const HelpTopic kTopics[] = {
-    {0, "System Help"},          {1, "New Features/Changes"}, {5, "Category Update Help"},
-    {7, "Payee Update Help"},    {10, "Deposit Help"},        {15, "Withdrawal Help"},
-    {20, "Inquiry/Print Help"},  {30, "Data Correction Help"}, {35, "Void Check Help"},
-    {40, "Clearing Help"},       {45, "Balancing Help"},      {47, "Import Help"},
+    {0, "System Help"},          {1, "New Features/Changes"}, {5, "Category Update Help"}, {7, "Payee Update Help"},
+    {10, "Deposit Help"},        {15, "Withdrawal Help"},     {20, "Inquiry/Print Help"},  {30, "Data Correction Help"},
+    {35, "Void Check Help"},     {40, "Clearing Help"},       {45, "Balancing Help"},      {47, "Import Help"},
     {50, "Account Update Help"},
 };
 
@@ -133,42 +132,34 @@ void ShowHelp(HWND owner, SHORT topic) {
 
 MRESULT EXPENTRY HELPDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-    case WM_INITDLG:
-        return InitHelpDialog(hwnd);
-    case WM_COMMAND:
-        switch (SHORT1FROMMP(mp1)) {
-        case IDC_NEXT_PAGE:
-            NextPage(hwnd);
-            return MRFROMLONG(0);
-        case IDC_PREV_PAGE:
-            PrevPage(hwnd);
-            return MRFROMLONG(0);
-        case IDC_EXIT:
-        case IDC_CANCEL:  // Esc and the close button
-            EndHelp(hwnd);
-            return MRFROMLONG(0);
-        default:
-            return WinDefDlgProc(hwnd, msg, mp1, mp2);
-        }
-    default:
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        case WM_INITDLG: return InitHelpDialog(hwnd);
+        case WM_COMMAND:
+            switch (SHORT1FROMMP(mp1)) {
+                case IDC_NEXT_PAGE: NextPage(hwnd); return MRFROMLONG(0);
+                case IDC_PREV_PAGE: PrevPage(hwnd); return MRFROMLONG(0);
+                case IDC_EXIT:
+                case IDC_CANCEL:  // Esc and the close button
+                    EndHelp(hwnd);
+                    return MRFROMLONG(0);
+                default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
+            }
+        default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
     }
 }
 
 MRESULT EXPENTRY ABOUT(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-    case WM_INITDLG:
-        WinSetDlgItemText(hwnd, IDC_VERSION, "4.10.OS2");
-        WinSetActiveWindow(HWND_DESKTOP, hwnd);
-        return MRFROMLONG(TRUE);
-    case WM_COMMAND:
-        // Only OK ends the About box; Esc does not.
-        if (SHORT1FROMMP(mp1) == IDC_OK) {
-            WinDismissDlg(hwnd, 0);
+        case WM_INITDLG:
+            WinSetDlgItemText(hwnd, IDC_VERSION, "4.10.OS2");
+            WinSetActiveWindow(HWND_DESKTOP, hwnd);
             return MRFROMLONG(TRUE);
-        }
-        return MRFROMLONG(0);
-    default:
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        case WM_COMMAND:
+            // Only OK ends the About box; Esc does not.
+            if (SHORT1FROMMP(mp1) == IDC_OK) {
+                WinDismissDlg(hwnd, 0);
+                return MRFROMLONG(TRUE);
+            }
+            return MRFROMLONG(0);
+        default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
     }
 }

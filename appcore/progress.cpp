@@ -33,8 +33,8 @@ void ProgressLine(const char* text) {
 
 void OverwriteProgressLine(const char* text) {
     const RECTL band{progress.at.x, progress.at.y - 3, progress.client.xRight, progress.at.y + 9};
-    GpiCharStringPosAt(progress.ps, &progress.at, &band, CHS_OPAQUE | CHS_CLIP,
-                       static_cast<LONG>(std::strlen(text)), text, nullptr);
+    GpiCharStringPosAt(progress.ps, &progress.at, &band, CHS_OPAQUE | CHS_CLIP, static_cast<LONG>(std::strlen(text)),
+                       text, nullptr);
 }
 
 void EndProgress() {

@@ -29,39 +29,38 @@ void AddEntry(HWND hwnd, const char* text) {
 void FillList(HWND hwnd) {
     char entry[64];
     switch (selection.kind) {
-    case kAccounts:
-        if (ReadFirstISAM(&app.accountSet, 1, "", &app.accountRec) != ISAM_OK) return;
-        while (ReadNextISAM(&app.accountSet, 1, &app.accountRec) == ISAM_OK) {
-            std::snprintf(entry, sizeof entry, "%s - %s", std::string(FieldText(app.accountRec.accountId)).c_str(),
-                          std::string(FieldText(app.accountRec.accountName)).c_str());
-            AddEntry(hwnd, entry);
-        }
-        break;
-    case kCategories:
-        if (ReadFirstISAM(&app.categorySet, 1, "", &app.categoryRec) != ISAM_OK) return;
-        while (ReadNextISAM(&app.categorySet, 1, &app.categoryRec) == ISAM_OK) {
-            const std::string name(FieldText(app.categoryRec.categoryName));
-            if (name.empty()) continue;
-            std::snprintf(entry, sizeof entry, "%c - %s", app.categoryRec.categoryLetter, name.c_str());
-            AddEntry(hwnd, entry);
-        }
-        break;
-    case kPayees:
-        if (ReadFirstISAM(&app.payeeSet, 1, "", &app.payeeRec) != ISAM_OK) return;
-        while (ReadNextISAM(&app.payeeSet, 1, &app.payeeRec) == ISAM_OK) {
-            AddEntry(hwnd, std::string(FieldText(app.payeeRec.payeeName)).c_str());
-        }
-        break;
-    default:
-        break;
+        case kAccounts:
+            if (ReadFirstISAM(&app.accountSet, 1, "", &app.accountRec) != ISAM_OK) return;
+            while (ReadNextISAM(&app.accountSet, 1, &app.accountRec) == ISAM_OK) {
+                std::snprintf(entry, sizeof entry, "%s - %s", std::string(FieldText(app.accountRec.accountId)).c_str(),
+                              std::string(FieldText(app.accountRec.accountName)).c_str());
+                AddEntry(hwnd, entry);
+            }
+            break;
+        case kCategories:
+            if (ReadFirstISAM(&app.categorySet, 1, "", &app.categoryRec) != ISAM_OK) return;
+            while (ReadNextISAM(&app.categorySet, 1, &app.categoryRec) == ISAM_OK) {
+                const std::string name(FieldText(app.categoryRec.categoryName));
+                if (name.empty()) continue;
+                std::snprintf(entry, sizeof entry, "%c - %s", app.categoryRec.categoryLetter, name.c_str());
+                AddEntry(hwnd, entry);
+            }
+            break;
+        case kPayees:
+            if (ReadFirstISAM(&app.payeeSet, 1, "", &app.payeeRec) != ISAM_OK) return;
+            while (ReadNextISAM(&app.payeeSet, 1, &app.payeeRec) == ISAM_OK) {
+                AddEntry(hwnd, std::string(FieldText(app.payeeRec.payeeName)).c_str());
+            }
+            break;
+        default: break;
     }
 }
 
 const char* SelectTitle(SHORT kind) {
     switch (kind) {
-    case kAccounts: return "Select Account";
-    case kCategories: return "Select Category";
-    default: return "Select Payee";
+        case kAccounts: return "Select Account";
+        case kCategories: return "Select Category";
+        default: return "Select Payee";
     }
 }
 
@@ -74,9 +73,8 @@ MRESULT InitSelectDialog(HWND hwnd) {
 }
 
 void ChooseSelected(HWND hwnd) {
-    const SHORT index =
-        static_cast<SHORT>(SHORT1FROMMR(WinSendDlgItemMsg(hwnd, IDC_SELECT_LIST, LM_QUERYSELECTION,
-                                                          MPFROMSHORT(LIT_FIRST), MPVOID)));
+    const SHORT index = static_cast<SHORT>(
+        SHORT1FROMMR(WinSendDlgItemMsg(hwnd, IDC_SELECT_LIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID)));
     if (index == LIT_NONE) {
         selection.chosen[0] = '\0';
         WinDismissDlg(hwnd, kNothingChosen);
@@ -95,15 +93,10 @@ void DropSelection(HWND hwnd) {
 
 MRESULT SelectCommand(HWND hwnd, USHORT command) {
     switch (command) {
-    case IDC_OK:
-        ChooseSelected(hwnd);
-        break;
-    case IDC_CANCEL:
-    case IDC_EXIT:
-        DropSelection(hwnd);
-        break;
-    default:
-        break;
+        case IDC_OK: ChooseSelected(hwnd); break;
+        case IDC_CANCEL:
+        case IDC_EXIT: DropSelection(hwnd); break;
+        default: break;
     }
     return MRFROMLONG(0);
 }
@@ -130,15 +123,12 @@ int Pick(HWND owner, SHORT kind, bool wholeEntry, char* out) {
 
 MRESULT EXPENTRY SELECTDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-    case WM_INITDLG:
-        return InitSelectDialog(hwnd);
-    case WM_CONTROL:
-        if (SHORT2FROMMP(mp1) == LN_ENTER) WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(IDC_OK), MPVOID);
-        return MRFROMLONG(0);
-    case WM_COMMAND:
-        return SelectCommand(hwnd, SHORT1FROMMP(mp1));
-    default:
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        case WM_INITDLG: return InitSelectDialog(hwnd);
+        case WM_CONTROL:
+            if (SHORT2FROMMP(mp1) == LN_ENTER) WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(IDC_OK), MPVOID);
+            return MRFROMLONG(0);
+        case WM_COMMAND: return SelectCommand(hwnd, SHORT1FROMMP(mp1));
+        default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
     }
 }
 

@@ -19,8 +19,8 @@ std::string Stamp(bool withTime) {
     DosGetDateTime(&now);
     char text[32];
     if (withTime)
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d%02d%02d", now.year % 10000, now.month % 100, now.day % 100,
-                      now.hours % 100, now.minutes % 100, now.seconds % 100);
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d%02d%02d", now.year % 10000, now.month % 100,
+                      now.day % 100, now.hours % 100, now.minutes % 100, now.seconds % 100);
     else
         std::snprintf(text, sizeof text, "%04d-%02d-%02d", now.year % 10000, now.month % 100, now.day % 100);
     return text;
@@ -42,7 +42,8 @@ std::vector<std::string> EveryDataSet() {
     int16_t status = ReadFirstISAM(&accounts, 1, "", &account);
     while (status == ISAM_OK) {
         const std::string path(FieldText(account.dataSetPath));
-        for (const auto& file : {FieldText(account.checkFile), FieldText(account.payeeFile), FieldText(account.categoryFile)})
+        for (const auto& file :
+             {FieldText(account.checkFile), FieldText(account.payeeFile), FieldText(account.categoryFile)})
             names.push_back(path + std::string(file));
         status = ReadNextISAM(&accounts, 1, &account);
     }
@@ -73,8 +74,10 @@ void ReloadRunningValues() {
 void Take(undo::Outcome (*step)()) {
     if (RefuseWhileWindowsOpen()) return;
     const undo::Outcome outcome = step();
-    if (!outcome.refusal.empty()) ErrorText(outcome.refusal);
-    else if (outcome.status != ISAM_OK) ShowLibraryError(outcome.status);
+    if (!outcome.refusal.empty())
+        ErrorText(outcome.refusal);
+    else if (outcome.status != ISAM_OK)
+        ShowLibraryError(outcome.status);
     if (outcome.done) ReloadRunningValues();
     RepaintMainWindow();
 }
@@ -82,7 +85,8 @@ void Take(undo::Outcome (*step)()) {
 void ShowItem(HWND menu, USHORT id, const char* verb, const std::string& label) {
     const std::string text = label.empty() ? std::string(verb) : std::string(verb) + " " + label;
     WinSendMsg(menu, MM_SETITEMTEXT, MPFROMSHORT(id), MPFROMP(text.c_str()));
-    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(id, TRUE), MPFROM2SHORT(MIA_DISABLED, label.empty() ? MIA_DISABLED : 0));
+    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(id, TRUE),
+               MPFROM2SHORT(MIA_DISABLED, label.empty() ? MIA_DISABLED : 0));
 }
 
 // The list of File > Restore Backup...: the backups, newest first, on the
@@ -114,20 +118,19 @@ void ChooseBackup(HWND hwnd) {
 
 MRESULT EXPENTRY RESTOREDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-    case WM_INITDLG:
-        return InitRestoreDialog(hwnd);
-    case WM_CONTROL:
-        if (SHORT2FROMMP(mp1) == LN_ENTER) ChooseBackup(hwnd);
-        return MRFROMLONG(0);
-    case WM_COMMAND:
-        if (SHORT1FROMMP(mp1) == IDC_OK) ChooseBackup(hwnd);
-        else if (SHORT1FROMMP(mp1) == IDC_CANCEL || SHORT1FROMMP(mp1) == IDC_EXIT) {
-            restoreList.chosen.clear();
-            WinDismissDlg(hwnd, 0);
-        }
-        return MRFROMLONG(0);
-    default:
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        case WM_INITDLG: return InitRestoreDialog(hwnd);
+        case WM_CONTROL:
+            if (SHORT2FROMMP(mp1) == LN_ENTER) ChooseBackup(hwnd);
+            return MRFROMLONG(0);
+        case WM_COMMAND:
+            if (SHORT1FROMMP(mp1) == IDC_OK)
+                ChooseBackup(hwnd);
+            else if (SHORT1FROMMP(mp1) == IDC_CANCEL || SHORT1FROMMP(mp1) == IDC_EXIT) {
+                restoreList.chosen.clear();
+                WinDismissDlg(hwnd, 0);
+            }
+            return MRFROMLONG(0);
+        default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
     }
 }
 

@@ -30,7 +30,6 @@ struct CorrectionWindow {
 
 CorrectionWindow window;
 
-
 void Retrieve(HWND hwnd) {
     char text[5];
     WinQueryDlgItemText(hwnd, IDC_NUMBER, sizeof text, text);
@@ -61,7 +60,6 @@ void Retrieve(HWND hwnd) {
 // amount. 0, or the control to correct (its message shown; ITEM is not to be
 // written then).
 USHORT ReadCorrection(HWND hwnd, CheckRecord& item, double* oldAmount) {
-
     if (!ReadItemDate(hwnd, item)) {
         ShowStatus(hwnd, window.statusText, "An invalid date was entered");
         return IDC_DATE;
@@ -115,7 +113,8 @@ void Modify(HWND hwnd) {
         // A voided item counts in no total: its amount may be corrected, but
         // neither the balance nor its payee's total moves.
         if (item.voided == 0) {
-            app.balance = AddCents(app.balance, CorrectionBalanceChange(item.isCredit != 0, false, oldAmount, item.amount));
+            app.balance =
+                AddCents(app.balance, CorrectionBalanceChange(item.isCredit != 0, false, oldAmount, item.amount));
             char payee[sizeof item.payee];
             CopyText(payee, FieldText(item.payee));
             // A payee total that could not be rewritten is said rather than
@@ -123,7 +122,8 @@ void Modify(HWND hwnd) {
             // payee not on file is left alone, as before).
             if (!IsPseudoPayee(payee)) {
                 const int16_t adjusted = AdjustPaidToDate(payee, item.amount - oldAmount);
-                if (adjusted != ISAM_OK && adjusted != ISAM_NOT_FOUND) ShowStatusError(hwnd, window.statusText, adjusted);
+                if (adjusted != ISAM_OK && adjusted != ISAM_NOT_FOUND)
+                    ShowStatusError(hwnd, window.statusText, adjusted);
             }
             const int16_t saved = SaveRunningValues(false);
             if (saved != ISAM_OK) ShowStatusError(hwnd, window.statusText, saved);
@@ -184,23 +184,14 @@ MRESULT InitCorrections(HWND hwnd) {
 
 MRESULT CorrectionCommand(HWND hwnd, USHORT command) {
     switch (command) {
-    case IDC_RETRIEVE:
-        PressRetrieveButton(hwnd);
-        break;
-    case IDC_CANCEL:
-        if (window.mode == Mode::kItemShown) CancelCorrection(hwnd);
-        break;
-    case IDC_EXIT:
-        ExitCorrections(hwnd);
-        break;
-    case CMD_TRANSACTION_HELP:
-        ShowHelp(hwnd, kCorrectionHelpTopic);
-        break;
-    case CMD_SELECT_CATEGORY_FOR_CORRECTION:
-        SelectCategory(hwnd);
-        break;
-    default:
-        break;
+        case IDC_RETRIEVE: PressRetrieveButton(hwnd); break;
+        case IDC_CANCEL:
+            if (window.mode == Mode::kItemShown) CancelCorrection(hwnd);
+            break;
+        case IDC_EXIT: ExitCorrections(hwnd); break;
+        case CMD_TRANSACTION_HELP: ShowHelp(hwnd, kCorrectionHelpTopic); break;
+        case CMD_SELECT_CATEGORY_FOR_CORRECTION: SelectCategory(hwnd); break;
+        default: break;
     }
     return MRFROMLONG(0);
 }
@@ -259,20 +250,14 @@ void ShowCorrectionItem(HWND hwnd, const CheckRecord& item) {
 
 MRESULT EXPENTRY CORRECTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-    case WM_INITDLG:
-        return InitCorrections(hwnd);
-    case WM_COMMAND:
-        return CorrectionCommand(hwnd, SHORT1FROMMP(mp1));
-    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
-        return CorrectionCommand(hwnd, IDC_EXIT);
-    case WM_HELP:  // F1
-        return CorrectionCommand(hwnd, CMD_TRANSACTION_HELP);
-    case WM_CONTROL:
-        return CorrectionControl(hwnd, SHORT1FROMMP(mp1));
-    case WM_DESTROY:
-        ActivityWindowDestroyed(&AppState::correctWindow);
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
-    default:
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        case WM_INITDLG: return InitCorrections(hwnd);
+        case WM_COMMAND: return CorrectionCommand(hwnd, SHORT1FROMMP(mp1));
+        case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+            return CorrectionCommand(hwnd, IDC_EXIT);
+        case WM_HELP:  // F1
+            return CorrectionCommand(hwnd, CMD_TRANSACTION_HELP);
+        case WM_CONTROL: return CorrectionControl(hwnd, SHORT1FROMMP(mp1));
+        case WM_DESTROY: ActivityWindowDestroyed(&AppState::correctWindow); return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
     }
 }

@@ -29,11 +29,11 @@ VoidWindow window;
 
 const ULONG kItemFields[] = {IDC_NUMBER, IDC_DATE, IDC_PAYEE, IDC_AMOUNT, IDC_MEMO, IDC_CATEGORY};
 
-
 void ResetForm(HWND hwnd) {
     for (ULONG id : kItemFields) WinSetDlgItemText(hwnd, id, "");
     WinSetDlgItemText(hwnd, IDC_TAX_ITEM, "");
-    for (ULONG id : {IDC_CANCEL, IDC_PAYEE, IDC_DATE, IDC_AMOUNT, IDC_MEMO, IDC_CATEGORY, IDC_UNVOID, IDC_DELETE_ITEM}) {
+    for (ULONG id :
+         {IDC_CANCEL, IDC_PAYEE, IDC_DATE, IDC_AMOUNT, IDC_MEMO, IDC_CATEGORY, IDC_UNVOID, IDC_DELETE_ITEM}) {
         EnableControl(hwnd, id, false);
     }
     SetButtonCheck(hwnd, IDC_UNVOID, 0);
@@ -190,27 +190,22 @@ MRESULT InitVoidWindow(HWND hwnd) {
 
 MRESULT VoidCommand(HWND hwnd, USHORT command) {
     switch (command) {
-    case IDC_RETRIEVE:
-        if (window.mode == Mode::kAwaitingNumber) {
-            Retrieve(hwnd);
-        } else {
-            Act(hwnd);
-        }
-        break;
-    case IDC_CANCEL:
-        if (window.mode == Mode::kItemShown) {
-            ShowStatus(hwnd, window.statusText, "Check void was cancelled");
-            ResetForm(hwnd);
-        }
-        break;
-    case IDC_EXIT:
-        ExitVoidWindow(hwnd);
-        break;
-    case CMD_TRANSACTION_HELP:
-        ShowHelp(hwnd, kVoidHelpTopic);
-        break;
-    default:
-        break;
+        case IDC_RETRIEVE:
+            if (window.mode == Mode::kAwaitingNumber) {
+                Retrieve(hwnd);
+            } else {
+                Act(hwnd);
+            }
+            break;
+        case IDC_CANCEL:
+            if (window.mode == Mode::kItemShown) {
+                ShowStatus(hwnd, window.statusText, "Check void was cancelled");
+                ResetForm(hwnd);
+            }
+            break;
+        case IDC_EXIT: ExitVoidWindow(hwnd); break;
+        case CMD_TRANSACTION_HELP: ShowHelp(hwnd, kVoidHelpTopic); break;
+        default: break;
     }
     return MRFROMLONG(0);
 }
@@ -230,20 +225,14 @@ MRESULT VoidControl(HWND hwnd, USHORT id) {
 
 MRESULT EXPENTRY VOIDWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-    case WM_INITDLG:
-        return InitVoidWindow(hwnd);
-    case WM_COMMAND:
-        return VoidCommand(hwnd, SHORT1FROMMP(mp1));
-    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
-        return VoidCommand(hwnd, IDC_EXIT);
-    case WM_HELP:  // F1
-        return VoidCommand(hwnd, CMD_TRANSACTION_HELP);
-    case WM_CONTROL:
-        return VoidControl(hwnd, SHORT1FROMMP(mp1));
-    case WM_DESTROY:
-        ActivityWindowDestroyed(&AppState::voidWindow);
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
-    default:
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        case WM_INITDLG: return InitVoidWindow(hwnd);
+        case WM_COMMAND: return VoidCommand(hwnd, SHORT1FROMMP(mp1));
+        case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+            return VoidCommand(hwnd, IDC_EXIT);
+        case WM_HELP:  // F1
+            return VoidCommand(hwnd, CMD_TRANSACTION_HELP);
+        case WM_CONTROL: return VoidControl(hwnd, SHORT1FROMMP(mp1));
+        case WM_DESTROY: ActivityWindowDestroyed(&AppState::voidWindow); return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
     }
 }

@@ -1,8 +1,8 @@
 #include "data/data_set_check.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -239,7 +239,8 @@ private:
 // explained in the header).
 void CheckCounter(const CheckNumbers& numbers, std::vector<std::string>& problems) {
     if (!numbers.hasControl) {
-        problems.emplace_back("no control record (number 0000), which keeps the balance, the non-check counter and the "
+        problems.emplace_back(
+            "no control record (number 0000), which keeps the balance, the non-check counter and the "
             "next suggested check");
         return;
     }
@@ -316,7 +317,8 @@ DataFileCheck CheckDataFile(std::span<const unsigned char> file, std::optional<R
         problems.push_back(std::string("the header says it holds ") + RecordKindName(*kind) + " records, where a " +
                            RecordKindName(*expected) + " data set belongs");
     if (descriptor.keyCount == 1 && (descriptor.keys[1].offset != 0 || descriptor.keys[1].length != 0)) {
-        problems.emplace_back("the header gives a second key to a data set with one key: the library refuses to open it");
+        problems.emplace_back(
+            "the header gives a second key to a data set with one key: the library refuses to open it");
         result.refused = true;
     }
     if (std::any_of(bytes + kHeaderSpareStart, bytes + kHeaderSize, [](unsigned char b) { return b != 0; })) {
@@ -345,7 +347,8 @@ DataFileCheck CheckDataFile(std::span<const unsigned char> file, std::optional<R
         size = slotsEnd;
     }
     if (size > kHeaderSize + static_cast<std::size_t>(isam::kMaxSlots + 8192 / length + 2) * length) {
-        problems.emplace_back("the file is longer than any data set of its kind can be: the library refuses to open it");
+        problems.emplace_back(
+            "the file is longer than any data set of its kind can be: the library refuses to open it");
         result.refused = true;
         return result;
     }
@@ -356,7 +359,8 @@ DataFileCheck CheckDataFile(std::span<const unsigned char> file, std::optional<R
         const std::size_t left = size - offset;
         if (left < length) {
             if (left == 0)
-                problems.emplace_back("no end slot (\"/*EOF\") after the last slot; the library writes one when it opens "
+                problems.emplace_back(
+                    "no end slot (\"/*EOF\") after the last slot; the library writes one when it opens "
                     "the file");
             else if (BeginsWith(bytes + offset, left, kEndMark))
                 problems.push_back("the end slot is cut short: " + Plural(left, "byte", "bytes") + " of its " +

@@ -102,7 +102,7 @@ struct CheckedDataSet {
 // checked once. An account whose check data set is missing was never opened:
 // its missing data sets get a remark, not a problem (its payee or category
 // data set may be there, when another account names the same one); with the
-// check data set there, a missing payee or category data set is a problem. False with a message in ERROR (and RESULTS empty) when the account
-// master's data file cannot be read; a damaged one is checked and its
-// readable records are followed.
+// check data set there, a missing payee or category data set is a problem. False with a message in ERROR (and RESULTS
+// empty) when the account master's data file cannot be read; a damaged one is checked and its readable records are
+// followed.
 bool CheckAccountDataSets(std::vector<CheckedDataSet>* results, std::string* error);

@@ -1,10 +1,10 @@
 #include "data/folder_lock.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 // Kept open (and so locked) until the process ends.

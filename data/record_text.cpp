@@ -32,14 +32,16 @@ struct FieldSpec {
     std::size_t width;
 };
 
-#define TEXT_FIELD(Record, field) {#field, FieldType::kText, offsetof(Record, field), sizeof(Record::field)}
-#define TYPED_FIELD(Record, field, type) {#field, type, offsetof(Record, field), sizeof(Record::field)}
+#define TEXT_FIELD(Record, field) \
+    { #field, FieldType::kText, offsetof(Record, field), sizeof(Record::field) }
+#define TYPED_FIELD(Record, field, type) \
+    { #field, type, offsetof(Record, field), sizeof(Record::field) }
 
 const FieldSpec kAccountFields[] = {
-    TEXT_FIELD(AccountRecord, accountId),   TEXT_FIELD(AccountRecord, accountName),
+    TEXT_FIELD(AccountRecord, accountId),     TEXT_FIELD(AccountRecord, accountName),
     TEXT_FIELD(AccountRecord, accountNumber), TEXT_FIELD(AccountRecord, bankName),
-    TEXT_FIELD(AccountRecord, dataSetPath), TEXT_FIELD(AccountRecord, checkFile),
-    TEXT_FIELD(AccountRecord, categoryFile), TEXT_FIELD(AccountRecord, payeeFile),
+    TEXT_FIELD(AccountRecord, dataSetPath),   TEXT_FIELD(AccountRecord, checkFile),
+    TEXT_FIELD(AccountRecord, categoryFile),  TEXT_FIELD(AccountRecord, payeeFile),
 };
 
 const FieldSpec kCheckFields[] = {
@@ -84,11 +86,11 @@ const FieldSpec kHelpFields[] = {
 
 std::span<const FieldSpec> Fields(RecordKind kind) {
     switch (kind) {
-    case RecordKind::kAccount: return kAccountFields;
-    case RecordKind::kCheck: return kCheckFields;
-    case RecordKind::kPayee: return kPayeeFields;
-    case RecordKind::kCategory: return kCategoryFields;
-    case RecordKind::kHelp: return kHelpFields;
+        case RecordKind::kAccount: return kAccountFields;
+        case RecordKind::kCheck: return kCheckFields;
+        case RecordKind::kPayee: return kPayeeFields;
+        case RecordKind::kCategory: return kCategoryFields;
+        case RecordKind::kHelp: return kHelpFields;
     }
     return {};
 }
@@ -200,48 +202,50 @@ bool ParseField(const FieldSpec& field, std::string_view text, char* record, std
     // A carriage return inside a field could not be written back as a line.
     if (text.find('\r') != std::string_view::npos) return refuse("holds a carriage return");
     switch (field.type) {
-    case FieldType::kText:
-    case FieldType::kHelpText: {
-        const std::string plain = field.type == FieldType::kHelpText ? UnescapeHelpText(text) : std::string(text);
-        if (plain.size() > field.width - 1)
-            return refuse(Quoted(text) + " is longer than " + std::to_string(field.width - 1) + " characters");
-        CopyText(at, field.width, plain);
-        return true;
-    }
-    case FieldType::kNumberText:
-        if (text.size() != 4 || !IsDigit(text[0]) || !IsDigit(text[1]) || !IsDigit(text[2]) || !IsDigit(text[3]))
-            return refuse(Quoted(text) + " is not a four-digit number");
-        CopyText(at, field.width, text);
-        return true;
-    case FieldType::kInteger:
-    case FieldType::kFlag:
-    case FieldType::kCreditFlag: {  // the 0-or-1 rule of isCredit is the record's (ParseRecordLine)
-        int16_t value = 0;
-        if (!ParseInteger(text, &value)) return refuse(Quoted(text) + " is not a whole number from -32768 to 32767");
-        if (field.type == FieldType::kFlag && value != 0 && value != 1) return refuse(Quoted(text) + " is not 0 or 1");
-        StoreInt16(at, value);
-        return true;
-    }
-    case FieldType::kAmount: {
-        double value = 0;
-        if (!ParseAmount(text, &value)) return refuse(Quoted(text) + " is not a number");
-        StoreDouble(at, value);
-        return true;
-    }
-    case FieldType::kItemLetter:
-    case FieldType::kKeyLetter:
-        if (text.size() > 1) return refuse(Quoted(text) + " is longer than 1 character");
-        if (text.empty() && field.type == FieldType::kItemLetter) {
-            *at = '\0';
+        case FieldType::kText:
+        case FieldType::kHelpText: {
+            const std::string plain = field.type == FieldType::kHelpText ? UnescapeHelpText(text) : std::string(text);
+            if (plain.size() > field.width - 1)
+                return refuse(Quoted(text) + " is longer than " + std::to_string(field.width - 1) + " characters");
+            CopyText(at, field.width, plain);
             return true;
         }
-        if (text.empty() || !IsUpperLetter(text[0])) return refuse(Quoted(text) + " is not a letter A to Z");
-        *at = text[0];
-        return true;
-    case FieldType::kHelpKey:
-        if (!IsHelpKey(text)) return refuse(Quoted(text) + " is not a key \"TT PP NN\" (two digits each)");
-        CopyText(at, field.width, text);
-        return true;
+        case FieldType::kNumberText:
+            if (text.size() != 4 || !IsDigit(text[0]) || !IsDigit(text[1]) || !IsDigit(text[2]) || !IsDigit(text[3]))
+                return refuse(Quoted(text) + " is not a four-digit number");
+            CopyText(at, field.width, text);
+            return true;
+        case FieldType::kInteger:
+        case FieldType::kFlag:
+        case FieldType::kCreditFlag: {  // the 0-or-1 rule of isCredit is the record's (ParseRecordLine)
+            int16_t value = 0;
+            if (!ParseInteger(text, &value))
+                return refuse(Quoted(text) + " is not a whole number from -32768 to 32767");
+            if (field.type == FieldType::kFlag && value != 0 && value != 1)
+                return refuse(Quoted(text) + " is not 0 or 1");
+            StoreInt16(at, value);
+            return true;
+        }
+        case FieldType::kAmount: {
+            double value = 0;
+            if (!ParseAmount(text, &value)) return refuse(Quoted(text) + " is not a number");
+            StoreDouble(at, value);
+            return true;
+        }
+        case FieldType::kItemLetter:
+        case FieldType::kKeyLetter:
+            if (text.size() > 1) return refuse(Quoted(text) + " is longer than 1 character");
+            if (text.empty() && field.type == FieldType::kItemLetter) {
+                *at = '\0';
+                return true;
+            }
+            if (text.empty() || !IsUpperLetter(text[0])) return refuse(Quoted(text) + " is not a letter A to Z");
+            *at = text[0];
+            return true;
+        case FieldType::kHelpKey:
+            if (!IsHelpKey(text)) return refuse(Quoted(text) + " is not a key \"TT PP NN\" (two digits each)");
+            CopyText(at, field.width, text);
+            return true;
     }
     return refuse("unknown field type");
 }
@@ -257,40 +261,42 @@ std::string FormatField(const FieldSpec& field, const char* record, bool* clean,
         }
     };
     switch (field.type) {
-    case FieldType::kText:
-    case FieldType::kNumberText:
-    case FieldType::kHelpKey: {
-        const std::string_view text = FieldText(at, field.width);
-        flagText(text, std::string_view("\t\n\r", 3), "a tab or line break");
-        return std::string(text);
-    }
-    case FieldType::kHelpText: {
-        const std::string_view text = FieldText(at, field.width);
-        flagText(text, std::string_view("\t\r", 2), "a tab or carriage return");
-        if (text.find("\\n") != std::string_view::npos && *clean) {
-            *clean = false;
-            if (why) *why = std::string(field.name) + " holds a backslash before \"n\", which reads back as a line break";
+        case FieldType::kText:
+        case FieldType::kNumberText:
+        case FieldType::kHelpKey: {
+            const std::string_view text = FieldText(at, field.width);
+            flagText(text, std::string_view("\t\n\r", 3), "a tab or line break");
+            return std::string(text);
         }
-        std::string escaped;
-        for (char c : text) {
-            if (c == '\n')
-                escaped += "\\n";
-            else
-                escaped += c;
+        case FieldType::kHelpText: {
+            const std::string_view text = FieldText(at, field.width);
+            flagText(text, std::string_view("\t\r", 2), "a tab or carriage return");
+            if (text.find("\\n") != std::string_view::npos && *clean) {
+                *clean = false;
+                if (why)
+                    *why =
+                        std::string(field.name) + " holds a backslash before \"n\", which reads back as a line break";
+            }
+            std::string escaped;
+            for (char c : text) {
+                if (c == '\n')
+                    escaped += "\\n";
+                else
+                    escaped += c;
+            }
+            return escaped;
         }
-        return escaped;
-    }
-    case FieldType::kInteger:
-    case FieldType::kFlag:
-    case FieldType::kCreditFlag: return std::to_string(LoadInt16(at));
-    case FieldType::kAmount: return FormatAmount(LoadDouble(at));
-    case FieldType::kItemLetter:
-    case FieldType::kKeyLetter: {
-        if (*at == '\0') return "";
-        const std::string text(1, *at);
-        flagText(text, std::string_view("\t\n\r", 3), "a tab or line break");
-        return text;
-    }
+        case FieldType::kInteger:
+        case FieldType::kFlag:
+        case FieldType::kCreditFlag: return std::to_string(LoadInt16(at));
+        case FieldType::kAmount: return FormatAmount(LoadDouble(at));
+        case FieldType::kItemLetter:
+        case FieldType::kKeyLetter: {
+            if (*at == '\0') return "";
+            const std::string text(1, *at);
+            flagText(text, std::string_view("\t\n\r", 3), "a tab or line break");
+            return text;
+        }
     }
     return "";
 }
@@ -311,33 +317,33 @@ std::optional<RecordKind> RecordKindFromName(std::string_view name) {
 
 const char* RecordKindName(RecordKind kind) {
     switch (kind) {
-    case RecordKind::kAccount: return "account";
-    case RecordKind::kCheck: return "check";
-    case RecordKind::kPayee: return "payee";
-    case RecordKind::kCategory: return "category";
-    case RecordKind::kHelp: return "help";
+        case RecordKind::kAccount: return "account";
+        case RecordKind::kCheck: return "check";
+        case RecordKind::kPayee: return "payee";
+        case RecordKind::kCategory: return "category";
+        case RecordKind::kHelp: return "help";
     }
     return "?";
 }
 
 std::size_t RecordSize(RecordKind kind) {
     switch (kind) {
-    case RecordKind::kAccount: return sizeof(AccountRecord);
-    case RecordKind::kCheck: return sizeof(CheckRecord);
-    case RecordKind::kPayee: return sizeof(PayeeRecord);
-    case RecordKind::kCategory: return sizeof(CategoryRecord);
-    case RecordKind::kHelp: return sizeof(HelpRecord);
+        case RecordKind::kAccount: return sizeof(AccountRecord);
+        case RecordKind::kCheck: return sizeof(CheckRecord);
+        case RecordKind::kPayee: return sizeof(PayeeRecord);
+        case RecordKind::kCategory: return sizeof(CategoryRecord);
+        case RecordKind::kHelp: return sizeof(HelpRecord);
     }
     return 0;
 }
 
 const IsamDescriptor& RecordDescriptor(RecordKind kind) {
     switch (kind) {
-    case RecordKind::kAccount: return kAccountMasterDescriptor;
-    case RecordKind::kCheck: return kCheckDescriptor;
-    case RecordKind::kPayee: return kPayeeDescriptor;
-    case RecordKind::kCategory: return kCategoryDescriptor;
-    case RecordKind::kHelp: return kHelpDescriptor;
+        case RecordKind::kAccount: return kAccountMasterDescriptor;
+        case RecordKind::kCheck: return kCheckDescriptor;
+        case RecordKind::kPayee: return kPayeeDescriptor;
+        case RecordKind::kCategory: return kCategoryDescriptor;
+        case RecordKind::kHelp: return kHelpDescriptor;
     }
     return kAccountMasterDescriptor;
 }
@@ -499,34 +505,34 @@ FieldMatch CompareField(RecordKind kind, const void* record, std::string_view na
     std::string own;
     FieldMatch match = FieldMatch::kDifferent;
     switch (field->type) {
-    case FieldType::kAmount: {
-        // At two decimals, as the windows show amounts; -0.00 is 0.00.
-        auto cents = [](double value) {
-            std::string text = FormatCents(value);
-            return text == "-0.00" ? std::string("0.00") : text;
-        };
-        own = cents(LoadDouble(at));
-        double wanted = 0;
-        if (!ParseAmount(expected, &wanted)) return FieldMatch::kBadExpected;
-        match = own == cents(wanted) ? FieldMatch::kEqual : FieldMatch::kDifferent;
-        break;
-    }
-    case FieldType::kInteger:
-    case FieldType::kFlag:
-    case FieldType::kCreditFlag: {
-        const int16_t stored = LoadInt16(at);
-        own = std::to_string(stored);
-        int16_t wanted = 0;
-        if (!ParseInteger(expected, &wanted)) return FieldMatch::kBadExpected;
-        match = stored == wanted ? FieldMatch::kEqual : FieldMatch::kDifferent;
-        break;
-    }
-    default: {
-        bool clean = true;
-        own = FormatField(*field, static_cast<const char*>(record), &clean, nullptr);
-        match = own == expected ? FieldMatch::kEqual : FieldMatch::kDifferent;
-        break;
-    }
+        case FieldType::kAmount: {
+            // At two decimals, as the windows show amounts; -0.00 is 0.00.
+            auto cents = [](double value) {
+                std::string text = FormatCents(value);
+                return text == "-0.00" ? std::string("0.00") : text;
+            };
+            own = cents(LoadDouble(at));
+            double wanted = 0;
+            if (!ParseAmount(expected, &wanted)) return FieldMatch::kBadExpected;
+            match = own == cents(wanted) ? FieldMatch::kEqual : FieldMatch::kDifferent;
+            break;
+        }
+        case FieldType::kInteger:
+        case FieldType::kFlag:
+        case FieldType::kCreditFlag: {
+            const int16_t stored = LoadInt16(at);
+            own = std::to_string(stored);
+            int16_t wanted = 0;
+            if (!ParseInteger(expected, &wanted)) return FieldMatch::kBadExpected;
+            match = stored == wanted ? FieldMatch::kEqual : FieldMatch::kDifferent;
+            break;
+        }
+        default: {
+            bool clean = true;
+            own = FormatField(*field, static_cast<const char*>(record), &clean, nullptr);
+            match = own == expected ? FieldMatch::kEqual : FieldMatch::kDifferent;
+            break;
+        }
     }
     if (actual != nullptr) *actual = own;
     return match;

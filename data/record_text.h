@@ -91,9 +91,9 @@ bool GetFieldText(RecordKind kind, const void* record, std::string_view name, st
 
 enum class FieldMatch {
     kEqual,
-    kDifferent,      // ACTUAL holds what the record has
-    kUnknownField,   // the kind has no field of that name
-    kBadExpected,    // EXPECTED is no value of that field's type (not a number, say)
+    kDifferent,     // ACTUAL holds what the record has
+    kUnknownField,  // the kind has no field of that name
+    kBadExpected,   // EXPECTED is no value of that field's type (not a number, say)
 };
 
 // Compares field NAME with EXPECTED: texts exactly, integers and flags by

@@ -75,9 +75,7 @@ int SuggestedCheckNumber(int value) {
     return value;
 }
 
-bool IsControlRecord(const CheckRecord& record) {
-    return FieldText(record.number) == kControlKey;
-}
+bool IsControlRecord(const CheckRecord& record) { return FieldText(record.number) == kControlKey; }
 
 void SetControlTotals(ControlRecord& control, double balance, int nonCheckCounter, int nextCheckNumber) {
     control.amount = RoundToCent(balance);
@@ -85,18 +83,14 @@ void SetControlTotals(ControlRecord& control, double balance, int nonCheckCounte
     control.isCredit = static_cast<int16_t>(nextCheckNumber);
 }
 
-bool IsPseudoPayee(const char* payee) {
-    return payee != nullptr && payee[0] == '.';
-}
+bool IsPseudoPayee(const char* payee) { return payee != nullptr && payee[0] == '.'; }
 
 double BalanceEffect(const CheckRecord& item) {
     const double amount = item.amount;
     return item.isCredit != 0 ? amount : -amount;
 }
 
-double CountedBalanceEffect(const CheckRecord& item) {
-    return item.voided != 0 ? 0.0 : BalanceEffect(item);
-}
+double CountedBalanceEffect(const CheckRecord& item) { return item.voided != 0 ? 0.0 : BalanceEffect(item); }
 
 AccountRecord DefaultAccountRecord() {
     AccountRecord account{};
@@ -110,13 +104,13 @@ AccountRecord DefaultAccountRecord() {
 
 const char* DefaultCategoryName(char letter) {
     switch (letter) {
-    case 'A': return "DB Adjust";
-    case 'D': return "Deposit";
-    case 'J': return "CR Adjust";
-    case 'R': return "Perscript Ref";
-    case 'S': return "Service Chgs";
-    case 'W': return "Withdrawals";
-    default: return "";
+        case 'A': return "DB Adjust";
+        case 'D': return "Deposit";
+        case 'J': return "CR Adjust";
+        case 'R': return "Perscript Ref";
+        case 'S': return "Service Chgs";
+        case 'W': return "Withdrawals";
+        default: return "";
     }
 }
 

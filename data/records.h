@@ -48,49 +48,49 @@ struct AccountRecord {
     char accountName[21];    // shown in the main title after "Pennant - "
     char accountNumber[21];  // the bank's number of the account
     char bankName[21];
-    char dataSetPath[51];    // prefix of the account's data set names; "" = working directory
-    char checkFile[7];       // default "Checks"
-    char categoryFile[7];    // default "Catgy"
-    char payeeFile[7];       // default "Payees"
+    char dataSetPath[51];  // prefix of the account's data set names; "" = working directory
+    char checkFile[7];     // default "Checks"
+    char categoryFile[7];  // default "Catgy"
+    char payeeFile[7];     // default "Payees"
 };
 
 // One per check, deposit, withdrawal or adjustment, plus the control record
 // (number "0000").
 struct CheckRecord {
-    char number[5];          // itemNumber as "%04d"; key 1
-    char payeeKey[30];       // "%-25s%04d" of payee and itemNumber; key 2 (payee order, then number)
-    char spare;              // never set; 0
-    char payee[26];          // payee name, or a pseudo-payee beginning with "."
-    int16_t itemNumber;      // the number as an integer; in the control record minus the non-check counter
-    char date[9];            // mm/dd/yy
-    int16_t taxItem;         // flag
-    double amount;           // always > 0, direction in isCredit; in the control record the balance
-    char memo[31];           // at most 25 characters come from the windows
-    char category;           // letter "A" to "Z"; one byte, no NUL
-    int16_t cleared;         // flag: no longer outstanding (cleared, voided, or entered as cleared)
-    int16_t isCredit;        // 1 = credit, 0 = debit; in the control record the next suggested check
-    int16_t voided;          // flag: voided; stays in the data set but counts in no total
+    char number[5];      // itemNumber as "%04d"; key 1
+    char payeeKey[30];   // "%-25s%04d" of payee and itemNumber; key 2 (payee order, then number)
+    char spare;          // never set; 0
+    char payee[26];      // payee name, or a pseudo-payee beginning with "."
+    int16_t itemNumber;  // the number as an integer; in the control record minus the non-check counter
+    char date[9];        // mm/dd/yy
+    int16_t taxItem;     // flag
+    double amount;       // always > 0, direction in isCredit; in the control record the balance
+    char memo[31];       // at most 25 characters come from the windows
+    char category;       // letter "A" to "Z"; one byte, no NUL
+    int16_t cleared;     // flag: no longer outstanding (cleared, voided, or entered as cleared)
+    int16_t isCredit;    // 1 = credit, 0 = debit; in the control record the next suggested check
+    int16_t voided;      // flag: voided; stays in the data set but counts in no total
 };
 
 // One per payee.
 struct PayeeRecord {
-    char payeeName[26];      // key (25 characters)
+    char payeeName[26];  // key (25 characters)
     char description[26];
     char address[26];
     char city[26];
-    char state[3];           // two characters
+    char state[3];  // two characters
     char zipCode[11];
     char phone[13];
-    double paidToDate;       // total of the non-voided items to this payee, credit or debit
-    int16_t dueDay;          // day of the month a payment is due; 0 = none
-    int16_t printFlag;       // flag from "Print?"; payees created automatically get 1
+    double paidToDate;  // total of the non-voided items to this payee, credit or debit
+    int16_t dueDay;     // day of the month a payment is due; 0 = none
+    int16_t printFlag;  // flag from "Print?"; payees created automatically get 1
 };
 
 // Always 26 records, one per letter "A" to "Z".
 struct CategoryRecord {
-    char categoryLetter;     // "A" to "Z"; key
-    char letterEnd;          // 0, so that bytes 0 to 1 read as a one-letter text
-    char categoryName[16];   // at most 15 characters; "" = the letter is not in use
+    char categoryLetter;    // "A" to "Z"; key
+    char letterEnd;         // 0, so that bytes 0 to 1 read as a one-letter text
+    char categoryName[16];  // at most 15 characters; "" = the letter is not in use
 };
 
 // One part of one help page; read only, by key. The key is the 8-character
@@ -98,9 +98,9 @@ struct CategoryRecord {
 // offset 0 with its NUL; bytes 9 to 14 are unused (zero); the text, with '\n'
 // for a line break, begins at byte 15.
 struct HelpRecord {
-    char key[9];             // "TT PP NN" + NUL; key
-    char unused[6];          // zero
-    char text[401];          // at most 400 characters + NUL
+    char key[9];     // "TT PP NN" + NUL; key
+    char unused[6];  // zero
+    char text[401];  // at most 400 characters + NUL
 };
 
 #pragma pack(pop)

@@ -19,7 +19,7 @@ struct FileId {
 struct FileInfo {
     FileId id;
     int64_t size = 0;
-    bool regular = false;   // a plain file, not a folder or a device
+    bool regular = false;  // a plain file, not a folder or a device
 };
 
 // Each call returns >= 0 on success and -errno on failure (no errno global,

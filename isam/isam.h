@@ -130,16 +130,16 @@
 // on the same data set share it: each sees the other's changes at once. Every
 // field is the library's own; the caller only zeroes a block before first use.
 struct IsamFile {
-    struct IsamDataSet* dataSet;   // 0 while closed
-    int16_t openCount;             // OpenISAM calls not yet matched by CloseISAM
-    int16_t walkKey;               // key of the walk in progress, 0 = none
-    int32_t walkPosition;          // slot the walk stands at: before it, or after it once returned
-    int32_t currentSlot;           // slot of the record last read, -1 = none
-    int16_t walkPassed;            // 1: the record at walkPosition was returned, the walk goes on after it
+    struct IsamDataSet* dataSet;  // 0 while closed
+    int16_t openCount;            // OpenISAM calls not yet matched by CloseISAM
+    int16_t walkKey;              // key of the walk in progress, 0 = none
+    int32_t walkPosition;         // slot the walk stands at: before it, or after it once returned
+    int32_t currentSlot;          // slot of the record last read, -1 = none
+    int16_t walkPassed;           // 1: the record at walkPosition was returned, the walk goes on after it
     int16_t spare;
-    uint32_t serial;               // which opening of the data set the block belongs to
-    uint32_t walkGeneration;       // the data set's change count when walkHint was taken
-    uint32_t walkHint[2];          // where in the index the walk goes on, while walkGeneration holds
+    uint32_t serial;          // which opening of the data set the block belongs to
+    uint32_t walkGeneration;  // the data set's change count when walkHint was taken
+    uint32_t walkHint[2];     // where in the index the walk goes on, while walkGeneration holds
     int32_t reserved[8];
 };
 
@@ -154,27 +154,27 @@ struct IsamDescriptor {
 // error that ErrorISAM describes.
 enum : int16_t {
     ISAM_OK = 0,
-    ISAM_NOT_FOUND = 950,          // no record with that key / no key with that prefix
-    ISAM_END_OF_FILE = 951,        // ReadNextISAM: no record after the last
-    ISAM_DUPLICATE_KEY = 952,      // StoreISAM: a record with that key-1 value exists
-    ISAM_NO_CURRENT = 953,         // ModifyISAM: no record was read through this block
-    ISAM_KEY_CHANGED = 954,        // ModifyISAM: the record's key values differ from the stored ones
-    ISAM_NOT_OPEN = 955,           // the block is not open
-    ISAM_BAD_KEY_NUMBER = 956,     // key number other than 1, or 2 on a one-key data set
-    ISAM_NO_FILE = 957,            // OpenISAM: the data file does not exist
-    ISAM_IN_USE = 958,             // OpenISAM: another program has the data set open
-    ISAM_DAMAGED = 959,            // the file is not a data set or is damaged
-    ISAM_DISK_FULL = 960,          // no room left on the disk
-    ISAM_IO_ERROR = 961,           // the system refused a read or write
-    ISAM_NO_ACCESS = 962,          // no permission for the file or its folder
-    ISAM_BAD_DESCRIPTOR = 963,     // CreateISAM: record length or keys do not fit
-    ISAM_BAD_NAME = 964,           // empty or too long a name, or a folder that does not exist
-    ISAM_OTHER_NAME = 965,         // OpenISAM: the block is open on another data set
-    ISAM_RESERVED_MARK = 966,      // the record begins with "***DE" or "/*EOF"
-    ISAM_NO_MEMORY = 967,          // the library could not get memory
-    ISAM_BAD_ARGUMENT = 968,       // a null pointer where a block, name or record belongs
-    ISAM_TOO_MANY = 969,           // the data set holds as many records as a file can
-    ISAM_TOO_MANY_OPEN = 970,      // the program has too many files (or opens of one block) open
+    ISAM_NOT_FOUND = 950,       // no record with that key / no key with that prefix
+    ISAM_END_OF_FILE = 951,     // ReadNextISAM: no record after the last
+    ISAM_DUPLICATE_KEY = 952,   // StoreISAM: a record with that key-1 value exists
+    ISAM_NO_CURRENT = 953,      // ModifyISAM: no record was read through this block
+    ISAM_KEY_CHANGED = 954,     // ModifyISAM: the record's key values differ from the stored ones
+    ISAM_NOT_OPEN = 955,        // the block is not open
+    ISAM_BAD_KEY_NUMBER = 956,  // key number other than 1, or 2 on a one-key data set
+    ISAM_NO_FILE = 957,         // OpenISAM: the data file does not exist
+    ISAM_IN_USE = 958,          // OpenISAM: another program has the data set open
+    ISAM_DAMAGED = 959,         // the file is not a data set or is damaged
+    ISAM_DISK_FULL = 960,       // no room left on the disk
+    ISAM_IO_ERROR = 961,        // the system refused a read or write
+    ISAM_NO_ACCESS = 962,       // no permission for the file or its folder
+    ISAM_BAD_DESCRIPTOR = 963,  // CreateISAM: record length or keys do not fit
+    ISAM_BAD_NAME = 964,        // empty or too long a name, or a folder that does not exist
+    ISAM_OTHER_NAME = 965,      // OpenISAM: the block is open on another data set
+    ISAM_RESERVED_MARK = 966,   // the record begins with "***DE" or "/*EOF"
+    ISAM_NO_MEMORY = 967,       // the library could not get memory
+    ISAM_BAD_ARGUMENT = 968,    // a null pointer where a block, name or record belongs
+    ISAM_TOO_MANY = 969,        // the data set holds as many records as a file can
+    ISAM_TOO_MANY_OPEN = 970,   // the program has too many files (or opens of one block) open
 };
 
 // Creates an empty data set NAME (file NAME + ".IDT", mode 0600), replacing any
@@ -308,7 +308,7 @@ void ErrorISAM(int16_t status, char* text);
 // library. Null pointers stop the watching.
 struct IsamChange {
     const char* name;
-    const char* key1;          // KEY1LENGTH bytes, not NUL-terminated
+    const char* key1;  // KEY1LENGTH bytes, not NUL-terminated
     int16_t key1Length;
     int16_t recordLength;
     const void* before;

@@ -46,14 +46,17 @@ bool ReadCheckRecords(const std::string& name, ControlRecord* control, std::vect
     CheckRecord record{};
     bool haveControl = false;
     items->clear();
-    const bool read = ReadEvery(name, &record, [&] {
-        if (IsControlRecord(record)) {
-            *control = record;
-            haveControl = true;
-        } else {
-            items->push_back(record);
-        }
-    }, error);
+    const bool read = ReadEvery(
+        name, &record,
+        [&] {
+            if (IsControlRecord(record)) {
+                *control = record;
+                haveControl = true;
+            } else {
+                items->push_back(record);
+            }
+        },
+        error);
     if (!read) return false;
     if (!haveControl) {
         *error = name + ": the control record is missing";
@@ -65,18 +68,25 @@ bool ReadCheckRecords(const std::string& name, ControlRecord* control, std::vect
 bool ReadCategoryNames(const std::string& name, CategoryNames* names, std::string* error) {
     CategoryRecord record{};
     for (std::string& n : *names) n.clear();
-    return ReadEvery(name, &record, [&] {
-        if (record.categoryLetter >= 'A' && record.categoryLetter <= 'Z')
-            (*names)[static_cast<std::size_t>(record.categoryLetter - 'A')] = std::string(FieldText(record.categoryName));
-    }, error);
+    return ReadEvery(
+        name, &record,
+        [&] {
+            if (record.categoryLetter >= 'A' && record.categoryLetter <= 'Z')
+                (*names)[static_cast<std::size_t>(record.categoryLetter - 'A')] =
+                    std::string(FieldText(record.categoryName));
+        },
+        error);
 }
 
 bool ReadPayeeDueDays(const std::string& name, std::vector<PayeeDue>* payees, std::string* error) {
     PayeeRecord record{};
     payees->clear();
-    return ReadEvery(name, &record, [&] {
-        payees->push_back(PayeeDue{std::string(FieldText(record.payeeName)), record.dueDay});
-    }, error);
+    return ReadEvery(
+        name, &record,
+        [&] {
+            payees->push_back(PayeeDue{std::string(FieldText(record.payeeName)), record.dueDay});
+        },
+        error);
 }
 
 bool ReadAccountRecord(const std::string& id, AccountRecord* account, std::string* error) {

@@ -118,8 +118,8 @@ bool ItemMatches(const LedgerItem& item, const FindQuery& query) {
     return ContainsFolded(item.payee, query.folded) || ContainsFolded(item.memo, query.folded);
 }
 
-std::optional<FindResult> FindNext(const Register& reg, const std::vector<std::size_t>& shown,
-                                   const FindQuery& query, std::optional<std::size_t> from, bool wrap) {
+std::optional<FindResult> FindNext(const Register& reg, const std::vector<std::size_t>& shown, const FindQuery& query,
+                                   std::optional<std::size_t> from, bool wrap) {
     const std::size_t count = shown.size();
     if (count == 0) return std::nullopt;
     const std::size_t start = from && *from < count ? *from + 1 : 0;
@@ -127,8 +127,7 @@ std::optional<FindResult> FindNext(const Register& reg, const std::vector<std::s
     const std::size_t steps = !from || *from >= count ? count : wrap ? count : count - start;
     for (std::size_t step = 0; step < steps; ++step) {
         const std::size_t position = (start + step) % count;
-        if (ItemMatches(reg.lines[shown[position]].item, query))
-            return FindResult{position, start + step >= count};
+        if (ItemMatches(reg.lines[shown[position]].item, query)) return FindResult{position, start + step >= count};
     }
     return std::nullopt;
 }

@@ -22,10 +22,10 @@ struct Register {
     // New Year (which drops cleared items) the running balance still ends on
     // the account's balance.
     Cents carried = 0;
-    Cents balance = 0;  // the control record's balance: the running balance after the last line
-    bool balanceReadable = true;  // false: the control record's balance is no number (taken as 0)
+    Cents balance = 0;                    // the control record's balance: the running balance after the last line
+    bool balanceReadable = true;          // false: the control record's balance is no number (taken as 0)
     std::optional<ItemDate> controlDate;  // the control record's date (the data set's creation)
-    std::vector<RegisterLine> lines;  // date order, ties by number; never the control record
+    std::vector<RegisterLine> lines;      // date order, ties by number; never the control record
 };
 
 // The register of the control record and the items of RECORDS (a control
@@ -76,5 +76,5 @@ struct FindResult {
 // the top) whose item matches. With WRAP the search goes on from the top and
 // ends with the line at FROM itself, so the only match is found again and
 // repeated searches cycle through the matches. Nothing when no line matches.
-std::optional<FindResult> FindNext(const Register& reg, const std::vector<std::size_t>& shown,
-                                   const FindQuery& query, std::optional<std::size_t> from, bool wrap);
+std::optional<FindResult> FindNext(const Register& reg, const std::vector<std::size_t>& shown, const FindQuery& query,
+                                   std::optional<std::size_t> from, bool wrap);

@@ -15,7 +15,8 @@ struct ItemDate {
     int day = 0;    // 1 to 31; may lie past the month's end (see below)
 
     // Order by year, month, day; a date compares as the day it names.
-    friend auto operator<=>(const ItemDate&, const ItemDate&) = default;  // NOLINT(modernize-use-nullptr): the check misreads a defaulted comparison
+    friend auto operator<=>(const ItemDate&, const ItemDate&) =
+        default;  // NOLINT(modernize-use-nullptr): the check misreads a defaulted comparison
 };
 
 // The four-digit year of a stored two-digit year (0 to 99).

@@ -50,13 +50,11 @@ void SortByDate(std::vector<LedgerItem>& items) {
     places.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         const LedgerItem& item = items[i];
-        const long long day =
-            item.date ? 1 + (item.date->year * 100LL + item.date->month) * 100LL + item.date->day : 0;
+        const long long day = item.date ? 1 + (item.date->year * 100LL + item.date->month) * 100LL + item.date->day : 0;
         places.push_back(Place{day * 100000LL + item.number, i});
     }
-    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
-        return a.key != b.key ? a.key < b.key : a.index < b.index;
-    });
+    std::sort(places.begin(), places.end(),
+              [](const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
     std::vector<LedgerItem> sorted;
     sorted.reserve(items.size());
     for (const Place& place : places) sorted.push_back(std::move(items[place.index]));

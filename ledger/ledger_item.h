@@ -17,9 +17,9 @@ struct LedgerItem {
     std::optional<ItemDate> date;  // nothing when the stored text is no date
     std::string payee;             // a pseudo-payee (".Deposit-ATM") as stored
     std::string memo;
-    char category = '\0';          // letter "A" to "Z"
-    Cents amount = 0;              // always the magnitude; isCredit gives the direction
-    bool amountReadable = true;    // false: the record's amount is no number (counted as 0)
+    char category = '\0';        // letter "A" to "Z"
+    Cents amount = 0;            // always the magnitude; isCredit gives the direction
+    bool amountReadable = true;  // false: the record's amount is no number (counted as 0)
     bool isCredit = false;
     bool cleared = false;
     bool voided = false;

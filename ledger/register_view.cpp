@@ -38,8 +38,7 @@ void Reshow(RegisterView& view, std::optional<int> keep, bool newestOtherwise) {
     const std::optional<std::size_t> before = view.selected;
     view.shown = ShownLines(view.reg, view.unclearedOnly);
     std::optional<std::size_t> found = keep ? PositionOf(view, *keep) : std::nullopt;
-    if (!found && !newestOtherwise && before && !view.shown.empty())
-        found = std::min(*before, view.shown.size() - 1);
+    if (!found && !newestOtherwise && before && !view.shown.empty()) found = std::min(*before, view.shown.size() - 1);
     if (!found) {
         SelectNewest(view);
         return;
@@ -84,12 +83,12 @@ void MoveSelection(RegisterView& view, ViewMove move) {
     const std::size_t page = view.rows > 1 ? view.rows - 1 : 1;
     std::size_t to = at;  // NOLINT(clang-analyzer-deadcode.DeadStores): stays put for a move outside the enumeration
     switch (move) {
-    case ViewMove::kLineUp: to = at > 0 ? at - 1 : 0; break;
-    case ViewMove::kLineDown: to = std::min(at + 1, last); break;
-    case ViewMove::kPageUp: to = at > page ? at - page : 0; break;
-    case ViewMove::kPageDown: to = std::min(at + page, last); break;
-    case ViewMove::kHome: to = 0; break;
-    case ViewMove::kEnd: to = last; break;
+        case ViewMove::kLineUp: to = at > 0 ? at - 1 : 0; break;
+        case ViewMove::kLineDown: to = std::min(at + 1, last); break;
+        case ViewMove::kPageUp: to = at > page ? at - page : 0; break;
+        case ViewMove::kPageDown: to = std::min(at + page, last); break;
+        case ViewMove::kHome: to = 0; break;
+        case ViewMove::kEnd: to = last; break;
     }
     if (!view.selected) to = at;
     view.selected = to;
@@ -173,8 +172,8 @@ std::string RowText(const RegisterColumns& c, const RowWidths& w) {
 std::string SummaryText(const RegisterView& view) {
     const RegisterTotals totals = TotalsOf(view.reg);
     std::string text = "Balance: " + FormatCents(totals.balance) + "   Cleared: " + FormatCents(totals.cleared) +
-                       "   Uncleared: " + FormatCents(totals.uncleared) + " (" +
-                       std::to_string(totals.unclearedCount) + (totals.unclearedCount == 1 ? " item)" : " items)");
+                       "   Uncleared: " + FormatCents(totals.uncleared) + " (" + std::to_string(totals.unclearedCount) +
+                       (totals.unclearedCount == 1 ? " item)" : " items)");
     if (view.unclearedOnly) text += "   Uncleared items only";
     return text;
 }

@@ -61,15 +61,15 @@ bool SelectItem(RegisterView& view, int number);
 // ---- texts ---------------------------------------------------------------------
 
 struct RegisterColumns {
-    std::string number;    // "%04d"
-    std::string date;      // as stored
-    std::string payee;     // pseudo-payees as stored
+    std::string number;  // "%04d"
+    std::string date;    // as stored
+    std::string payee;   // pseudo-payees as stored
     std::string memo;
     std::string category;  // the letter
     std::string debit;     // "VOID" for a voided item
     std::string credit;
-    std::string cleared;   // "*" when cleared
-    std::string balance;   // the running balance after the item
+    std::string cleared;  // "*" when cleared
+    std::string balance;  // the running balance after the item
 };
 
 RegisterColumns ColumnsOf(const RegisterLine& line);

@@ -12,11 +12,11 @@
 // One row of the summary: one category's items of the year.
 struct CategoryYear {
     char letter = 'A';
-    std::array<Cents, 12> debits{};   // January to December, as positive sums
+    std::array<Cents, 12> debits{};  // January to December, as positive sums
     std::array<Cents, 12> credits{};
     Cents debitTotal = 0;
     Cents creditTotal = 0;
-    Cents taxDebits = 0;   // the tax items among them
+    Cents taxDebits = 0;  // the tax items among them
     Cents taxCredits = 0;
 };
 

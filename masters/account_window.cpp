@@ -45,16 +45,15 @@ const AccountField* DetailFields(int* count) {
 
 char* FieldOf(AccountRecord& record, ULONG control) {
     switch (control) {
-    case IDC_ACCOUNT_NAME: return record.accountName;
-    case IDC_BANK_NAME: return record.bankName;
-    case IDC_NUMBER: return record.accountNumber;
-    case IDC_DATA_SET_PATH: return record.dataSetPath;
-    case IDC_CHECK_FILE: return record.checkFile;
-    case IDC_CATEGORY_FILE: return record.categoryFile;
-    default: return record.payeeFile;
+        case IDC_ACCOUNT_NAME: return record.accountName;
+        case IDC_BANK_NAME: return record.bankName;
+        case IDC_NUMBER: return record.accountNumber;
+        case IDC_DATA_SET_PATH: return record.dataSetPath;
+        case IDC_CHECK_FILE: return record.checkFile;
+        case IDC_CATEGORY_FILE: return record.categoryFile;
+        default: return record.payeeFile;
     }
 }
-
 
 // Moves the focus after the current message, as a focus notification.
 void PostFocus(HWND hwnd, ULONG id) { WinPostMsg(hwnd, WM_CONTROL, MPFROM2SHORT(id, 1), MPVOID); }
@@ -231,24 +230,15 @@ void ExitAccountWindow(HWND hwnd) {
 
 MRESULT AccountCommand(HWND hwnd, USHORT command) {
     switch (command) {
-    case IDC_RETRIEVE:
-        PressRetrieveButton(hwnd);
-        break;
-    case IDC_CANCEL:
-        ShowStatus(hwnd, window.statusText, "Account update Cancelled");
-        ResetForm(hwnd);
-        break;
-    case IDC_EXIT:
-        ExitAccountWindow(hwnd);
-        break;
-    case CMD_SELECT_CATEGORY:
-        SelectAccount(hwnd);
-        break;
-    case CMD_TRANSACTION_HELP:
-        ShowHelp(hwnd, kAccountHelpTopic);
-        break;
-    default:
-        break;
+        case IDC_RETRIEVE: PressRetrieveButton(hwnd); break;
+        case IDC_CANCEL:
+            ShowStatus(hwnd, window.statusText, "Account update Cancelled");
+            ResetForm(hwnd);
+            break;
+        case IDC_EXIT: ExitAccountWindow(hwnd); break;
+        case CMD_SELECT_CATEGORY: SelectAccount(hwnd); break;
+        case CMD_TRANSACTION_HELP: ShowHelp(hwnd, kAccountHelpTopic); break;
+        default: break;
     }
     return MRFROMLONG(0);
 }
@@ -280,20 +270,14 @@ bool ApplyPathRule(char (&path)[51]) {
 
 MRESULT EXPENTRY ACCOUNTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-    case WM_INITDLG:
-        return InitAccountWindow(hwnd);
-    case WM_COMMAND:
-        return AccountCommand(hwnd, SHORT1FROMMP(mp1));
-    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
-        return AccountCommand(hwnd, IDC_EXIT);
-    case WM_HELP:  // F1
-        return AccountCommand(hwnd, CMD_TRANSACTION_HELP);
-    case WM_CONTROL:
-        return AccountControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), mp2);
-    case WM_DESTROY:
-        ActivityWindowDestroyed(&AppState::accountWindow);
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
-    default:
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        case WM_INITDLG: return InitAccountWindow(hwnd);
+        case WM_COMMAND: return AccountCommand(hwnd, SHORT1FROMMP(mp1));
+        case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+            return AccountCommand(hwnd, IDC_EXIT);
+        case WM_HELP:  // F1
+            return AccountCommand(hwnd, CMD_TRANSACTION_HELP);
+        case WM_CONTROL: return AccountControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), mp2);
+        case WM_DESTROY: ActivityWindowDestroyed(&AppState::accountWindow); return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
     }
 }

@@ -68,20 +68,11 @@ void ExitCategoryWindow(HWND hwnd) {
 
 MRESULT CategoryCommand(HWND hwnd, USHORT command) {
     switch (command) {
-    case IDC_OK:
-        SaveCategories(hwnd);
-        break;
-    case IDC_CANCEL:
-        ShowStatus(hwnd, window.statusText, "Category update cancelled");
-        break;
-    case IDC_EXIT:
-        ExitCategoryWindow(hwnd);
-        break;
-    case CMD_TRANSACTION_HELP:
-        ShowHelp(hwnd, kCategoryHelpTopic);
-        break;
-    default:
-        break;
+        case IDC_OK: SaveCategories(hwnd); break;
+        case IDC_CANCEL: ShowStatus(hwnd, window.statusText, "Category update cancelled"); break;
+        case IDC_EXIT: ExitCategoryWindow(hwnd); break;
+        case CMD_TRANSACTION_HELP: ShowHelp(hwnd, kCategoryHelpTopic); break;
+        default: break;
     }
     return MRFROMLONG(0);
 }
@@ -90,18 +81,13 @@ MRESULT CategoryCommand(HWND hwnd, USHORT command) {
 
 MRESULT EXPENTRY CATEGORYWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-    case WM_INITDLG:
-        return InitCategoryWindow(hwnd);
-    case WM_COMMAND:
-        return CategoryCommand(hwnd, SHORT1FROMMP(mp1));
-    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
-        return CategoryCommand(hwnd, IDC_EXIT);
-    case WM_HELP:  // F1
-        return CategoryCommand(hwnd, CMD_TRANSACTION_HELP);
-    case WM_DESTROY:
-        ActivityWindowDestroyed(&AppState::categoryWindow);
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
-    default:
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        case WM_INITDLG: return InitCategoryWindow(hwnd);
+        case WM_COMMAND: return CategoryCommand(hwnd, SHORT1FROMMP(mp1));
+        case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+            return CategoryCommand(hwnd, IDC_EXIT);
+        case WM_HELP:  // F1
+            return CategoryCommand(hwnd, CMD_TRANSACTION_HELP);
+        case WM_DESTROY: ActivityWindowDestroyed(&AppState::categoryWindow); return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
     }
 }

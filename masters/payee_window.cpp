@@ -29,22 +29,24 @@ struct TextField {
 
 // The text fields after the name, in the order they are read.
 const TextField kDetails[] = {
-    {IDC_DESCRIPTION, sizeof(PayeeRecord::description)}, {IDC_ADDRESS, sizeof(PayeeRecord::address)},
-    {IDC_CITY, sizeof(PayeeRecord::city)},               {IDC_STATE, sizeof(PayeeRecord::state)},
-    {IDC_ZIP_CODE, sizeof(PayeeRecord::zipCode)},        {IDC_PHONE, sizeof(PayeeRecord::phone)},
+    {IDC_DESCRIPTION, sizeof(PayeeRecord::description)},
+    {IDC_ADDRESS, sizeof(PayeeRecord::address)},
+    {IDC_CITY, sizeof(PayeeRecord::city)},
+    {IDC_STATE, sizeof(PayeeRecord::state)},
+    {IDC_ZIP_CODE, sizeof(PayeeRecord::zipCode)},
+    {IDC_PHONE, sizeof(PayeeRecord::phone)},
 };
 
 char* FieldOf(PayeeRecord& record, ULONG control) {
     switch (control) {
-    case IDC_DESCRIPTION: return record.description;
-    case IDC_ADDRESS: return record.address;
-    case IDC_CITY: return record.city;
-    case IDC_STATE: return record.state;
-    case IDC_ZIP_CODE: return record.zipCode;
-    default: return record.phone;
+        case IDC_DESCRIPTION: return record.description;
+        case IDC_ADDRESS: return record.address;
+        case IDC_CITY: return record.city;
+        case IDC_STATE: return record.state;
+        case IDC_ZIP_CODE: return record.zipCode;
+        default: return record.phone;
     }
 }
-
 
 void ResetForm(HWND hwnd) {
     for (const TextField& f : kDetails) {
@@ -228,24 +230,15 @@ void ExitPayeeWindow(HWND hwnd) {
 
 MRESULT PayeeCommand(HWND hwnd, USHORT command) {
     switch (command) {
-    case IDC_RETRIEVE:
-        PressRetrieveButton(hwnd);
-        break;
-    case IDC_CANCEL:
-        ShowStatus(hwnd, window.statusText, "Payee update Cancelled");
-        ResetForm(hwnd);
-        break;
-    case IDC_EXIT:
-        ExitPayeeWindow(hwnd);
-        break;
-    case CMD_SELECT_PAYEE:
-        SelectPayee(hwnd);
-        break;
-    case CMD_TRANSACTION_HELP:
-        ShowHelp(hwnd, kPayeeHelpTopic);
-        break;
-    default:
-        break;
+        case IDC_RETRIEVE: PressRetrieveButton(hwnd); break;
+        case IDC_CANCEL:
+            ShowStatus(hwnd, window.statusText, "Payee update Cancelled");
+            ResetForm(hwnd);
+            break;
+        case IDC_EXIT: ExitPayeeWindow(hwnd); break;
+        case CMD_SELECT_PAYEE: SelectPayee(hwnd); break;
+        case CMD_TRANSACTION_HELP: ShowHelp(hwnd, kPayeeHelpTopic); break;
+        default: break;
     }
     return MRFROMLONG(0);
 }
@@ -265,20 +258,14 @@ int ParseDueDay(const char* text, int fallback) {
 
 MRESULT EXPENTRY PAYEEWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-    case WM_INITDLG:
-        return InitPayeeWindow(hwnd);
-    case WM_COMMAND:
-        return PayeeCommand(hwnd, SHORT1FROMMP(mp1));
-    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
-        return PayeeCommand(hwnd, IDC_EXIT);
-    case WM_HELP:  // F1
-        return PayeeCommand(hwnd, CMD_TRANSACTION_HELP);
-    case WM_CONTROL:
-        return PayeeControl(hwnd, SHORT1FROMMP(mp1));
-    case WM_DESTROY:
-        ActivityWindowDestroyed(&AppState::payeeWindow);
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
-    default:
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        case WM_INITDLG: return InitPayeeWindow(hwnd);
+        case WM_COMMAND: return PayeeCommand(hwnd, SHORT1FROMMP(mp1));
+        case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+            return PayeeCommand(hwnd, IDC_EXIT);
+        case WM_HELP:  // F1
+            return PayeeCommand(hwnd, CMD_TRANSACTION_HELP);
+        case WM_CONTROL: return PayeeControl(hwnd, SHORT1FROMMP(mp1));
+        case WM_DESTROY: ActivityWindowDestroyed(&AppState::payeeWindow); return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
     }
 }

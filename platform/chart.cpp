@@ -55,8 +55,10 @@ public:
         c->setBackgroundRoundness(0);
         c->setTitle(QString::fromStdString(data.title));
         if (data.emptyText.empty()) {
-            if (data.kind == CHART_STACKED_BARS) BuildBars(c);
-            else BuildLines(c);
+            if (data.kind == CHART_STACKED_BARS)
+                BuildBars(c);
+            else
+                BuildLines(c);
         } else {
             c->legend()->hide();
         }
@@ -73,8 +75,10 @@ protected:
         painter->setPen(Qt::black);
         if (!data_.emptyText.empty()) {
             QFont f = font();
-            if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * 1.4);
-            else f.setPixelSize(f.pixelSize() * 7 / 5);
+            if (f.pointSizeF() > 0)
+                f.setPointSizeF(f.pointSizeF() * 1.4);
+            else
+                f.setPixelSize(f.pixelSize() * 7 / 5);
             painter->setFont(f);
             painter->drawText(sceneRect(), Qt::AlignCenter, QString::fromStdString(data_.emptyText));
         } else if (bars_ != nullptr) {
@@ -232,8 +236,7 @@ BOOL WinSaveChartImage(HWND chart, PCSZ fileName) {
 BOOL WinPrintChart(HWND chart) {
     ChartView* view = ViewOf(chart);
     if (view == nullptr) return FALSE;
-    return PrintPage([view](QPainter& painter, const QRectF& area) { DrawFitted(view, painter, area); }) ? TRUE
-                                                                                                        : FALSE;
+    return PrintPage([view](QPainter& painter, const QRectF& area) { DrawFitted(view, painter, area); }) ? TRUE : FALSE;
 }
 
 BOOL PmRenderChartImage(const CHARTDATA* data, LONG cx, LONG cy, PCSZ fileName) {

@@ -23,12 +23,18 @@ bool IsClass(PCSZ cls, PCSZ builtin) { return cls == builtin; }
 
 Qt::Alignment StaticAlignment(ULONG style) {
     Qt::Alignment a;
-    if (style & DT_CENTER) a |= Qt::AlignHCenter;
-    else if (style & DT_RIGHT) a |= Qt::AlignRight;
-    else a |= Qt::AlignLeft;
-    if (style & DT_VCENTER) a |= Qt::AlignVCenter;
-    else if (style & DT_BOTTOM) a |= Qt::AlignBottom;
-    else a |= Qt::AlignTop;
+    if (style & DT_CENTER)
+        a |= Qt::AlignHCenter;
+    else if (style & DT_RIGHT)
+        a |= Qt::AlignRight;
+    else
+        a |= Qt::AlignLeft;
+    if (style & DT_VCENTER)
+        a |= Qt::AlignVCenter;
+    else if (style & DT_BOTTOM)
+        a |= Qt::AlignBottom;
+    else
+        a |= Qt::AlignTop;
     return a;
 }
 
@@ -44,7 +50,8 @@ QPixmap IconPixmap(const std::string& text) {
         if (c >= '0' && c <= '9') id = id * 10 + static_cast<ULONG>(c - '0');
     if (!G().resources) return {};
     for (int i = 0; i < G().resources->iconCount; ++i)
-        if (G().resources->icons[i].id == id && G().resources->icons[i].xpm) return QPixmap(G().resources->icons[i].xpm);
+        if (G().resources->icons[i].id == id && G().resources->icons[i].xpm)
+            return QPixmap(G().resources->icons[i].xpm);
     return {};
 }
 
@@ -69,9 +76,12 @@ QWidget* MakeButton(Window* w, QWidget* pw) {
     HWND h = w->hwnd;
     ULONG bs = w->buttonStyle();
     QAbstractButton* b = nullptr;
-    if (bs == BS_CHECKBOX || bs == BS_AUTOCHECKBOX) b = new PlainCheckBox(h, pw);
-    else if (bs == BS_RADIOBUTTON || bs == BS_AUTORADIOBUTTON) b = new PlainRadioButton(h, pw);
-    else b = new QPushButton(pw);
+    if (bs == BS_CHECKBOX || bs == BS_AUTOCHECKBOX)
+        b = new PlainCheckBox(h, pw);
+    else if (bs == BS_RADIOBUTTON || bs == BS_AUTORADIOBUTTON)
+        b = new PlainRadioButton(h, pw);
+    else
+        b = new QPushButton(pw);
     if (auto* pb = qobject_cast<QPushButton*>(b)) pb->setAutoDefault(false);
     b->setText(MnemonicText(w->text));
     b->setFocusPolicy((w->style & BS_NOPOINTERFOCUS) ? Qt::TabFocus : Qt::StrongFocus);
@@ -113,8 +123,10 @@ QWidget* MakeStatic(Window* w, QWidget* pw) {
 QWidget* MakeEntry(Window* w, QWidget* pw) {
     HWND h = w->hwnd;
     auto* e = new QLineEdit(ToQt(w->text), pw);
-    if (w->style & ES_RIGHT) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    else if (w->style & ES_CENTER) e->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    if (w->style & ES_RIGHT)
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    else if (w->style & ES_CENTER)
+        e->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     e->setReadOnly((w->style & ES_READONLY) != 0);
     e->setTextMargins(0, 0, 0, 0);
     QObject::connect(e, &QLineEdit::textChanged, e, [h]() {
@@ -160,13 +172,20 @@ QWidget* MakeWidget(Window* w, QWidget* pw) {
 Window* CreateControl(Window* parent, PCSZ cls, PCSZ text, ULONG style, LONG x, LONG y, LONG cx, LONG cy, ULONG id) {
     if (!parent->widget) return nullptr;
     Kind kind;
-    if (IsClass(cls, WC_BUTTON)) kind = Kind::Button;
-    else if (IsClass(cls, WC_STATIC)) kind = Kind::Static;
-    else if (IsClass(cls, WC_ENTRYFIELD)) kind = Kind::Entry;
-    else if (IsClass(cls, WC_LISTBOX)) kind = Kind::ListBox;
-    else if (IsClass(cls, WC_SCROLLBAR)) kind = Kind::ScrollBar;
-    else if (IsClass(cls, WC_CHART)) kind = Kind::Chart;
-    else return nullptr;
+    if (IsClass(cls, WC_BUTTON))
+        kind = Kind::Button;
+    else if (IsClass(cls, WC_STATIC))
+        kind = Kind::Static;
+    else if (IsClass(cls, WC_ENTRYFIELD))
+        kind = Kind::Entry;
+    else if (IsClass(cls, WC_LISTBOX))
+        kind = Kind::ListBox;
+    else if (IsClass(cls, WC_SCROLLBAR))
+        kind = Kind::ScrollBar;
+    else if (IsClass(cls, WC_CHART))
+        kind = Kind::Chart;
+    else
+        return nullptr;
 
     Window* w = NewWindow(kind, parent->hwnd, parent->hwnd, id, style);
     w->text = CopyText(text);
@@ -248,8 +267,10 @@ void FocusEntered(HWND control) {
     if (!w) return;
     if (Window* top = TopLevelOf(control)) ShowDefaultButton(top);
     // Buttons report nothing when they get the focus: their code 1 is a click.
-    if (w->kind == Kind::Entry) NotifyOwner(w, EN_SETFOCUS);
-    else if (w->kind == Kind::ListBox) NotifyOwner(w, LN_SETFOCUS);
+    if (w->kind == Kind::Entry)
+        NotifyOwner(w, EN_SETFOCUS);
+    else if (w->kind == Kind::ListBox)
+        NotifyOwner(w, LN_SETFOCUS);
 }
 
 void SetText(Window* w, const std::string& text) {
@@ -267,8 +288,10 @@ void SetText(Window* w, const std::string& text) {
             if (widget) Line(w)->setText(ToQt(text));
             break;
         case Kind::Static:
-            if (auto* l = qobject_cast<QLabel*>(widget); l && l->pixmap().isNull()) l->setText(StaticText(text));
-            else if (auto* g = qobject_cast<QGroupBox*>(widget)) g->setTitle(StaticText(text));
+            if (auto* l = qobject_cast<QLabel*>(widget); l && l->pixmap().isNull())
+                l->setText(StaticText(text));
+            else if (auto* g = qobject_cast<QGroupBox*>(widget))
+                g->setTitle(StaticText(text));
             break;
         default: break;
     }
@@ -419,8 +442,10 @@ MRESULT ListSelect(QListWidget* l, MPARAM mp1, MPARAM mp2) {
         return MRFROMSHORT(1);
     }
     if (!HasItem(l, index)) return nullptr;
-    if (SHORT1FROMMP(mp2) != 0) l->setCurrentRow(index);
-    else l->item(index)->setSelected(false);
+    if (SHORT1FROMMP(mp2) != 0)
+        l->setCurrentRow(index);
+    else
+        l->item(index)->setSelected(false);
     return MRFROMSHORT(1);
 }
 

@@ -69,7 +69,8 @@ bool CanTakeFocus(Window* w) {
 Window* TabTarget(Window* w) {
     if (w->kind == Kind::Button && (w->buttonStyle() == BS_AUTORADIOBUTTON || w->buttonStyle() == BS_RADIOBUTTON)) {
         for (HWND m : GroupOf(w))
-            if (Window* mate = Find(m); mate && CanTakeFocus(mate) && mate->kind == Kind::Button && IsButtonChecked(mate))
+            if (Window* mate = Find(m);
+                mate && CanTakeFocus(mate) && mate->kind == Kind::Button && IsButtonChecked(mate))
                 return mate;
     }
     return w;
@@ -103,8 +104,10 @@ HWND CreateDialogWindow(HWND owner, PFNWP proc, ULONG id, PVOID params, bool mod
     auto* widget = new TopLevelWidget(h);
     d->widget = widget;
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
-    if (t->frameFlags & FCF_TITLEBAR) flags |= Qt::WindowTitleHint;
-    else flags |= Qt::FramelessWindowHint;
+    if (t->frameFlags & FCF_TITLEBAR)
+        flags |= Qt::WindowTitleHint;
+    else
+        flags |= Qt::FramelessWindowHint;
     if (t->frameFlags & FCF_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     widget->setWindowFlags(flags);
     widget->setWindowTitle(ToQt(d->text));
@@ -112,8 +115,10 @@ HWND CreateDialogWindow(HWND owner, PFNWP proc, ULONG id, PVOID params, bool mod
     int width = DialogX(t->cx), height = DialogY(t->cy);
     int left = DialogX(t->x), bottom = DialogY(t->y);
     int top = std::max(0, ScreenHeight() - bottom - height);
-    if (t->frameFlags & FCF_SIZEBORDER) widget->resize(width, height);
-    else widget->setFixedSize(width, height);
+    if (t->frameFlags & FCF_SIZEBORDER)
+        widget->resize(width, height);
+    else
+        widget->setFixedSize(width, height);
     widget->move(left, top);
     widget->setGeometry(left, top, width, height);
     for (int i = 0; i < t->itemCount; ++i) {
@@ -172,8 +177,8 @@ Window* ArrowTarget(Window* focus, USHORT vk) {
     for (Window* w : group) {
         if (w == focus || !(across ? SameRow(w, focus) : SameColumn(w, focus))) continue;
         // Pixels from the bottom-left corner: down is a smaller y.
-        LONG distance = across ? (forward ? w->x - focus->x : focus->x - w->x)
-                               : (forward ? focus->y - w->y : w->y - focus->y);
+        LONG distance =
+            across ? (forward ? w->x - focus->x : focus->x - w->x) : (forward ? focus->y - w->y : w->y - focus->y);
         if (distance > 0 && (!best || distance < bestDistance)) {
             best = w;
             bestDistance = distance;
@@ -242,8 +247,7 @@ bool DialogKey(Window* dialog, USHORT, USHORT vk) {
             }
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -311,9 +315,7 @@ MRESULT WinDefDlgProc(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
             if ((flags & KC_KEYUP) || !(flags & KC_VIRTUALKEY)) return MRFROMSHORT(FALSE);
             return MRFROMSHORT(DialogKey(w, flags, SHORT2FROMMP(mp2)) ? TRUE : FALSE);
         }
-        case WM_PAINT:
-            WinEndPaint(WinBeginPaint(dialog, NULLHANDLE, nullptr));
-            return nullptr;
+        case WM_PAINT: WinEndPaint(WinBeginPaint(dialog, NULLHANDLE, nullptr)); return nullptr;
         default: return nullptr;
     }
 }
@@ -355,8 +357,10 @@ BOOL WinQueryDlgItemShort(HWND dialog, ULONG id, PSHORT result, BOOL isSigned) {
 
 BOOL WinSetDlgItemShort(HWND dialog, ULONG id, USHORT value, BOOL isSigned) {
     char text[16];
-    if (isSigned) std::snprintf(text, sizeof text, "%d", static_cast<SHORT>(value));
-    else std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
+    if (isSigned)
+        std::snprintf(text, sizeof text, "%d", static_cast<SHORT>(value));
+    else
+        std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
     return WinSetDlgItemText(dialog, id, text);
 }
 

@@ -132,9 +132,7 @@ void Show(Window* w, PresSpace* s, const RECTL& area) {
 void AddFill(Window* w, RECTL rect, LONG color) {
     auto& ops = w->ops;
     ops.erase(std::remove_if(ops.begin(), ops.end(),
-                             [&](const DrawOp& op) {
-                                 return op.isFill ? Contains(rect, op.rect) : Covers(rect, op);
-                             }),
+                             [&](const DrawOp& op) { return op.isFill ? Contains(rect, op.rect) : Covers(rect, op); }),
               ops.end());
     DrawOp op;
     op.isFill = true;
@@ -466,7 +464,8 @@ void BeginPaintCycle(Window* w) {
         auto& ops = w->ops;
         ops.erase(std::remove_if(ops.begin(), ops.end(),
                                  [&](const DrawOp& op) {
-                                     return op.isFill ? Contains(area, op.rect) : PointIn(area, op.pos.x, CorePoint(op));
+                                     return op.isFill ? Contains(area, op.rect)
+                                                      : PointIn(area, op.pos.x, CorePoint(op));
                                  }),
                   ops.end());
         w->invalid = false;
@@ -519,8 +518,10 @@ BOOL WinEndPaint(HPS ps) {
     PresSpace* s = Space(ps);
     if (!s) return FALSE;
     if (Window* w = Target(s->hwnd); w && w->widget) w->widget->update();
-    if (s->fromBeginPaint) G().spaces.erase(ps);
-    else s->clip = false;
+    if (s->fromBeginPaint)
+        G().spaces.erase(ps);
+    else
+        s->clip = false;
     return TRUE;
 }
 
@@ -591,10 +592,14 @@ LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* scroll, const REC
     Unshown(w, QRect(0, 0, w->widget->width(), w->widget->height()));
     if (update) {
         RECTL exposed = from;
-        if (dy > 0) exposed.yTop = std::min(from.yTop, from.yBottom + dy);
-        else if (dy < 0) exposed.yBottom = std::max(from.yBottom, from.yTop + dy);
-        if (dx > 0) exposed.xRight = std::min(from.xRight, from.xLeft + dx);
-        else if (dx < 0) exposed.xLeft = std::max(from.xLeft, from.xRight + dx);
+        if (dy > 0)
+            exposed.yTop = std::min(from.yTop, from.yBottom + dy);
+        else if (dy < 0)
+            exposed.yBottom = std::max(from.yBottom, from.yTop + dy);
+        if (dx > 0)
+            exposed.xRight = std::min(from.xRight, from.xLeft + dx);
+        else if (dx < 0)
+            exposed.xLeft = std::max(from.xLeft, from.xRight + dx);
         Intersect(&exposed, into);
         *update = exposed;
     }
@@ -646,7 +651,8 @@ LONG GpiQueryFonts(HPS ps, ULONG, PCSZ faceName, PLONG count, LONG metricsLength
     if (!Space(ps) || !count) return GPI_ERROR - 1;
     std::vector<const FaceInfo*> faces;
     for (const FaceInfo& c : kCourier)
-        if (!faceName || QString::compare(QString::fromLatin1(faceName), QString::fromLatin1(c.face), Qt::CaseInsensitive) == 0)
+        if (!faceName ||
+            QString::compare(QString::fromLatin1(faceName), QString::fromLatin1(c.face), Qt::CaseInsensitive) == 0)
             faces.push_back(&c);
     LONG wanted = std::max<LONG>(0, *count);
     LONG given = std::min<LONG>(wanted, static_cast<LONG>(faces.size()));
@@ -667,7 +673,8 @@ LONG GpiCreateLogFont(HPS ps, const STR8*, LONG lcid, const FATTRS* attrs) {
     if (!s || !attrs || lcid < 1 || lcid > 254) return GPI_ERROR;
     const FaceInfo* best = nullptr;
     for (const FaceInfo& c : kCourier) {
-        if (QString::compare(QString::fromLatin1(attrs->szFacename), QString::fromLatin1(c.face), Qt::CaseInsensitive) != 0)
+        if (QString::compare(QString::fromLatin1(attrs->szFacename), QString::fromLatin1(c.face),
+                             Qt::CaseInsensitive) != 0)
             continue;
         if (attrs->lMatch > 0 && attrs->lMatch == static_cast<LONG>(&c - kCourier) + 1) {
             best = &c;
@@ -701,7 +708,8 @@ BOOL GpiDeleteSetId(HPS ps, LONG lcid) {
 BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG length, PCSZ value) {
     Window* w = Find(hwnd);
     if (!w || !w->widget || id != PP_FONTNAMESIZE || !value) return FALSE;
-    const QString text = QString::fromLatin1(value, static_cast<int>(std::strlen(value) < length ? std::strlen(value) : length));
+    const QString text =
+        QString::fromLatin1(value, static_cast<int>(std::strlen(value) < length ? std::strlen(value) : length));
     const QString face = text.section(QLatin1Char('.'), 1);
     for (const FaceInfo& c : kCourier) {
         if (QString::compare(face, QString::fromLatin1(c.face), Qt::CaseInsensitive) != 0) continue;

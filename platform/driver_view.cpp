@@ -53,8 +53,10 @@ bool FindPath(std::vector<MenuItem>& items, USHORT id, PmMenuPath* path) {
     for (MenuItem& item : items) {
         if (item.style & MIS_SEPARATOR) continue;
         if (item.id == id) {
-            if (item.button) path->button = item.button;
-            else path->actions.push_back(item.action);
+            if (item.button)
+                path->button = item.button;
+            else
+                path->actions.push_back(item.action);
             if (item.attr & MIA_DISABLED) path->enabled = false;
             return true;
         }
@@ -77,7 +79,6 @@ Window* DrawingWindow(HWND top) {
 }
 
 }  // namespace
-
 
 namespace {
 
@@ -310,8 +311,10 @@ void PmResizeWindow(HWND top, int width, int height) {
     Window* t = Find(top);
     if (!t || !t->widget) return;
     QWidget* w = t->widget;
-    if (w->minimumSize() == w->maximumSize()) w->setFixedSize(width, height);
-    else w->resize(width, height);
+    if (w->minimumSize() == w->maximumSize())
+        w->setFixedSize(width, height);
+    else
+        w->resize(width, height);
 }
 
 namespace {
@@ -345,6 +348,7 @@ QImage PmGrabScreen() {
         if (Window* top = Find(*it); top && (top->frameFlags & FCF_TITLEBAR)) DrawTitleBar(&p, w, *it == G().active);
         p.drawPixmap(w->geometry().topLeft(), w->grab());
     }
-    if (QWidget* box = PmMessageBoxWidget(); box && box->isVisible()) p.drawPixmap(box->geometry().topLeft(), box->grab());
+    if (QWidget* box = PmMessageBoxWidget(); box && box->isVisible())
+        p.drawPixmap(box->geometry().topLeft(), box->grab());
     return image;
 }

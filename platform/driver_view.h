@@ -44,8 +44,8 @@ void PmWatch(bool on);
 struct PmControlInfo {
     HWND hwnd = 0;
     ULONG id = 0;
-    std::string kind;   // "button", "checkbox", "radiobutton", "static", "entry", "listbox", "scrollbar"
-    std::string text;   // as the program set it or the user typed it ("~" kept)
+    std::string kind;  // "button", "checkbox", "radiobutton", "static", "entry", "listbox", "scrollbar"
+    std::string text;  // as the program set it or the user typed it ("~" kept)
     bool enabled = false, visible = false, checked = false, focus = false;
     std::vector<std::string> entries;  // list box
     int selected = -1;                 // list box
@@ -60,16 +60,16 @@ struct PmMenuItemInfo {
 
 struct PmTextRun {
     HWND hwnd = 0;
-    LONG x = 0, y = 0;   // baseline start, from the window's bottom-left corner
-    LONG color = 0;      // colour index as drawn (CLR_*)
+    LONG x = 0, y = 0;  // baseline start, from the window's bottom-left corner
+    LONG color = 0;     // colour index as drawn (CLR_*)
     std::string text;
 };
 
 struct PmWindowInfo {
     HWND hwnd = 0;
-    std::string kind;   // "frame" or "dialog"
+    std::string kind;  // "frame" or "dialog"
     std::string title;
-    ULONG templateId = 0;  // dialog template, 0 for a frame
+    ULONG templateId = 0;               // dialog template, 0 for a frame
     LONG x = 0, y = 0, cx = 0, cy = 0;  // screen pixels, from the bottom-left corner
     bool active = false, visible = false, modal = false;
     HWND client = 0;
@@ -80,9 +80,9 @@ struct PmWindowInfo {
 
 // Top-level windows (frames, dialogs), front first, visible or not.
 std::vector<HWND> PmTopLevelWindows();
-HWND PmMainFrame();                 // the first frame made, 0 once it is gone
+HWND PmMainFrame();  // the first frame made, 0 once it is gone
 HWND PmActiveWindow();
-HWND PmModalDialog();               // the innermost modal dialog running, or 0
+HWND PmModalDialog();  // the innermost modal dialog running, or 0
 bool PmDescribeWindow(HWND top, PmWindowInfo* info);
 HWND PmControl(HWND top, ULONG id);  // control ID of a window, 0 when none
 bool PmDescribeControl(HWND control, PmControlInfo* info);
@@ -121,16 +121,16 @@ bool PmAnswerFileDialog(const std::string& path, std::string* why, const std::st
 QWidget* PmFileDialogWidget();
 
 // The Qt widgets behind windows, for real input.
-QWidget* PmWidget(HWND hwnd);               // a control's widget, a top-level window, a client
+QWidget* PmWidget(HWND hwnd);  // a control's widget, a top-level window, a client
 QMenuBar* PmMenuBar(HWND top);
-QScrollBar* PmScrollBar(HWND top);          // the frame's vertical scroll bar
+QScrollBar* PmScrollBar(HWND top);  // the frame's vertical scroll bar
 // The way to menu item ID: the actions to open and choose, from the menu bar
 // down (the last is the item), or the button of a button item. False when the
 // window's menu has no such item.
 struct PmMenuPath {
     std::vector<QAction*> actions;
     QWidget* button = nullptr;
-    bool enabled = true;   // the item and every submenu on the way
+    bool enabled = true;  // the item and every submenu on the way
 };
 bool PmFindMenuItem(HWND top, USHORT id, PmMenuPath* path);
 

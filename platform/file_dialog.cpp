@@ -83,8 +83,10 @@ LONG WinFileDlg(HWND owner, PFILEDLG dialog) {
     G().fileDialogTitle.clear();
     box->hide();
     delete box;
-    if (Window* o = TopLevelOf(owner)) Activate(o->hwnd);
-    else if (Find(previouslyActive)) Activate(previouslyActive);
+    if (Window* o = TopLevelOf(owner))
+        Activate(o->hwnd);
+    else if (Find(previouslyActive))
+        Activate(previouslyActive);
     return dialog->lReturn;
 }
 
@@ -128,8 +130,10 @@ bool PmAnswerFileDialog(const std::string& path, std::string* why, const std::st
     }
     // As a user types the name into the dialog's name field and presses OK.
     box->setDirectory(file.absolutePath());
-    if (auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(file.fileName());
-    else box->selectFile(file.fileName());
+    if (auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(file.fileName());
+    else
+        box->selectFile(file.fileName());
     QMetaObject::invokeMethod(box, "accept");
     return true;
 }

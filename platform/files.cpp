@@ -4,13 +4,13 @@
 #include <QDateTime>
 #include <QTime>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <map>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <map>
 
 #include "platform/internal.h"
 

@@ -49,8 +49,8 @@ struct FontSize {
 // One retained drawing operation, in window coordinates (origin bottom-left).
 struct DrawOp {
     bool isFill = false;
-    RECTL rect{};       // a fill's area; a clipped text's clip rectangle
-    POINTL pos{};       // a text's baseline start
+    RECTL rect{};  // a fill's area; a clipped text's clip rectangle
+    POINTL pos{};  // a text's baseline start
     LONG color = CLR_BLACK;
     bool clipped = false;
     std::string text;
@@ -71,9 +71,9 @@ struct MenuItem {
     std::string text;
     ULONG style = 0;
     ULONG attr = 0;
-    QAction* action = nullptr;   // pull-down entry, or the menu-bar title of a submenu
+    QAction* action = nullptr;  // pull-down entry, or the menu-bar title of a submenu
     QMenu* submenu = nullptr;
-    QWidget* button = nullptr;   // a button item at the right of the menu bar
+    QWidget* button = nullptr;  // a button item at the right of the menu bar
     std::vector<MenuItem> children;
 };
 
@@ -83,8 +83,8 @@ struct Window {
     HWND parent = 0, owner = 0;
     ULONG id = 0;
     ULONG style = 0;
-    PFNWP proc = nullptr;        // null: the built-in procedure of the kind
-    std::string text;            // title, caption or static text as the program set it
+    PFNWP proc = nullptr;  // null: the built-in procedure of the kind
+    std::string text;      // title, caption or static text as the program set it
     QPointer<QWidget> widget;
     // A child's place in pixels from its parent's bottom-left corner.
     LONG x = 0, y = 0, cx = 0, cy = 0;
@@ -113,9 +113,9 @@ struct Window {
     std::vector<DrawOp> ops;
     bool invalid = false;
     RECTL invalidRect{};
-    bool painting = false;       // inside the WM_PAINT it is being sent
+    bool painting = false;  // inside the WM_PAINT it is being sent
     RECTL paintRect{};
-    QRect unshown;               // drawn outside WM_PAINT, not yet on the screen (widget pixels)
+    QRect unshown;  // drawn outside WM_PAINT, not yet on the screen (widget pixels)
 
     bool destroyed = false;
 };
@@ -155,9 +155,9 @@ struct Globals {
     std::map<HWND, std::unique_ptr<Window>> windows;
     HWND nextHandle = 0x10000;
     std::deque<QMSG> queue;
-    std::vector<HWND> zorder;    // top-level windows, front first
+    std::vector<HWND> zorder;  // top-level windows, front first
     HWND active = 0;
-    HWND mainFrame = 0;          // the first frame made
+    HWND mainFrame = 0;  // the first frame made
     struct ClassInfo {
         PFNWP proc;
         ULONG style;
@@ -169,11 +169,11 @@ struct Globals {
 
     std::map<HPS, PresSpace> spaces;
     HPS nextSpace = 0x1000;
-    std::vector<HWND> unshown;   // windows whose drawing waits for the next frame
+    std::vector<HWND> unshown;               // windows whose drawing waits for the next frame
     std::map<std::string, int> loadedFonts;  // font file name -> load count
 
-    bool waitPointer = false;    // the wait pointer shows (an override cursor is set)
-    bool waitWanted = false;     // the program asked for it; applied once a window is on the screen
+    bool waitPointer = false;  // the wait pointer shows (an override cursor is set)
+    bool waitWanted = false;   // the program asked for it; applied once a window is on the screen
 
     // Message box showing, if any.
     QPointer<QMessageBox> messageBox;
@@ -188,8 +188,8 @@ struct Globals {
 Globals& G();
 
 Window* Find(HWND hwnd);
-bool IsTopLevel(const Window* w);       // a frame or a dialog
-Window* TopLevelOf(HWND hwnd);          // the frame or dialog a window lives in
+bool IsTopLevel(const Window* w);            // a frame or a dialog
+Window* TopLevelOf(HWND hwnd);               // the frame or dialog a window lives in
 HWND HandleOfWidget(const QWidget* widget);  // the window a widget (or its ancestor) stands for
 HWND NewHandle();
 Window* NewWindow(Kind kind, HWND parent, HWND owner, ULONG id, ULONG style);
@@ -208,7 +208,7 @@ bool NextMessage(QMSG* msg);
 MRESULT Dispatch(const QMSG& msg);
 void WaitForInput();
 void ApplyPointer();  // the pointer the program asked for, on the screen
-bool Pending();  // a posted message or a window to paint
+bool Pending();       // a posted message or a window to paint
 void EnsureApplication();
 
 // Built-in procedures.

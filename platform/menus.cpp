@@ -44,8 +44,10 @@ void ApplyAttributes(MenuItem& item) {
 void SetItemText(MenuItem& item, const std::string& text) {
     item.text = text;
     QString shown = MnemonicText(text);
-    if (item.submenu) item.submenu->setTitle(shown);
-    else if (item.action) item.action->setText(shown);
+    if (item.submenu)
+        item.submenu->setTitle(shown);
+    else if (item.action)
+        item.action->setText(shown);
     if (auto* b = qobject_cast<QToolButton*>(item.button)) b->setText(shown);
 }
 
@@ -100,8 +102,10 @@ bool RemoveItem(std::vector<MenuItem>& items, USHORT id, bool deep) {
     for (auto it = items.begin(); it != items.end(); ++it) {
         if (it->id == id) {
             delete it->button;
-            if (it->submenu) delete it->submenu;
-            else delete it->action;
+            if (it->submenu)
+                delete it->submenu;
+            else
+                delete it->action;
             items.erase(it);
             return true;
         }
@@ -138,8 +142,10 @@ HWND LoadMenu(Window* owner, ULONG id) {
     m->widget = bar;
     m->menuBar = bar;
     owner->menu = m->hwnd;
-    if (owner->kind == Kind::Frame) LayoutFrame(owner);
-    else LayoutDialog(owner);
+    if (owner->kind == Kind::Frame)
+        LayoutFrame(owner);
+    else
+        LayoutDialog(owner);
     bar->show();
     return m->hwnd;
 }

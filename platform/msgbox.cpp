@@ -19,7 +19,8 @@ struct ButtonDef {
 
 std::vector<ButtonDef> ButtonsFor(ULONG style) {
     switch (style & 0x000f) {
-        case MB_OKCANCEL: return {{"OK", MBID_OK, QMessageBox::AcceptRole}, {"Cancel", MBID_CANCEL, QMessageBox::RejectRole}};
+        case MB_OKCANCEL:
+            return {{"OK", MBID_OK, QMessageBox::AcceptRole}, {"Cancel", MBID_CANCEL, QMessageBox::RejectRole}};
         case MB_YESNO: return {{"Yes", MBID_YES, QMessageBox::YesRole}, {"No", MBID_NO, QMessageBox::NoRole}};
         case MB_YESNOCANCEL:
             return {{"Yes", MBID_YES, QMessageBox::YesRole},
@@ -58,7 +59,7 @@ ULONG WinMessageBox(HWND, HWND owner, PCSZ text, PCSZ title, ULONG, ULONG style)
     std::vector<ButtonDef> defs = ButtonsFor(style);
     std::vector<QPushButton*> buttons;
     buttons.reserve(defs.size());
-for (const ButtonDef& d : defs) buttons.push_back(box->addButton(QString::fromLatin1(d.text), d.role));
+    for (const ButtonDef& d : defs) buttons.push_back(box->addButton(QString::fromLatin1(d.text), d.role));
     size_t def = (style & MB_DEFBUTTON3) ? 2 : (style & MB_DEFBUTTON2) ? 1 : 0;
     if (def < buttons.size()) box->setDefaultButton(buttons[def]);
     // Esc answers Cancel where there is one, else the only button.
@@ -99,7 +100,9 @@ for (const ButtonDef& d : defs) buttons.push_back(box->addButton(QString::fromLa
     G().messageBox = nullptr;
     box->hide();
     delete box;
-    if (Window* o = TopLevelOf(owner)) Activate(o->hwnd);
-    else if (Find(previouslyActive)) Activate(previouslyActive);
+    if (Window* o = TopLevelOf(owner))
+        Activate(o->hwnd);
+    else if (Find(previouslyActive))
+        Activate(previouslyActive);
     return result;
 }

@@ -139,8 +139,8 @@ typedef SWP* PSWP;
 #define WM_INITDLG 0x003b
 #define WM_UPDATEFRAME 0x0042
 #define WM_CHAR 0x007a
-#define WM_BUTTON1DOWN 0x0071     // mp1: x, y of the pointer in the client (from its bottom-left corner)
-#define WM_BUTTON1DBLCLK 0x0073   // the same for the second click of a double-click
+#define WM_BUTTON1DOWN 0x0071    // mp1: x, y of the pointer in the client (from its bottom-left corner)
+#define WM_BUTTON1DBLCLK 0x0073  // the same for the second click of a double-click
 #define WM_USER 0x1000
 
 // WM_COMMAND's second parameter: where the command came from.
@@ -386,8 +386,8 @@ struct DLGITEMDEF {
     PCSZ windowClass;  // WC_BUTTON, WC_STATIC, WC_ENTRYFIELD, WC_LISTBOX
     PCSZ text;
     USHORT id;
-    SHORT x, y, cx, cy;  // dialog units, from the bottom-left corner of the dialog
-    ULONG style;         // WS_*, BS_*, SS_* | DT_*, ES_*
+    SHORT x, y, cx, cy;    // dialog units, from the bottom-left corner of the dialog
+    ULONG style;           // WS_*, BS_*, SS_* | DT_*, ES_*
     USHORT textLimit = 0;  // an entry field: the most characters it takes (0: the layer's own limit)
 };
 
@@ -403,9 +403,9 @@ struct DLGTEMPLATEDEF {
 
 struct MENUITEMDEF {
     USHORT id;
-    PCSZ text;   // "~" marks the mnemonic
-    ULONG style; // MIS_TEXT, MIS_SUBMENU, MIS_SEPARATOR, MIS_BUTTONSEPARATOR
-    ULONG attr;  // MIA_DISABLED, MIA_CHECKED
+    PCSZ text;    // "~" marks the mnemonic
+    ULONG style;  // MIS_TEXT, MIS_SUBMENU, MIS_SEPARATOR, MIS_BUTTONSEPARATOR
+    ULONG attr;   // MIA_DISABLED, MIA_CHECKED
     const MENUITEMDEF* submenu;
     int submenuCount;
 };
@@ -464,9 +464,8 @@ HMQ WinCreateMsgQueue(HAB hab, LONG queueSize);
 BOOL WinDestroyMsgQueue(HMQ hmq);
 
 BOOL WinRegisterClass(HAB hab, PCSZ className, PFNWP windowProc, ULONG classStyle, ULONG windowWords);
-HWND WinCreateWindow(HWND parent, PCSZ windowClass, PCSZ text, ULONG style, LONG x, LONG y, LONG cx,
-                     LONG cy, HWND owner, HWND insertBehind, ULONG id, PVOID controlData,
-                     PVOID presParams);
+HWND WinCreateWindow(HWND parent, PCSZ windowClass, PCSZ text, ULONG style, LONG x, LONG y, LONG cx, LONG cy,
+                     HWND owner, HWND insertBehind, ULONG id, PVOID controlData, PVOID presParams);
 BOOL WinDestroyWindow(HWND hwnd);
 
 BOOL WinGetMsg(HAB hab, PQMSG qmsg, HWND filter, ULONG first, ULONG last);
@@ -495,8 +494,8 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ text);
 LONG WinQueryWindowText(HWND hwnd, LONG bufferSize, PCH buffer);
 BOOL WinInvalidateRect(HWND hwnd, const RECTL* rect, BOOL includeChildren);
 BOOL WinUpdateWindow(HWND hwnd);
-LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* scroll, const RECTL* clip,
-                     LHANDLE updateRegion, PRECTL update, ULONG flags);
+LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* scroll, const RECTL* clip, LHANDLE updateRegion,
+                     PRECTL update, ULONG flags);
 LONG WinQuerySysValue(HWND desktop, LONG index);
 HPOINTER WinQuerySysPointer(HWND desktop, LONG id, BOOL copy);
 BOOL WinSetPointer(HWND desktop, HPOINTER pointer);
@@ -610,8 +609,8 @@ BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG length, PCSZ value);
 BOOL GpiSetColor(HPS ps, LONG color);
 BOOL GpiSetBackColor(HPS ps, LONG color);
 LONG GpiCharStringAt(HPS ps, const POINTL* start, LONG count, PCSZ text);
-LONG GpiCharStringPosAt(HPS ps, const POINTL* start, const RECTL* rect, ULONG options, LONG count,
-                        PCSZ text, const LONG* increments);
+LONG GpiCharStringPosAt(HPS ps, const POINTL* start, const RECTL* rect, ULONG options, LONG count, PCSZ text,
+                        const LONG* increments);
 
 #define FACESIZE 32
 struct FONTMETRICS {  // 208 bytes
@@ -699,8 +698,7 @@ struct STR8 {
 BOOL GpiQueryFontMetrics(HPS ps, LONG length, PFONTMETRICS metrics);
 BOOL GpiLoadFonts(HAB hab, PCSZ fileName);
 BOOL GpiUnloadFonts(HAB hab, PCSZ fileName);
-LONG GpiQueryFonts(HPS ps, ULONG options, PCSZ faceName, PLONG count, LONG metricsLength,
-                   PFONTMETRICS metrics);
+LONG GpiQueryFonts(HPS ps, ULONG options, PCSZ faceName, PLONG count, LONG metricsLength, PFONTMETRICS metrics);
 LONG GpiCreateLogFont(HPS ps, const STR8* name, LONG lcid, const FATTRS* attrs);
 BOOL GpiSetCharSet(HPS ps, LONG lcid);
 BOOL GpiDeleteSetId(HPS ps, LONG lcid);
@@ -747,8 +745,8 @@ APIRET DosGetDateTime(PDATETIME dateTime);
 // lines of 80 columns, kept as a PDF in Printouts/ and sent to the system's
 // default printer when there is one. Any other name is a file (path mapped
 // as PmHostPath says, created readable by its owner only).
-APIRET DosOpen(PCSZ fileName, PHFILE file, PULONG action, ULONG size, ULONG attributes, ULONG openFlags,
-               ULONG openMode, PVOID extendedAttributes);
+APIRET DosOpen(PCSZ fileName, PHFILE file, PULONG action, ULONG size, ULONG attributes, ULONG openFlags, ULONG openMode,
+               PVOID extendedAttributes);
 // The title of the print jobs from now on ("Checking Account Payee Report"):
 // the PDF is Printouts/TITLE YYYY-MM-DD HH-MM-SS.pdf (a "/" in TITLE becomes
 // "-"; a second job within the same second gets " (2)" and so on before
@@ -772,17 +770,17 @@ enum CHARTKIND { CHART_STACKED_BARS, CHART_LINES };
 
 struct CHARTSERIES {
     std::string name;
-    uint32_t rgb = 0;               // 0xRRGGBB
-    std::vector<double> values;     // bars: one a category; lines: one a point
-    std::vector<double> xs;         // lines: the x of each value
-    bool pointsOnly = false;        // lines: the points without a line between them
+    uint32_t rgb = 0;            // 0xRRGGBB
+    std::vector<double> values;  // bars: one a category; lines: one a point
+    std::vector<double> xs;      // lines: the x of each value
+    bool pointsOnly = false;     // lines: the points without a line between them
 };
 
 struct CHARTDATA {
     CHARTKIND kind = CHART_STACKED_BARS;
     std::string title;
     std::vector<std::string> categories;
-    std::vector<double> ticks;       // lines: where each category label stands on the x axis
+    std::vector<double> ticks;  // lines: where each category label stands on the x axis
     std::vector<std::string> barLabels;
     std::vector<CHARTSERIES> series;
     // Not empty: the chart shows this text alone, in place of an empty frame

@@ -11,10 +11,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "platform/internal.h"
 
@@ -65,8 +65,7 @@ void Render(QPaintDevice* device, const std::function<void()>& newPage,
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(100);
     QFontMetricsF m(font, device);
-    double scale = std::min(area.width() / (m.horizontalAdvance(QLatin1Char('M')) * kColumns),
-                            lineHeight / m.height());
+    double scale = std::min(area.width() / (m.horizontalAdvance(QLatin1Char('M')) * kColumns), lineHeight / m.height());
     font.setPixelSize(std::max(1, static_cast<int>(100 * scale)));
     p.setFont(font);
     QFontMetricsF fm(font, device);

@@ -81,7 +81,8 @@ private:
     static void DrawEntryField(PrimitiveElement element, const QStyleOption& option, QPainter* painter) {
         const QRect& r = option.rect;
         if (element == PE_PanelLineEdit) {
-            if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(&option); frame && frame->lineWidth <= 0) {
+            if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(&option);
+                frame && frame->lineWidth <= 0) {
                 painter->fillRect(r, option.palette.base());
                 return;
             }

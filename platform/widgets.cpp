@@ -76,8 +76,10 @@ TopLevelWidget::TopLevelWidget(HWND hwnd) : QWidget(nullptr), hwnd_(hwnd) {
 void TopLevelWidget::resizeEvent(QResizeEvent*) {
     Window* w = Find(hwnd_);
     if (!w) return;
-    if (w->kind == Kind::Frame) LayoutFrame(w);
-    else LayoutDialog(w);
+    if (w->kind == Kind::Frame)
+        LayoutFrame(w);
+    else
+        LayoutDialog(w);
 }
 
 void TopLevelWidget::closeEvent(QCloseEvent* event) {
@@ -223,9 +225,7 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (key->key()) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
-        case Qt::Key_Escape:
-            dialogKey = true;
-            break;
+        case Qt::Key_Escape: dialogKey = true; break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (isList) {
@@ -235,13 +235,9 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
             dialogKey = true;
             break;
         case Qt::Key_Up:
-        case Qt::Key_Down:
-            dialogKey = !isList;
-            break;
+        case Qt::Key_Down: dialogKey = !isList; break;
         case Qt::Key_Left:
-        case Qt::Key_Right:
-            dialogKey = !isList && !isEntry;
-            break;
+        case Qt::Key_Right: dialogKey = !isList && !isEntry; break;
         default: break;
     }
     if (!dialogKey) return false;

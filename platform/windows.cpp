@@ -108,9 +108,12 @@ std::string FromQt(const QString& text) {
 QString MnemonicText(const std::string& text) {
     QString out;
     for (char c : text) {
-        if (c == '~') out += QLatin1Char('&');
-        else if (c == '&') out += QStringLiteral("&&");
-        else out += QChar(static_cast<uchar>(c));
+        if (c == '~')
+            out += QLatin1Char('&');
+        else if (c == '&')
+            out += QStringLiteral("&&");
+        else
+            out += QChar(static_cast<uchar>(c));
     }
     return out;
 }
@@ -257,14 +260,9 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             if (Find(w->client)) return Send(w->client, msg, mp1, mp2);
             if (msg == WM_CLOSE) Post(0, WM_QUIT, nullptr, nullptr);
             return nullptr;
-        case WM_UPDATEFRAME:
-            LayoutFrame(w);
-            return nullptr;
-        case WM_PAINT:
-            WinEndPaint(WinBeginPaint(hwnd, NULLHANDLE, nullptr));
-            return nullptr;
-        default:
-            return nullptr;
+        case WM_UPDATEFRAME: LayoutFrame(w); return nullptr;
+        case WM_PAINT: WinEndPaint(WinBeginPaint(hwnd, NULLHANDLE, nullptr)); return nullptr;
+        default: return nullptr;
     }
 }
 
@@ -502,7 +500,8 @@ HWND CreateFrame(PCSZ title, ULONG style, LONG x, LONG y, LONG cx, LONG cy, HWND
             Window* fw = Find(frame);
             if (!fw) return;
             HWND target = fw->client ? fw->client : frame;
-            Post(target, WM_VSCROLL, MPFROMSHORT(FID_VERTSCROLL), MPFROM2SHORT(bar->sliderPosition(), SB_SLIDERPOSITION));
+            Post(target, WM_VSCROLL, MPFROMSHORT(FID_VERTSCROLL),
+                 MPFROM2SHORT(bar->sliderPosition(), SB_SLIDERPOSITION));
             Post(target, WM_VSCROLL, MPFROMSHORT(FID_VERTSCROLL), MPFROM2SHORT(bar->sliderPosition(), SB_ENDSCROLL));
         });
     }
@@ -643,14 +642,9 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         default: return ControlProc(w, msg, mp1, mp2);
     }
     switch (msg) {
-        case WM_PAINT:
-            WinEndPaint(WinBeginPaint(hwnd, NULLHANDLE, nullptr));
-            return nullptr;
-        case WM_CLOSE:
-            Post(hwnd, WM_QUIT, nullptr, nullptr);
-            return nullptr;
-        default:
-            return nullptr;
+        case WM_PAINT: WinEndPaint(WinBeginPaint(hwnd, NULLHANDLE, nullptr)); return nullptr;
+        case WM_CLOSE: Post(hwnd, WM_QUIT, nullptr, nullptr); return nullptr;
+        default: return nullptr;
     }
 }
 
@@ -767,8 +761,10 @@ BOOL WinEnableWindow(HWND hwnd, BOOL enable) {
     Window* w = Find(hwnd);
     if (!w || !w->widget) return FALSE;
     w->widget->setEnabled(enable != FALSE);
-    if (enable) w->style &= ~WS_DISABLED;
-    else w->style |= WS_DISABLED;
+    if (enable)
+        w->style &= ~WS_DISABLED;
+    else
+        w->style |= WS_DISABLED;
     return TRUE;
 }
 
@@ -793,8 +789,10 @@ BOOL WinSetWindowPos(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LONG
         }
         if (w->widget->minimumSize() == w->widget->maximumSize()) w->widget->setFixedSize(newW, newH);
         w->widget->setGeometry(left, top, newW, newH);
-        if (w->kind == Kind::Frame) LayoutFrame(w);
-        else LayoutDialog(w);
+        if (w->kind == Kind::Frame)
+            LayoutFrame(w);
+        else
+            LayoutDialog(w);
     } else if (!topLevel && (fl & (SWP_SIZE | SWP_MOVE))) {
         if (fl & SWP_MOVE) {
             w->x = x;

@@ -39,9 +39,7 @@ struct BalanceWindow {
 
 BalanceWindow window;
 
-void FocusBankBalance(HWND hwnd) {
-    WinPostMsg(hwnd, WM_CONTROL, MPFROM2SHORT(IDC_BANK_BALANCE, EN_SETFOCUS), MPVOID);
-}
+void FocusBankBalance(HWND hwnd) { WinPostMsg(hwnd, WM_CONTROL, MPFROM2SHORT(IDC_BANK_BALANCE, EN_SETFOCUS), MPVOID); }
 
 // The main client window while the summary is drawn into it.
 struct SummaryCanvas {
@@ -175,17 +173,11 @@ MRESULT BalancingControl(HWND hwnd, USHORT id, USHORT notification, MPARAM sende
 
 MRESULT BalancingCommand(HWND hwnd, USHORT command) {
     switch (command) {
-    case IDC_OK:
-        ProcessBalancing(hwnd);
-        break;
-    case IDC_EXIT:
-        ExitBalancing(hwnd);
-        break;
-    case CMD_TRANSACTION_HELP:
-        ShowHelp(hwnd, kBalancingHelpTopic);
-        break;
-    default:  // Esc (Cancel) does nothing here
-        break;
+        case IDC_OK: ProcessBalancing(hwnd); break;
+        case IDC_EXIT: ExitBalancing(hwnd); break;
+        case CMD_TRANSACTION_HELP: ShowHelp(hwnd, kBalancingHelpTopic); break;
+        default:  // Esc (Cancel) does nothing here
+            break;
     }
     return MRFROMLONG(0);
 }
@@ -246,20 +238,14 @@ void ProcessBalancing(HWND hwnd) {
 
 MRESULT EXPENTRY BALANCEWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-    case WM_INITDLG:
-        return InitBalancing(hwnd);
-    case WM_CONTROL:
-        return BalancingControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), mp2);
-    case WM_COMMAND:
-        return BalancingCommand(hwnd, SHORT1FROMMP(mp1));
-    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
-        return BalancingCommand(hwnd, IDC_EXIT);
-    case WM_HELP:  // F1
-        return BalancingCommand(hwnd, CMD_TRANSACTION_HELP);
-    case WM_DESTROY:
-        ActivityWindowDestroyed(&AppState::balanceWindow);
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
-    default:
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        case WM_INITDLG: return InitBalancing(hwnd);
+        case WM_CONTROL: return BalancingControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), mp2);
+        case WM_COMMAND: return BalancingCommand(hwnd, SHORT1FROMMP(mp1));
+        case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+            return BalancingCommand(hwnd, IDC_EXIT);
+        case WM_HELP:  // F1
+            return BalancingCommand(hwnd, CMD_TRANSACTION_HELP);
+        case WM_DESTROY: ActivityWindowDestroyed(&AppState::balanceWindow); return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
     }
 }

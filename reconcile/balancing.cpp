@@ -16,9 +16,7 @@ int Width(std::string_view text) { return static_cast<int>(text.size()); }
 
 // A letter for the category column; a record without one (or with a control
 // byte there) shows a blank, so no stray byte reaches the printer.
-char CategoryMark(char category) {
-    return std::isprint(static_cast<unsigned char>(category)) ? category : ' ';
-}
+char CategoryMark(char category) { return std::isprint(static_cast<unsigned char>(category)) ? category : ' '; }
 
 void Print(BalancingState& state, std::string_view text) {
     if (state.print) state.print(text);

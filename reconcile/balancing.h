@@ -26,16 +26,16 @@ inline constexpr int16_t kBalancingLinesPerPage = 50;
 inline constexpr int kStatementBalanceWidth = 32;
 
 struct BalancingState {
-    bool balancingToPrinter = false;   // this run lists the items and the summary on the printer
-    double bankBalance = 0.0;          // the statement's balance, as typed
-    double outstandingCredits = 0.0;   // open, non-void credits
-    double outstandingDebits = 0.0;    // open, non-void debits
-    double balancingAmount = 0.0;      // bankBalance + credits - debits
-    double discrepancy = 0.0;          // balancingAmount - the account's balance
-    int16_t lineOnPage = 0;            // printer: lines used on this page; screen: the row
+    bool balancingToPrinter = false;  // this run lists the items and the summary on the printer
+    double bankBalance = 0.0;         // the statement's balance, as typed
+    double outstandingCredits = 0.0;  // open, non-void credits
+    double outstandingDebits = 0.0;   // open, non-void debits
+    double balancingAmount = 0.0;     // bankBalance + credits - debits
+    double discrepancy = 0.0;         // balancingAmount - the account's balance
+    int16_t lineOnPage = 0;           // printer: lines used on this page; screen: the row
     int16_t linesPerPage = kBalancingLinesPerPage;
-    int16_t pageNumber = 1;            // the next printed page
-    std::string reportDate;            // the date in the report's title (mm/dd/yy)
+    int16_t pageNumber = 1;                       // the next printed page
+    std::string reportDate;                       // the date in the report's title (mm/dd/yy)
     std::function<void(std::string_view)> print;  // the printer, while balancingToPrinter
 };
 

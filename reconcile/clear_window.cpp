@@ -55,8 +55,10 @@ bool ShowNextOpenItem(HWND hwnd, int16_t lastRead) {
 // would hide the only word of it: only Exit is left then.
 void MoveOn(HWND hwnd, bool failed = false) {
     if (ShowNextOpenItem(hwnd, ReadItemAfter(&app.checkSet, window.shownKey, &app.checkRec))) return;
-    if (failed) StopClearing(hwnd);
-    else ExitClearChecks(hwnd);
+    if (failed)
+        StopClearing(hwnd);
+    else
+        ExitClearChecks(hwnd);
 }
 
 void ClearItem(HWND hwnd) {
@@ -108,20 +110,11 @@ MRESULT InitClearChecks(HWND hwnd) {
 
 MRESULT ClearCommand(HWND hwnd, USHORT command) {
     switch (command) {
-    case IDC_OK:
-        ClearItem(hwnd);
-        break;
-    case IDC_CANCEL:
-        SkipItem(hwnd);
-        break;
-    case IDC_EXIT:
-        ExitClearChecks(hwnd);
-        break;
-    case CMD_TRANSACTION_HELP:
-        ShowHelp(hwnd, kClearingHelpTopic);
-        break;
-    default:
-        break;
+        case IDC_OK: ClearItem(hwnd); break;
+        case IDC_CANCEL: SkipItem(hwnd); break;
+        case IDC_EXIT: ExitClearChecks(hwnd); break;
+        case CMD_TRANSACTION_HELP: ShowHelp(hwnd, kClearingHelpTopic); break;
+        default: break;
     }
     return MRFROMLONG(0);
 }
@@ -135,18 +128,13 @@ void DisableItemFields(HWND window) {
 
 MRESULT EXPENTRY CLEARWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-    case WM_INITDLG:
-        return InitClearChecks(hwnd);
-    case WM_COMMAND:
-        return ClearCommand(hwnd, SHORT1FROMMP(mp1));
-    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
-        return ClearCommand(hwnd, IDC_EXIT);
-    case WM_HELP:  // F1
-        return ClearCommand(hwnd, CMD_TRANSACTION_HELP);
-    case WM_DESTROY:
-        ActivityWindowDestroyed(&AppState::clearWindow);
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
-    default:
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        case WM_INITDLG: return InitClearChecks(hwnd);
+        case WM_COMMAND: return ClearCommand(hwnd, SHORT1FROMMP(mp1));
+        case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+            return ClearCommand(hwnd, IDC_EXIT);
+        case WM_HELP:  // F1
+            return ClearCommand(hwnd, CMD_TRANSACTION_HELP);
+        case WM_DESTROY: ActivityWindowDestroyed(&AppState::clearWindow); return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
     }
 }

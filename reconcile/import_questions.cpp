@@ -62,17 +62,15 @@ void AcceptColumns(HWND hwnd) {
 
 MRESULT EXPENTRY CSVCOLUMNSDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-    case WM_INITDLG:
-        return InitColumns(hwnd);
-    case WM_COMMAND:
-        if (SHORT1FROMMP(mp1) == IDC_OK) {
-            AcceptColumns(hwnd);
+        case WM_INITDLG: return InitColumns(hwnd);
+        case WM_COMMAND:
+            if (SHORT1FROMMP(mp1) == IDC_OK) {
+                AcceptColumns(hwnd);
+                return MRFROMLONG(0);
+            }
+            if (SHORT1FROMMP(mp1) == IDC_CANCEL) WinDismissDlg(hwnd, DID_CANCEL);
             return MRFROMLONG(0);
-        }
-        if (SHORT1FROMMP(mp1) == IDC_CANCEL) WinDismissDlg(hwnd, DID_CANCEL);
-        return MRFROMLONG(0);
-    default:
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
     }
 }
 
@@ -80,7 +78,8 @@ bool AskCsvColumns(const std::string& path, const std::string& why, std::vector<
     columnsDialog.why = why;
     columnsDialog.sample = FirstRow(path);
     columnsDialog.columns.clear();
-    const ULONG answer = WinDlgBox(HWND_DESKTOP, app.clientWindow, CSVCOLUMNSDLGPROC, NULLHANDLE, DLG_CSV_COLUMNS, nullptr);
+    const ULONG answer =
+        WinDlgBox(HWND_DESKTOP, app.clientWindow, CSVCOLUMNSDLGPROC, NULLHANDLE, DLG_CSV_COLUMNS, nullptr);
     if (answer != DID_OK) return false;
     *columns = columnsDialog.columns;
     return true;
@@ -88,17 +87,20 @@ bool AskCsvColumns(const std::string& path, const std::string& why, std::vector<
 
 bool AskDateOrder(const std::string& why, DateOrder* order) {
     const std::string question = why + ". Are the dates month/day/year? (No: day/month/year)";
-    const ULONG answer = WinMessageBox(HWND_DESKTOP, app.clientWindow, question.c_str(), kTitle, 0,
-                                       MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == MBID_YES) *order = DateOrder::kMdy;
-    else if (answer == MBID_NO) *order = DateOrder::kDmy;
-    else return false;
+    const ULONG answer =
+        WinMessageBox(HWND_DESKTOP, app.clientWindow, question.c_str(), kTitle, 0, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == MBID_YES)
+        *order = DateOrder::kMdy;
+    else if (answer == MBID_NO)
+        *order = DateOrder::kDmy;
+    else
+        return false;
     return true;
 }
 
 bool AskGoOn(const std::string& question) {
-    return WinMessageBox(HWND_DESKTOP, app.clientWindow, question.c_str(), kTitle, 0,
-                         MB_YESNO | MB_ICONQUESTION) == MBID_YES;
+    return WinMessageBox(HWND_DESKTOP, app.clientWindow, question.c_str(), kTitle, 0, MB_YESNO | MB_ICONQUESTION) ==
+           MBID_YES;
 }
 
 void ShowImportRefusal(const std::string& why) {

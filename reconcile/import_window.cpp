@@ -1,11 +1,11 @@
 #include "reconcile/import_window.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "appcore/activity_windows.h"
 #include "appcore/app_state.h"
@@ -42,11 +42,11 @@ std::string DoneText(const ProposedAction& action, int item) {
     char number[8];
     std::snprintf(number, sizeof number, "%04d", item);
     switch (action.kind) {
-    case ActionKind::kClear: return std::string("cleared ") + number;
-    case ActionKind::kCorrect: return std::string("corrected ") + number;
-    case ActionKind::kAddCheck:
-    case ActionKind::kAdd: return std::string("added ") + number;
-    default: return ActionText(action);
+        case ActionKind::kClear: return std::string("cleared ") + number;
+        case ActionKind::kCorrect: return std::string("corrected ") + number;
+        case ActionKind::kAddCheck:
+        case ActionKind::kAdd: return std::string("added ") + number;
+        default: return ActionText(action);
     }
 }
 
@@ -72,8 +72,7 @@ void SortLines() {
 void FillList(HWND hwnd) {
     WinSendDlgItemMsg(hwnd, IDC_IMPORT_LIST, LM_DELETEALL, MPVOID, MPVOID);
     for (std::size_t line : window.order)
-        WinSendDlgItemMsg(hwnd, IDC_IMPORT_LIST, LM_INSERTITEM, MPFROMSHORT(LIT_END),
-                          MPFROMP(LineText(line).c_str()));
+        WinSendDlgItemMsg(hwnd, IDC_IMPORT_LIST, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(LineText(line).c_str()));
 }
 
 void RefreshLines(HWND hwnd) {
@@ -84,8 +83,8 @@ void RefreshLines(HWND hwnd) {
 
 // The session's line of the selected row, or -1.
 int SelectedLine(HWND hwnd) {
-    const SHORT row = static_cast<SHORT>(SHORT1FROMMR(
-        WinSendDlgItemMsg(hwnd, IDC_IMPORT_LIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID)));
+    const SHORT row = static_cast<SHORT>(
+        SHORT1FROMMR(WinSendDlgItemMsg(hwnd, IDC_IMPORT_LIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID)));
     if (row < 0 || static_cast<std::size_t>(row) >= window.order.size()) return -1;
     return static_cast<int>(window.order[static_cast<std::size_t>(row)]);
 }
@@ -95,7 +94,8 @@ void ShowHeading(HWND hwnd) {
     const StatementFacts& facts = statement.facts;
     const std::string name = std::filesystem::path(window.session.path).filename().string();
     const std::string file = "File: " + name + " (" + FormatName(statement.format) + ")";
-    const std::string account = "Bank account: " + (facts.bankAccount.empty() ? std::string("none given") : facts.bankAccount);
+    const std::string account =
+        "Bank account: " + (facts.bankAccount.empty() ? std::string("none given") : facts.bankAccount);
     char period[64];
     std::snprintf(period, sizeof period, "Period: %02d/%02d/%02d to %02d/%02d/%02d", facts.periodStart.month,
                   facts.periodStart.day, facts.periodStart.year % 100, facts.periodEnd.month, facts.periodEnd.day,
@@ -139,8 +139,8 @@ void SetRule(HWND hwnd) {
     }
     const std::string category = FieldText(hwnd, IDC_CATEGORY);
     const char letter = category.empty() ? '\0' : category[0];
-    const std::string refused = SetLineRule(&window.session, static_cast<std::size_t>(line),
-                                            FieldText(hwnd, IDC_PAYEE), FieldText(hwnd, IDC_MEMO), letter);
+    const std::string refused = SetLineRule(&window.session, static_cast<std::size_t>(line), FieldText(hwnd, IDC_PAYEE),
+                                            FieldText(hwnd, IDC_MEMO), letter);
     if (!refused.empty()) {
         ShowStatus(hwnd, window.statusText, refused.c_str());
         return;
@@ -235,27 +235,14 @@ MRESULT InitImport(HWND hwnd) {
 
 MRESULT ImportCommand(HWND hwnd, USHORT command) {
     switch (command) {
-    case IDC_SET_RULE:
-        SetRule(hwnd);
-        break;
-    case IDC_SKIP_LINE:
-        SkipLine(hwnd);
-        break;
-    case IDC_CORRECT_LINE:
-        CorrectSelectedLine(hwnd);
-        break;
-    case IDC_OK:
-        ImportLines(hwnd);
-        break;
-    case IDC_CANCEL:  // Esc
-    case IDC_EXIT:
-        ExitImport(hwnd);
-        break;
-    case CMD_TRANSACTION_HELP:
-        ShowHelp(hwnd, kImportHelpTopic);
-        break;
-    default:
-        break;
+        case IDC_SET_RULE: SetRule(hwnd); break;
+        case IDC_SKIP_LINE: SkipLine(hwnd); break;
+        case IDC_CORRECT_LINE: CorrectSelectedLine(hwnd); break;
+        case IDC_OK: ImportLines(hwnd); break;
+        case IDC_CANCEL:  // Esc
+        case IDC_EXIT: ExitImport(hwnd); break;
+        case CMD_TRANSACTION_HELP: ShowHelp(hwnd, kImportHelpTopic); break;
+        default: break;
     }
     return MRFROMLONG(0);
 }
@@ -284,7 +271,8 @@ bool ReadForImport(const std::string& path, ImportSession* session) {
         ShowImportRefusal(error.message);
         return false;
     }
-    if (session->importedBefore && !AskGoOn("This statement was imported before: every line shows \"already imported\". Go on?"))
+    if (session->importedBefore &&
+        !AskGoOn("This statement was imported before: every line shows \"already imported\". Go on?"))
         return false;
     if (session->otherBankAccount) {
         const std::string question = "This statement is for bank account " + session->statement.facts.bankAccount +
@@ -320,20 +308,14 @@ void ImportStatementCommand() {
 
 MRESULT EXPENTRY IMPORTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-    case WM_INITDLG:
-        return InitImport(hwnd);
-    case WM_CONTROL:
-        return ImportControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
-    case WM_COMMAND:
-        return ImportCommand(hwnd, SHORT1FROMMP(mp1));
-    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
-        return ImportCommand(hwnd, IDC_EXIT);
-    case WM_HELP:  // F1
-        return ImportCommand(hwnd, CMD_TRANSACTION_HELP);
-    case WM_DESTROY:
-        ActivityWindowDestroyed(&AppState::importWindow);
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
-    default:
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        case WM_INITDLG: return InitImport(hwnd);
+        case WM_CONTROL: return ImportControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+        case WM_COMMAND: return ImportCommand(hwnd, SHORT1FROMMP(mp1));
+        case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+            return ImportCommand(hwnd, IDC_EXIT);
+        case WM_HELP:  // F1
+            return ImportCommand(hwnd, CMD_TRANSACTION_HELP);
+        case WM_DESTROY: ActivityWindowDestroyed(&AppState::importWindow); return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
     }
 }

@@ -23,8 +23,8 @@ struct ChartState {
     bool shown = false;
     InquiryChart kind = InquiryChart::kSpending;
     int year = 0;
-    std::vector<char> letters;        // the category of each series of the spending chart
-    std::vector<CheckRecord> items;   // every item of the data set, for a clicked part
+    std::vector<char> letters;       // the category of each series of the spending chart
+    std::vector<CheckRecord> items;  // every item of the data set, for a clicked part
 };
 
 ChartState state;
@@ -72,8 +72,8 @@ std::vector<StatementPoint> StatementBalances() {
 
 void ShowInquiryChart(HWND client, InquiryChart kind, IsamFile* checks, double balance, int year) {
     if (state.chart == NULLHANDLE)
-        state.chart = WinCreateWindow(client, WC_CHART, "", 0, 0, 0, 1, 1, client, HWND_TOP, IDC_INQUIRY_CHART,
-                                      nullptr, nullptr);
+        state.chart =
+            WinCreateWindow(client, WC_CHART, "", 0, 0, 0, 1, 1, client, HWND_TOP, IDC_INQUIRY_CHART, nullptr, nullptr);
     state.kind = kind;
     state.year = year;
     state.items = CollectRegisterItems(checks, RegisterOrder::kNumber);

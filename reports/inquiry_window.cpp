@@ -18,8 +18,8 @@
 #include "reports/payee_report.h"
 #include "reports/printout.h"
 #include "reports/register_report.h"
-#include "reports/summary_report.h"
 #include "reports/report_file.h"
+#include "reports/summary_report.h"
 #include "resources/resource.h"
 
 static_assert(kReportBlack == CLR_BLACK && kReportBlue == CLR_BLUE && kReportRed == CLR_RED,
@@ -39,16 +39,16 @@ enum class Shown { kNone, kRegister, kPayee, kSummary };
 
 // Lives while inquiry mode lasts.
 struct Inquiry {
-    bool active = false;        // set up (the start-up message has run)
+    bool active = false;  // set up (the start-up message has run)
     Shown shown = Shown::kNone;
     RegisterOrder order = RegisterOrder::kNumber;
-    int topLine = 0;            // report line shown in the first data row
-    int lastLineIndex = 0;      // of the report line file
-    LONG visibleRows = 0;       // line slots below the page header; rows 1 to visibleRows - 1 are drawn
+    int topLine = 0;        // report line shown in the first data row
+    int lastLineIndex = 0;  // of the report line file
+    LONG visibleRows = 0;   // line slots below the page header; rows 1 to visibleRows - 1 are drawn
     LONG lineHeight = 12;
-    HPS ps = NULLHANDLE;        // taken once, kept until inquiry mode ends
-    RECTL client{};             // its top lowered below the page header once that is drawn
-    RECTL scroll{};             // what a one-line scroll moves
+    HPS ps = NULLHANDLE;  // taken once, kept until inquiry mode ends
+    RECTL client{};       // its top lowered below the page header once that is drawn
+    RECTL scroll{};       // what a one-line scroll moves
     RECTL scrollClip{};
     std::FILE* report = nullptr;  // "Temp", open for reading while a report is shown
     HWND menu = NULLHANDLE;
@@ -154,8 +154,8 @@ void MeasureRows() {
     const LONG lh = inquiry.lineHeight;
     inquiry.visibleRows = std::max<LONG>((inquiry.client.yTop - inquiry.client.yBottom) / lh, 0);
     const LONG top = inquiry.client.yTop;
-    inquiry.scroll = RECTL{inquiry.client.xLeft, top - (inquiry.visibleRows - 1) * lh, inquiry.client.xRight + 4,
-                           top + lh};
+    inquiry.scroll =
+        RECTL{inquiry.client.xLeft, top - (inquiry.visibleRows - 1) * lh, inquiry.client.xRight + 4, top + lh};
     inquiry.scrollClip =
         RECTL{inquiry.client.xLeft, top - 1 - (inquiry.visibleRows - 1) * lh, inquiry.client.xRight + 2, top - 1};
 }
@@ -282,11 +282,12 @@ void RetrieveReport(HWND hwnd, const Selection& selection) {
     IsamFile* archived = ChosenYear() != 0 ? YearChecks(&app.checkSet) : nullptr;
     const int lastLineIndex =
         selection.shown == Shown::kSummary
-            ? WriteSummaryReport(kReportFileName, CollectRegisterItems(YearChecks(&app.checkSet), RegisterOrder::kNumber),
+            ? WriteSummaryReport(kReportFileName,
+                                 CollectRegisterItems(YearChecks(&app.checkSet), RegisterOrder::kNumber),
                                  InquiryCategoryNames(), SummaryYear())
-        : selection.shown == Shown::kPayee
-            ? WritePayeeReport(kReportFileName, &app.payeeSet, archived)
-            : WriteRegisterReport(kReportFileName, selection.order, YearChecks(&app.checkSet), YearBalance(app.balance));
+        : selection.shown == Shown::kPayee ? WritePayeeReport(kReportFileName, &app.payeeSet, archived)
+                                           : WriteRegisterReport(kReportFileName, selection.order,
+                                                                 YearChecks(&app.checkSet), YearBalance(app.balance));
     DrawProgress("Data retrieval completed...", 2);
     if (lastLineIndex >= 0) {
         inquiry.lastLineIndex = lastLineIndex;
@@ -319,9 +320,9 @@ void PrintReport(HWND hwnd) {
     NamePrintJob(PrintedReportName(inquiry.shown, inquiry.order).c_str());
     HFILE printer = NULLHANDLE;
     ULONG action = 0;
-    const APIRET opened = DosOpen("PRN", &printer, &action, 0, FILE_NORMAL,
-                                  OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
-                                  OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYWRITE, nullptr);
+    const APIRET opened =
+        DosOpen("PRN", &printer, &action, 0, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
+                OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYWRITE, nullptr);
     if (opened != NO_ERROR) {
         WinSetPointer(HWND_DESKTOP, app.arrowPointer);
         ShowError(hwnd, "No printer found");
@@ -384,8 +385,7 @@ void SaveChart(HWND hwnd) {
     if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0) path += ".png";
     if (::access(path.c_str(), F_OK) == 0) {
         const std::string question = "The file " + path.substr(path.find_last_of('/') + 1) + " exists. Replace it?";
-        if (WinMessageBox(HWND_DESKTOP, hwnd, question.c_str(), "Save Chart", 0, MB_YESNO) != MBID_YES)
-            return;
+        if (WinMessageBox(HWND_DESKTOP, hwnd, question.c_str(), "Save Chart", 0, MB_YESNO) != MBID_YES) return;
     }
     if (!SaveInquiryChart(path.c_str())) ShowError(hwnd, ("The chart could not be saved as " + path).c_str());
 }
@@ -441,32 +441,19 @@ void LineDown(HWND hwnd) {
     inquiry.topLine += 1;
 }
 
-void JumpTo(int top) {
-    DrawReportRows(std::clamp(top, 0, inquiry.lastLineIndex), inquiry.visibleRows);
-}
+void JumpTo(int top) { DrawReportRows(std::clamp(top, 0, inquiry.lastLineIndex), inquiry.visibleRows); }
 
 MRESULT Scroll(HWND hwnd, USHORT command, SHORT position) {
     if (!inquiry.active) return MRFROMLONG(0);
     // A client too small for a data row pages nowhere.
     const int page = static_cast<int>(std::max<LONG>(inquiry.visibleRows - 1, 0));
     switch (command) {
-    case SB_LINEUP:
-        LineUp(hwnd);
-        break;
-    case SB_LINEDOWN:
-        LineDown(hwnd);
-        break;
-    case SB_PAGEUP:
-        JumpTo(inquiry.topLine - page);
-        break;
-    case SB_PAGEDOWN:
-        JumpTo(inquiry.topLine + page);
-        break;
-    case SB_SLIDERPOSITION:
-        JumpTo(position);
-        break;
-    default:
-        return MRFROMLONG(0);
+        case SB_LINEUP: LineUp(hwnd); break;
+        case SB_LINEDOWN: LineDown(hwnd); break;
+        case SB_PAGEUP: JumpTo(inquiry.topLine - page); break;
+        case SB_PAGEDOWN: JumpTo(inquiry.topLine + page); break;
+        case SB_SLIDERPOSITION: JumpTo(position); break;
+        default: return MRFROMLONG(0);
     }
     WinPostMsg(ScrollBar(), SBM_SETPOS, MPFROMSHORT(inquiry.topLine), MPVOID);
     return MRFROMLONG(0);
@@ -480,29 +467,16 @@ MRESULT Key(HWND hwnd, USHORT flags, USHORT virtualKey) {
         WinPostMsg(hwnd, WM_VSCROLL, MPFROMSHORT(FID_VERTSCROLL), MPFROM2SHORT(position, command));
     };
     switch (virtualKey) {
-    case VK_PAGEUP:
-        post(SB_PAGEUP, 0);
-        break;
-    case VK_PAGEDOWN:
-        post(SB_PAGEDOWN, 0);
-        break;
-    case VK_HOME:
-        post(SB_SLIDERPOSITION, 0);
-        break;
-    case VK_END:
-        post(SB_SLIDERPOSITION, inquiry.lastLineIndex);
-        break;
-    case VK_UP:
-        post(SB_LINEUP, 0);
-        break;
-    case VK_DOWN:
-        post(SB_LINEDOWN, 0);
-        break;
-    case VK_F1:
-        WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(CMD_TRANSACTION_HELP), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
-        break;
-    default:
-        break;
+        case VK_PAGEUP: post(SB_PAGEUP, 0); break;
+        case VK_PAGEDOWN: post(SB_PAGEDOWN, 0); break;
+        case VK_HOME: post(SB_SLIDERPOSITION, 0); break;
+        case VK_END: post(SB_SLIDERPOSITION, inquiry.lastLineIndex); break;
+        case VK_UP: post(SB_LINEUP, 0); break;
+        case VK_DOWN: post(SB_LINEDOWN, 0); break;
+        case VK_F1:
+            WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(CMD_TRANSACTION_HELP), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+            break;
+        default: break;
     }
     return MRFROMLONG(0);
 }
@@ -512,8 +486,10 @@ MRESULT Key(HWND hwnd, USHORT flags, USHORT virtualKey) {
 void ShowYear(HWND hwnd, USHORT command) {
     if (!ChooseYear(inquiry.menu, command)) ShowError(hwnd, "The archive of that year could not be opened");
     char title[32];
-    if (ChosenYear() != 0) std::snprintf(title, sizeof title, "Inquiry %d", ChosenYear());
-    else std::snprintf(title, sizeof title, "Inquiry");
+    if (ChosenYear() != 0)
+        std::snprintf(title, sizeof title, "Inquiry %d", ChosenYear());
+    else
+        std::snprintf(title, sizeof title, "Inquiry");
     WinSetWindowText(app.frameWindow, title);
     if (InquiryChartShown()) return ShowChart(hwnd, ShownInquiryChart());
     if (inquiry.shown == Shown::kNone || inquiry.report == nullptr) return;
@@ -534,28 +510,21 @@ MRESULT Command(HWND hwnd, USHORT command) {
         return MRFROMLONG(1);
     }
     switch (command) {
-    case IDC_EXIT:
-        WinPostMsg(hwnd, WM_CLOSE, MPFROMSHORT(1), MPVOID);
-        break;
-    case CMD_TRANSACTION_HELP:
-    case CMD_HELP:
-        ShowHelp(hwnd, kInquiryHelpTopic);
-        break;
-    case CMD_PRINT_REPORT:
-        if (InquiryChartShown()) PrintChart(hwnd);
-        else PrintReport(hwnd);
-        break;
-    case CMD_SAVE_CHART_PNG:
-        if (InquiryChartShown()) SaveChart(hwnd);
-        break;
-    case CMD_CHART_SPENDING:
-        ShowChart(hwnd, InquiryChart::kSpending);
-        break;
-    case CMD_CHART_BALANCE:
-        ShowChart(hwnd, InquiryChart::kBalance);
-        break;
-    default:
-        break;
+        case IDC_EXIT: WinPostMsg(hwnd, WM_CLOSE, MPFROMSHORT(1), MPVOID); break;
+        case CMD_TRANSACTION_HELP:
+        case CMD_HELP: ShowHelp(hwnd, kInquiryHelpTopic); break;
+        case CMD_PRINT_REPORT:
+            if (InquiryChartShown())
+                PrintChart(hwnd);
+            else
+                PrintReport(hwnd);
+            break;
+        case CMD_SAVE_CHART_PNG:
+            if (InquiryChartShown()) SaveChart(hwnd);
+            break;
+        case CMD_CHART_SPENDING: ShowChart(hwnd, InquiryChart::kSpending); break;
+        case CMD_CHART_BALANCE: ShowChart(hwnd, InquiryChart::kBalance); break;
+        default: break;
     }
     return MRFROMLONG(0);
 }
@@ -588,24 +557,14 @@ void EnterInquiryMode() {
 
 MRESULT EXPENTRY INQWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-    case kStartInquiry:
-        return StartInquiry(hwnd);
-    case WM_SIZE:
-        FitInquiryChart(hwnd);
-        return Paint(hwnd);
-    case WM_PAINT:
-        return Paint(hwnd);
-    case WM_CONTROL:
-        return ChartClicked(hwnd, mp1, mp2);
-    case WM_COMMAND:
-        return Command(hwnd, SHORT1FROMMP(mp1));
-    case WM_VSCROLL:
-        return Scroll(hwnd, SHORT2FROMMP(mp2), static_cast<SHORT>(SHORT1FROMMP(mp2)));
-    case WM_CHAR:
-        return Key(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp2));
-    case WM_CLOSE:
-        return LeaveInquiry(hwnd);
-    default:
-        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case kStartInquiry: return StartInquiry(hwnd);
+        case WM_SIZE: FitInquiryChart(hwnd); return Paint(hwnd);
+        case WM_PAINT: return Paint(hwnd);
+        case WM_CONTROL: return ChartClicked(hwnd, mp1, mp2);
+        case WM_COMMAND: return Command(hwnd, SHORT1FROMMP(mp1));
+        case WM_VSCROLL: return Scroll(hwnd, SHORT2FROMMP(mp2), static_cast<SHORT>(SHORT1FROMMP(mp2)));
+        case WM_CHAR: return Key(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp2));
+        case WM_CLOSE: return LeaveInquiry(hwnd);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }

@@ -15,7 +15,7 @@ namespace {
 struct Years {
     std::vector<int> archived;  // oldest first, one a menu slot
     int chosen = 0;
-    IsamFile set{};             // the chosen archive, open while it is chosen
+    IsamFile set{};  // the chosen archive, open while it is chosen
     double balance = 0.0;
 };
 
@@ -26,7 +26,8 @@ void CheckOnly(HWND menu, USHORT command) {
                MPFROM2SHORT(MIA_CHECKED, command == CMD_YEAR_CURRENT ? MIA_CHECKED : 0));
     for (size_t i = 0; i < years.archived.size(); ++i) {
         const USHORT id = static_cast<USHORT>(CMD_YEAR_ARCHIVED + i);
-        WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(id, TRUE), MPFROM2SHORT(MIA_CHECKED, id == command ? MIA_CHECKED : 0));
+        WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(id, TRUE),
+                   MPFROM2SHORT(MIA_CHECKED, id == command ? MIA_CHECKED : 0));
     }
 }
 

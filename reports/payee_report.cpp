@@ -59,7 +59,8 @@ int WritePayeeReport(const char* path, IsamFile* payees, IsamFile* yearItems) {
 PageHeader PayeeHeader(const char* lastDate, int page, int year) {
     const std::string pagePart = page == 0 ? std::string(" N/A") : std::to_string(page);
     PageHeader header;
-    const std::string name = year == 0 ? "Payee Report            " : "Payee Report " + std::to_string(year) + "       ";
+    const std::string name =
+        year == 0 ? "Payee Report            " : "Payee Report " + std::to_string(year) + "       ";
     header.title = std::string("Date:") + lastDate + "                    " + name + "           Page:" + pagePart;
     header.columns = "Payee Name                  Amt Paid Description";
     header.rule = std::string(80, '-');

@@ -67,21 +67,12 @@ char* PutNumber04(char* out, int n) {
 void MakeSortKey(const CheckRecord& item, RegisterOrder order, SortEntry* entry) {
     std::string field;
     switch (order) {
-    case RegisterOrder::kDate:
-        field = YearFirstDate(FieldText(item.date));
-        break;
-    case RegisterOrder::kTaxItem:
-        field = item.taxItem == 1 ? "1" : "0";
-        break;
-    case RegisterOrder::kDbCr:
-        field = std::to_string(item.isCredit);
-        break;
-    case RegisterOrder::kCategory:
-        field = CategoryText(item);
-        break;
-    case RegisterOrder::kNumber:
-    case RegisterOrder::kPayee:
-        break;
+        case RegisterOrder::kDate: field = YearFirstDate(FieldText(item.date)); break;
+        case RegisterOrder::kTaxItem: field = item.taxItem == 1 ? "1" : "0"; break;
+        case RegisterOrder::kDbCr: field = std::to_string(item.isCredit); break;
+        case RegisterOrder::kCategory: field = CategoryText(item); break;
+        case RegisterOrder::kNumber:
+        case RegisterOrder::kPayee: break;
     }
     std::memset(entry->key, 0, sizeof entry->key);
     const std::size_t length = std::min<std::size_t>(field.size(), 25);
@@ -94,17 +85,12 @@ void MakeSortKey(const CheckRecord& item, RegisterOrder order, SortEntry* entry)
 // What decides the group an item belongs to.
 std::string GroupKey(const CheckRecord& item, RegisterOrder order) {
     switch (order) {
-    case RegisterOrder::kPayee:
-        return std::string(FieldText(item.payee));
-    case RegisterOrder::kCategory:
-        return CategoryText(item);
-    case RegisterOrder::kDbCr:
-        return item.isCredit != 0 ? "credit" : "debit";
-    case RegisterOrder::kTaxItem:
-        return item.taxItem == 1 ? "tax" : "other";
-    case RegisterOrder::kNumber:
-    case RegisterOrder::kDate:
-        break;
+        case RegisterOrder::kPayee: return std::string(FieldText(item.payee));
+        case RegisterOrder::kCategory: return CategoryText(item);
+        case RegisterOrder::kDbCr: return item.isCredit != 0 ? "credit" : "debit";
+        case RegisterOrder::kTaxItem: return item.taxItem == 1 ? "tax" : "other";
+        case RegisterOrder::kNumber:
+        case RegisterOrder::kDate: break;
     }
     return {};
 }
@@ -151,7 +137,7 @@ std::string FormatBalance(double balance) {
 struct Group {
     double total = 0.0;
     int items = 0;
-    int months = 0;     // month changes met, not distinct months
+    int months = 0;  // month changes met, not distinct months
     int lastMonth = 0;
 
     void Add(const CheckRecord& item) {
@@ -169,18 +155,12 @@ struct Group {
 
 const char* RegisterOrderTitle(RegisterOrder order) {
     switch (order) {
-    case RegisterOrder::kNumber:
-        return "(by Number)   ";
-    case RegisterOrder::kPayee:
-        return "(by Payee)    ";
-    case RegisterOrder::kDate:
-        return "(by Date)     ";
-    case RegisterOrder::kCategory:
-        return "(by Category) ";
-    case RegisterOrder::kDbCr:
-        return "(by DB/CR)    ";
-    case RegisterOrder::kTaxItem:
-        return "(by Tax Item) ";
+        case RegisterOrder::kNumber: return "(by Number)   ";
+        case RegisterOrder::kPayee: return "(by Payee)    ";
+        case RegisterOrder::kDate: return "(by Date)     ";
+        case RegisterOrder::kCategory: return "(by Category) ";
+        case RegisterOrder::kDbCr: return "(by DB/CR)    ";
+        case RegisterOrder::kTaxItem: return "(by Tax Item) ";
     }
     return "              ";
 }
@@ -332,7 +312,8 @@ PageHeader RegisterHeader(RegisterOrder order, const char* lastDate, int page, i
         if (orderPart.size() < width) orderPart.resize(width, ' ');
         gap.resize(gap.size() - std::min(gap.size() - 1, orderPart.size() - width));
     }
-    header.title = std::string("Date:") + lastDate + "              Check Register" + orderPart + gap + "Page:" + pagePart;
+    header.title =
+        std::string("Date:") + lastDate + "              Check Register" + orderPart + gap + "Page:" + pagePart;
     header.columns = "Numbr  Date   Payee                      Amount CCCT Memo";
     header.rule = std::string(79, '-');
     return header;

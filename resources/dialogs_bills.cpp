@@ -5,8 +5,7 @@
 
 namespace pennant_resources {
 
-const DLGTEMPLATEDEF& BillsDueTemplate()
-{
+const DLGTEMPLATEDEF& BillsDueTemplate() {
     static const DLGITEMDEF items[] = {
         Label("Payee, due day, last check:", 6, 92, 200, 8),
         {WC_LISTBOX, "", IDC_BILLS_DUE_LIST, 6, 24, 228, 66, kVisible | WS_GROUP | WS_TABSTOP},

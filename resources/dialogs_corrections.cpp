@@ -5,8 +5,7 @@
 
 namespace pennant_resources {
 
-const DLGTEMPLATEDEF& CorrectionsTemplate()
-{
+const DLGTEMPLATEDEF& CorrectionsTemplate() {
     static const DLGITEMDEF items[] = {
         RightLabel("Number:", 11, 73, 38, 8),
         RightLabel("Date:", 203, 73, 25, 8),
@@ -32,8 +31,7 @@ const DLGTEMPLATEDEF& CorrectionsTemplate()
     return dialog;
 }
 
-const DLGTEMPLATEDEF& VoidTemplate()
-{
+const DLGTEMPLATEDEF& VoidTemplate() {
     static const DLGITEMDEF items[] = {
         RightLabel("Number:", 10, 76, 38, 8),
         RightLabel("Date:", 199, 77, 24, 7),
@@ -55,8 +53,7 @@ const DLGTEMPLATEDEF& VoidTemplate()
         Status(4, 20, 268, 8),
         Value(IDC_TAX_ITEM, "", 102, 77, 76, 8),
     };
-    static const DLGTEMPLATEDEF dialog =
-        Template(DLG_VOID, "Void Checks", 88, 82, 276, 90, kActivityFrame, items);
+    static const DLGTEMPLATEDEF dialog = Template(DLG_VOID, "Void Checks", 88, 82, 276, 90, kActivityFrame, items);
     return dialog;
 }
 

@@ -4,8 +4,7 @@
 
 namespace pennant_resources {
 
-const DLGTEMPLATEDEF& PayeesTemplate()
-{
+const DLGTEMPLATEDEF& PayeesTemplate() {
     static const DLGITEMDEF items[] = {
         RightLabel("Payee Name:", 5, 117, 58, 8),
         RightLabel("Description:", 9, 104, 54, 8),
@@ -32,42 +31,66 @@ const DLGTEMPLATEDEF& PayeesTemplate()
         PushButton(IDC_EXIT, "Exit", 177, 2, 32, 15),
         Status(11, 22, 200, 9),
     };
-    static const DLGTEMPLATEDEF dialog =
-        Template(DLG_PAYEES, "Update Payees", 97, 53, 224, 129, kActivityFrame, items);
+    static const DLGTEMPLATEDEF dialog = Template(DLG_PAYEES, "Update Payees", 97, 53, 224, 129, kActivityFrame, items);
     return dialog;
 }
 
 // Twenty-six name fields in three columns, filled row by row, each behind its
 // letter; Tab walks them in letter order.
-const DLGTEMPLATEDEF& CategoriesTemplate()
-{
+const DLGTEMPLATEDEF& CategoriesTemplate() {
     static const DLGITEMDEF items[] = {
-        Label("A:", 8, 139, 12, 8),   Entry(IDC_CATEGORY_NAME_A + 0, 23, 139, 80, 8, kCategoryNameChars),
-        Label("B:", 110, 139, 12, 8), Entry(IDC_CATEGORY_NAME_A + 1, 125, 139, 80, 8, kCategoryNameChars),
-        Label("C:", 212, 139, 12, 8), Entry(IDC_CATEGORY_NAME_A + 2, 227, 139, 80, 8, kCategoryNameChars),
-        Label("D:", 8, 126, 12, 8),   Entry(IDC_CATEGORY_NAME_A + 3, 23, 126, 80, 8, kCategoryNameChars),
-        Label("E:", 110, 126, 12, 8), Entry(IDC_CATEGORY_NAME_A + 4, 125, 126, 80, 8, kCategoryNameChars),
-        Label("F:", 212, 126, 12, 8), Entry(IDC_CATEGORY_NAME_A + 5, 227, 126, 80, 8, kCategoryNameChars),
-        Label("G:", 8, 113, 12, 8),   Entry(IDC_CATEGORY_NAME_A + 6, 23, 113, 80, 8, kCategoryNameChars),
-        Label("H:", 110, 113, 12, 8), Entry(IDC_CATEGORY_NAME_A + 7, 125, 113, 80, 8, kCategoryNameChars),
-        Label("I:", 212, 113, 12, 8), Entry(IDC_CATEGORY_NAME_A + 8, 227, 113, 80, 8, kCategoryNameChars),
-        Label("J:", 8, 100, 12, 8),   Entry(IDC_CATEGORY_NAME_A + 9, 23, 100, 80, 8, kCategoryNameChars),
-        Label("K:", 110, 100, 12, 8), Entry(IDC_CATEGORY_NAME_A + 10, 125, 100, 80, 8, kCategoryNameChars),
-        Label("L:", 212, 100, 12, 8), Entry(IDC_CATEGORY_NAME_A + 11, 227, 100, 80, 8, kCategoryNameChars),
-        Label("M:", 8, 87, 12, 8),    Entry(IDC_CATEGORY_NAME_A + 12, 23, 87, 80, 8, kCategoryNameChars),
-        Label("N:", 110, 87, 12, 8),  Entry(IDC_CATEGORY_NAME_A + 13, 125, 87, 80, 8, kCategoryNameChars),
-        Label("O:", 212, 87, 12, 8),  Entry(IDC_CATEGORY_NAME_A + 14, 227, 87, 80, 8, kCategoryNameChars),
-        Label("P:", 8, 74, 12, 8),    Entry(IDC_CATEGORY_NAME_A + 15, 23, 74, 80, 8, kCategoryNameChars),
-        Label("Q:", 110, 74, 12, 8),  Entry(IDC_CATEGORY_NAME_A + 16, 125, 74, 80, 8, kCategoryNameChars),
-        Label("R:", 212, 74, 12, 8),  Entry(IDC_CATEGORY_NAME_A + 17, 227, 74, 80, 8, kCategoryNameChars),
-        Label("S:", 8, 61, 12, 8),    Entry(IDC_CATEGORY_NAME_A + 18, 23, 61, 80, 8, kCategoryNameChars),
-        Label("T:", 110, 61, 12, 8),  Entry(IDC_CATEGORY_NAME_A + 19, 125, 61, 80, 8, kCategoryNameChars),
-        Label("U:", 212, 61, 12, 8),  Entry(IDC_CATEGORY_NAME_A + 20, 227, 61, 80, 8, kCategoryNameChars),
-        Label("V:", 8, 48, 12, 8),    Entry(IDC_CATEGORY_NAME_A + 21, 23, 48, 80, 8, kCategoryNameChars),
-        Label("W:", 110, 48, 12, 8),  Entry(IDC_CATEGORY_NAME_A + 22, 125, 48, 80, 8, kCategoryNameChars),
-        Label("X:", 212, 48, 12, 8),  Entry(IDC_CATEGORY_NAME_A + 23, 227, 48, 80, 8, kCategoryNameChars),
-        Label("Y:", 8, 35, 12, 8),    Entry(IDC_CATEGORY_NAME_A + 24, 23, 35, 80, 8, kCategoryNameChars),
-        Label("Z:", 212, 35, 12, 8),  Entry(IDC_CATEGORY_NAME_Z, 227, 35, 80, 8, kCategoryNameChars),
+        Label("A:", 8, 139, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 0, 23, 139, 80, 8, kCategoryNameChars),
+        Label("B:", 110, 139, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 1, 125, 139, 80, 8, kCategoryNameChars),
+        Label("C:", 212, 139, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 2, 227, 139, 80, 8, kCategoryNameChars),
+        Label("D:", 8, 126, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 3, 23, 126, 80, 8, kCategoryNameChars),
+        Label("E:", 110, 126, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 4, 125, 126, 80, 8, kCategoryNameChars),
+        Label("F:", 212, 126, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 5, 227, 126, 80, 8, kCategoryNameChars),
+        Label("G:", 8, 113, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 6, 23, 113, 80, 8, kCategoryNameChars),
+        Label("H:", 110, 113, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 7, 125, 113, 80, 8, kCategoryNameChars),
+        Label("I:", 212, 113, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 8, 227, 113, 80, 8, kCategoryNameChars),
+        Label("J:", 8, 100, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 9, 23, 100, 80, 8, kCategoryNameChars),
+        Label("K:", 110, 100, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 10, 125, 100, 80, 8, kCategoryNameChars),
+        Label("L:", 212, 100, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 11, 227, 100, 80, 8, kCategoryNameChars),
+        Label("M:", 8, 87, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 12, 23, 87, 80, 8, kCategoryNameChars),
+        Label("N:", 110, 87, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 13, 125, 87, 80, 8, kCategoryNameChars),
+        Label("O:", 212, 87, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 14, 227, 87, 80, 8, kCategoryNameChars),
+        Label("P:", 8, 74, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 15, 23, 74, 80, 8, kCategoryNameChars),
+        Label("Q:", 110, 74, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 16, 125, 74, 80, 8, kCategoryNameChars),
+        Label("R:", 212, 74, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 17, 227, 74, 80, 8, kCategoryNameChars),
+        Label("S:", 8, 61, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 18, 23, 61, 80, 8, kCategoryNameChars),
+        Label("T:", 110, 61, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 19, 125, 61, 80, 8, kCategoryNameChars),
+        Label("U:", 212, 61, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 20, 227, 61, 80, 8, kCategoryNameChars),
+        Label("V:", 8, 48, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 21, 23, 48, 80, 8, kCategoryNameChars),
+        Label("W:", 110, 48, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 22, 125, 48, 80, 8, kCategoryNameChars),
+        Label("X:", 212, 48, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 23, 227, 48, 80, 8, kCategoryNameChars),
+        Label("Y:", 8, 35, 12, 8),
+        Entry(IDC_CATEGORY_NAME_A + 24, 23, 35, 80, 8, kCategoryNameChars),
+        Label("Z:", 212, 35, 12, 8),
+        Entry(IDC_CATEGORY_NAME_Z, 227, 35, 80, 8, kCategoryNameChars),
         DefaultButton(IDC_OK, "OK", 45, 3, 38, 14),
         PushButton(IDC_CANCEL, "Cancel", 139, 3, 37, 14),
         PushButton(IDC_EXIT, "Exit", 239, 3, 32, 14),
@@ -78,8 +101,7 @@ const DLGTEMPLATEDEF& CategoriesTemplate()
     return dialog;
 }
 
-const DLGTEMPLATEDEF& AccountsTemplate()
-{
+const DLGTEMPLATEDEF& AccountsTemplate() {
     static const DLGITEMDEF items[] = {
         RightLabel("Account ID:", 14, 121, 49, 9),
         RightLabel("Name:", 31, 110, 32, 8),

@@ -6,8 +6,7 @@ namespace pennant_resources {
 
 // Clear Checks only shows the item on hand: its fields are disabled, and the
 // buttons clear it or pass it by.
-const DLGTEMPLATEDEF& ClearChecksTemplate()
-{
+const DLGTEMPLATEDEF& ClearChecksTemplate() {
     static const DLGITEMDEF items[] = {
         RightLabel("Number:", 13, 70, 38, 8),
         ShownEntry(IDC_NUMBER, 56, 70, 22, 8),
@@ -32,18 +31,13 @@ const DLGTEMPLATEDEF& ClearChecksTemplate()
     return dialog;
 }
 
-const DLGTEMPLATEDEF& BalanceTemplate()
-{
+const DLGTEMPLATEDEF& BalanceTemplate() {
     static const DLGITEMDEF items[] = {
-        RightLabel("Bank Balance", 13, 42, 62, 8),
-        Entry(IDC_BANK_BALANCE, 18, 29, 53, 9, kStatementBalanceChars),
-        CheckBox(IDC_DISPLAY, "Display", 19, 15, 50, 9),
-        DefaultButton(IDC_OK, "Process", 85, 35, 40, 15),
-        PushButton(IDC_EXIT, "Exit", 87, 16, 35, 15),
-        Status(5, 4, 118, 7),
+        RightLabel("Bank Balance", 13, 42, 62, 8),       Entry(IDC_BANK_BALANCE, 18, 29, 53, 9, kStatementBalanceChars),
+        CheckBox(IDC_DISPLAY, "Display", 19, 15, 50, 9), DefaultButton(IDC_OK, "Process", 85, 35, 40, 15),
+        PushButton(IDC_EXIT, "Exit", 87, 16, 35, 15),    Status(5, 4, 118, 7),
     };
-    static const DLGTEMPLATEDEF dialog =
-        Template(DLG_BALANCE, "Balancing", 176, 63, 130, 55, kActivityFrame, items);
+    static const DLGTEMPLATEDEF dialog = Template(DLG_BALANCE, "Balancing", 176, 63, 130, 55, kActivityFrame, items);
     return dialog;
 }
 
@@ -54,8 +48,7 @@ namespace pennant_resources {
 // Import Statement: the statement's heading, its lines (one a row, in the
 // list's fixed-pitch font), the selected line's payee, memo and category, and
 // the buttons that change a line or import the whole statement.
-const DLGTEMPLATEDEF& ImportTemplate()
-{
+const DLGTEMPLATEDEF& ImportTemplate() {
     static const DLGITEMDEF items[] = {
         Value(IDC_IMPORT_FILE, "", 8, 200, 404, 8),
         Value(IDC_IMPORT_ACCOUNT, "", 8, 190, 160, 8),
@@ -83,8 +76,7 @@ const DLGTEMPLATEDEF& ImportTemplate()
 
 // The CSV columns: the file's first row, and what each column holds, typed
 // in order with the names the line shows.
-const DLGTEMPLATEDEF& CsvColumnsTemplate()
-{
+const DLGTEMPLATEDEF& CsvColumnsTemplate() {
     static const DLGITEMDEF items[] = {
         Label("First row of the file:", 8, 92, 200, 8),
         Value(IDC_CSV_SAMPLE, "", 8, 82, 280, 8),

@@ -5,8 +5,7 @@
 
 namespace pennant_resources {
 
-const DLGTEMPLATEDEF& FindTemplate()
-{
+const DLGTEMPLATEDEF& FindTemplate() {
     static const DLGITEMDEF items[] = {
         RightLabel("Find:", 6, 44, 26, 8),
         Entry(IDC_FIND_TEXT, 36, 44, 140, 8, 63),

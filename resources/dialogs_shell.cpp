@@ -8,8 +8,7 @@ namespace pennant_resources {
 // The pickers' list: entries are at most 30 characters ("0 - " and an
 // account name of 20, a category, a payee name of 25), so the list is made
 // wide enough for 30 and its scroll bar; the buttons stand on its right.
-const DLGTEMPLATEDEF& SelectListTemplate()
-{
+const DLGTEMPLATEDEF& SelectListTemplate() {
     static const DLGITEMDEF items[] = {
         {WC_LISTBOX, "", IDC_SELECT_LIST, 6, 6, 136, 84, kVisible | WS_GROUP | WS_TABSTOP},
         DefaultButton(IDC_OK, "OK", 148, 70, 36, 14),
@@ -25,8 +24,7 @@ const DLGTEMPLATEDEF& SelectListTemplate()
 
 // Help: a page holds two parts of at most 400 characters; the text area takes
 // about 13 lines of 70 characters, and a longer page is cut by the area.
-const DLGTEMPLATEDEF& HelpTemplate()
-{
+const DLGTEMPLATEDEF& HelpTemplate() {
     static const DLGITEMDEF items[] = {
         {WC_STATIC, "Help Information:", IDC_LABEL, 4, 24, 292, 124, kVisible | WS_GROUP | SS_GROUPBOX},
         {WC_STATIC, "", IDC_HELP_TEXT, 10, 30, 280, 108, kVisible | SS_TEXT | DT_LEFT | DT_TOP | DT_WORDBREAK},
@@ -43,8 +41,7 @@ const DLGTEMPLATEDEF& HelpTemplate()
 }
 
 // About: no title bar and no system menu, so only OK closes it (Esc does not).
-const DLGTEMPLATEDEF& AboutTemplate()
-{
+const DLGTEMPLATEDEF& AboutTemplate() {
     static const DLGITEMDEF items[] = {
         {WC_STATIC, "#1000", IDC_LABEL, 10, 62, 20, 17, kVisible | WS_GROUP | SS_ICON},
         {WC_STATIC, "Pennant Program", IDC_LABEL, 36, 76, 116, 8, kVisible | WS_GROUP | SS_TEXT | DT_CENTER},

@@ -5,8 +5,7 @@
 
 namespace pennant_resources {
 
-const DLGTEMPLATEDEF& DepositsTemplate()
-{
+const DLGTEMPLATEDEF& DepositsTemplate() {
     static const DLGITEMDEF items[] = {
         FirstRadio(IDC_DEPOSIT_ATM, "ATM", 15, 95, 32, 8),
         Radio(IDC_DEPOSIT_AUTOMATIC, "Automatic", 95, 95, 56, 8),
@@ -32,13 +31,11 @@ const DLGTEMPLATEDEF& DepositsTemplate()
         PushButton(IDC_EXIT, "Exit", 215, 2, 30, 15),
         Status(11, 22, 265, 8),
     };
-    static const DLGTEMPLATEDEF dialog =
-        Template(DLG_DEPOSITS, "Deposits", 68, 65, 284, 106, kActivityFrame, items);
+    static const DLGTEMPLATEDEF dialog = Template(DLG_DEPOSITS, "Deposits", 68, 65, 284, 106, kActivityFrame, items);
     return dialog;
 }
 
-const DLGTEMPLATEDEF& WithdrawalsTemplate()
-{
+const DLGTEMPLATEDEF& WithdrawalsTemplate() {
     static const DLGITEMDEF items[] = {
         FirstRadio(IDC_WITHDRAWAL_CHECK, "Check", 20, 100, 39, 8),
         Radio(IDC_WITHDRAWAL_SERVICE_CHARGE, "Service Charge", 95, 100, 76, 8),

@@ -10,39 +10,27 @@ namespace pennant_resources {
 
 namespace {
 
-MENUITEMDEF Item(USHORT id, PCSZ text, ULONG attr = 0)
-{
-    return {id, text, MIS_TEXT, attr, nullptr, 0};
-}
+MENUITEMDEF Item(USHORT id, PCSZ text, ULONG attr = 0) { return {id, text, MIS_TEXT, attr, nullptr, 0}; }
 
-MENUITEMDEF Separator()
-{
-    return {0, nullptr, MIS_SEPARATOR, 0, nullptr, 0};
-}
+MENUITEMDEF Separator() { return {0, nullptr, MIS_SEPARATOR, 0, nullptr, 0}; }
 
 template <int N>
-MENUITEMDEF Submenu(USHORT id, PCSZ text, const MENUITEMDEF (&items)[N])
-{
+MENUITEMDEF Submenu(USHORT id, PCSZ text, const MENUITEMDEF (&items)[N]) {
     return {id, text, MIS_TEXT | MIS_SUBMENU, 0, items, N};
 }
 
 // An item of the menu bar itself that sends its command when chosen, set
 // apart at the right of the bar.
-MENUITEMDEF ButtonItem(USHORT id, PCSZ text)
-{
-    return {id, text, MIS_TEXT | MIS_BUTTONSEPARATOR, 0, nullptr, 0};
-}
+MENUITEMDEF ButtonItem(USHORT id, PCSZ text) { return {id, text, MIS_TEXT | MIS_BUTTONSEPARATOR, 0, nullptr, 0}; }
 
 template <int N>
-MENUTEMPLATEDEF Menu(USHORT id, const MENUITEMDEF (&items)[N])
-{
+MENUTEMPLATEDEF Menu(USHORT id, const MENUITEMDEF (&items)[N]) {
     return {id, items, N};
 }
 
 }  // namespace
 
-MenuList Menus()
-{
+MenuList Menus() {
     // Main window.
     static const MENUITEMDEF mainFile[] = {
         Item(CMD_ABOUT, "A~bout Pennant..."),
@@ -79,11 +67,8 @@ MenuList Menus()
         Item(CMD_BILLS_DUE, "~Bills Due"),
     };
     static const MENUITEMDEF mainCorrect[] = {
-        Item(CMD_DATA_CORRECTIONS, "~Data Corrections"),
-        Item(CMD_VOID_DELETE, "~Void/Delete Items"),
-        Separator(),
-        Item(CMD_UNDO, "~Undo", MIA_DISABLED),
-        Item(CMD_REDO, "~Redo", MIA_DISABLED),
+        Item(CMD_DATA_CORRECTIONS, "~Data Corrections"), Item(CMD_VOID_DELETE, "~Void/Delete Items"), Separator(),
+        Item(CMD_UNDO, "~Undo", MIA_DISABLED),           Item(CMD_REDO, "~Redo", MIA_DISABLED),
     };
     static const MENUITEMDEF mainBalance[] = {
         Item(CMD_CLEAR_CHECKS, "~Clear Checks"),
@@ -176,13 +161,26 @@ MenuList Menus()
     // slots after the account's archives and takes the others away.
     static const MENUITEMDEF inquiryYear[] = {
         Item(CMD_YEAR_CURRENT, "~Current", MIA_CHECKED),
-        Item(CMD_YEAR_ARCHIVED + 0, "Year"), Item(CMD_YEAR_ARCHIVED + 1, "Year"), Item(CMD_YEAR_ARCHIVED + 2, "Year"),
-        Item(CMD_YEAR_ARCHIVED + 3, "Year"), Item(CMD_YEAR_ARCHIVED + 4, "Year"), Item(CMD_YEAR_ARCHIVED + 5, "Year"),
-        Item(CMD_YEAR_ARCHIVED + 6, "Year"), Item(CMD_YEAR_ARCHIVED + 7, "Year"), Item(CMD_YEAR_ARCHIVED + 8, "Year"),
-        Item(CMD_YEAR_ARCHIVED + 9, "Year"), Item(CMD_YEAR_ARCHIVED + 10, "Year"), Item(CMD_YEAR_ARCHIVED + 11, "Year"),
-        Item(CMD_YEAR_ARCHIVED + 12, "Year"), Item(CMD_YEAR_ARCHIVED + 13, "Year"), Item(CMD_YEAR_ARCHIVED + 14, "Year"),
-        Item(CMD_YEAR_ARCHIVED + 15, "Year"), Item(CMD_YEAR_ARCHIVED + 16, "Year"), Item(CMD_YEAR_ARCHIVED + 17, "Year"),
-        Item(CMD_YEAR_ARCHIVED + 18, "Year"), Item(CMD_YEAR_ARCHIVED + 19, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 0, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 1, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 2, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 3, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 4, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 5, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 6, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 7, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 8, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 9, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 10, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 11, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 12, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 13, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 14, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 15, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 16, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 17, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 18, "Year"),
+        Item(CMD_YEAR_ARCHIVED + 19, "Year"),
     };
     static_assert(std::size(inquiryYear) == ARCHIVED_YEAR_SLOTS + 1);
     static const MENUITEMDEF inquiryBar[] = {
@@ -208,8 +206,7 @@ MenuList Menus()
 
 // F1 asks for help anywhere in the main window; F3 finds the next match of
 // the register's Find (Ctrl+F reaches the register as a key of its own).
-const ACCELTABLEDEF& MainAccelerators()
-{
+const ACCELTABLEDEF& MainAccelerators() {
     static const ACCELDEF entries[] = {
         {AF_VIRTUALKEY, VK_F1, CMD_HELP},
         {AF_VIRTUALKEY, VK_F3, CMD_FIND_NEXT},

@@ -8,13 +8,12 @@
 
 using namespace pennant_resources;
 
-const PMRESOURCES* PennantResources()
-{
+const PMRESOURCES* PennantResources() {
     static const DLGTEMPLATEDEF dialogs[] = {
-        PayeesTemplate(),      CategoriesTemplate(), AboutTemplate(),       HelpTemplate(),
-        ClearChecksTemplate(), CorrectionsTemplate(), VoidTemplate(),       SelectListTemplate(),
-        BalanceTemplate(),     AccountsTemplate(),    DepositsTemplate(),   WithdrawalsTemplate(),
-        FindTemplate(),        BillsDueTemplate(),    ImportTemplate(),     CsvColumnsTemplate(),
+        PayeesTemplate(),      CategoriesTemplate(),  AboutTemplate(),    HelpTemplate(),
+        ClearChecksTemplate(), CorrectionsTemplate(), VoidTemplate(),     SelectListTemplate(),
+        BalanceTemplate(),     AccountsTemplate(),    DepositsTemplate(), WithdrawalsTemplate(),
+        FindTemplate(),        BillsDueTemplate(),    ImportTemplate(),   CsvColumnsTemplate(),
     };
     static const ACCELTABLEDEF accelTables[] = {MainAccelerators()};
     static const ICONDEF icons[] = {PennantIcon()};

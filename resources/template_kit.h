@@ -22,26 +22,22 @@ namespace pennant_resources {
 inline constexpr ULONG kVisible = WS_VISIBLE;
 
 // A left-aligned label or text.
-inline DLGITEMDEF Label(PCSZ text, SHORT x, SHORT y, SHORT cx, SHORT cy)
-{
+inline DLGITEMDEF Label(PCSZ text, SHORT x, SHORT y, SHORT cx, SHORT cy) {
     return {WC_STATIC, text, IDC_LABEL, x, y, cx, cy, kVisible | WS_GROUP | SS_TEXT | DT_LEFT | DT_VCENTER};
 }
 
 // A label that ends against the field to its right.
-inline DLGITEMDEF RightLabel(PCSZ text, SHORT x, SHORT y, SHORT cx, SHORT cy)
-{
+inline DLGITEMDEF RightLabel(PCSZ text, SHORT x, SHORT y, SHORT cx, SHORT cy) {
     return {WC_STATIC, text, IDC_LABEL, x, y, cx, cy, kVisible | WS_GROUP | SS_TEXT | DT_RIGHT | DT_VCENTER};
 }
 
 // A static that the window fills (a paid-to-date total, a tax-item mark, a page number).
-inline DLGITEMDEF Value(USHORT id, PCSZ text, SHORT x, SHORT y, SHORT cx, SHORT cy)
-{
+inline DLGITEMDEF Value(USHORT id, PCSZ text, SHORT x, SHORT y, SHORT cx, SHORT cy) {
     return {WC_STATIC, text, id, x, y, cx, cy, kVisible | WS_GROUP | SS_TEXT | DT_LEFT | DT_VCENTER};
 }
 
 // The centred status line of a window.
-inline DLGITEMDEF Status(SHORT x, SHORT y, SHORT cx, SHORT cy)
-{
+inline DLGITEMDEF Status(SHORT x, SHORT y, SHORT cx, SHORT cy) {
     return {WC_STATIC, "", IDC_STATUS, x, y, cx, cy, kVisible | WS_GROUP | SS_TEXT | DT_CENTER | DT_VCENTER};
 }
 
@@ -49,62 +45,52 @@ inline constexpr ULONG kEntryStyle = kVisible | WS_GROUP | WS_TABSTOP | ES_MARGI
 
 // The most characters a field takes: as many as its window reads from it, so
 // that nothing typed is cut when it is read.
-inline constexpr USHORT kNumberChars = 4;        // a check number
-inline constexpr USHORT kDateChars = 10;         // mm/dd/yyyy at the most, stored as mm/dd/yy
-inline constexpr USHORT kPayeeChars = 25;        // a payee's name and the other payee texts
-inline constexpr USHORT kAmountChars = 8;        // a new item's amount
+inline constexpr USHORT kNumberChars = 4;  // a check number
+inline constexpr USHORT kDateChars = 10;   // mm/dd/yyyy at the most, stored as mm/dd/yy
+inline constexpr USHORT kPayeeChars = 25;  // a payee's name and the other payee texts
+inline constexpr USHORT kAmountChars = 8;  // a new item's amount
 inline constexpr USHORT kCorrectedAmountChars = 9;
 inline constexpr USHORT kMemoChars = 25;
-inline constexpr USHORT kLetterChars = 1;        // a category letter, an account id
+inline constexpr USHORT kLetterChars = 1;  // a category letter, an account id
 inline constexpr USHORT kCategoryNameChars = 15;
 inline constexpr USHORT kStatementBalanceChars = 32;
 inline constexpr USHORT kCsvColumnsChars = 120;  // the columns of a CSV statement, by name
 
-inline DLGITEMDEF Entry(USHORT id, SHORT x, SHORT y, SHORT cx, SHORT cy, USHORT limit)
-{
+inline DLGITEMDEF Entry(USHORT id, SHORT x, SHORT y, SHORT cx, SHORT cy, USHORT limit) {
     return {WC_ENTRYFIELD, "", id, x, y, cx, cy, kEntryStyle | ES_LEFT, limit};
 }
 
 // Dates and amounts line up on the right in the correction windows.
-inline DLGITEMDEF RightEntry(USHORT id, SHORT x, SHORT y, SHORT cx, SHORT cy, USHORT limit)
-{
+inline DLGITEMDEF RightEntry(USHORT id, SHORT x, SHORT y, SHORT cx, SHORT cy, USHORT limit) {
     return {WC_ENTRYFIELD, "", id, x, y, cx, cy, kEntryStyle | ES_RIGHT, limit};
 }
 
 // A field that only shows an item (Clear Checks): nothing is typed into it.
-inline DLGITEMDEF ShownEntry(USHORT id, SHORT x, SHORT y, SHORT cx, SHORT cy, ULONG align = ES_LEFT)
-{
+inline DLGITEMDEF ShownEntry(USHORT id, SHORT x, SHORT y, SHORT cx, SHORT cy, ULONG align = ES_LEFT) {
     return {WC_ENTRYFIELD, "", id, x, y, cx, cy, kEntryStyle | align | WS_DISABLED};
 }
 
-inline DLGITEMDEF CheckBox(USHORT id, PCSZ text, SHORT x, SHORT y, SHORT cx, SHORT cy)
-{
-    return {WC_BUTTON, text, id, x, y, cx, cy,
-            kVisible | WS_GROUP | WS_TABSTOP | BS_CHECKBOX | BS_NOPOINTERFOCUS};
+inline DLGITEMDEF CheckBox(USHORT id, PCSZ text, SHORT x, SHORT y, SHORT cx, SHORT cy) {
+    return {WC_BUTTON, text, id, x, y, cx, cy, kVisible | WS_GROUP | WS_TABSTOP | BS_CHECKBOX | BS_NOPOINTERFOCUS};
 }
 
 // The first button of a radio group: the group starts here and Tab lands here.
-inline DLGITEMDEF FirstRadio(USHORT id, PCSZ text, SHORT x, SHORT y, SHORT cx, SHORT cy)
-{
-    return {WC_BUTTON, text, id, x, y, cx, cy,
-            kVisible | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON | BS_NOPOINTERFOCUS};
+inline DLGITEMDEF FirstRadio(USHORT id, PCSZ text, SHORT x, SHORT y, SHORT cx, SHORT cy) {
+    return {WC_BUTTON, text, id, x,
+            y,         cx,   cy, kVisible | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON | BS_NOPOINTERFOCUS};
 }
 
-inline DLGITEMDEF Radio(USHORT id, PCSZ text, SHORT x, SHORT y, SHORT cx, SHORT cy)
-{
+inline DLGITEMDEF Radio(USHORT id, PCSZ text, SHORT x, SHORT y, SHORT cx, SHORT cy) {
     return {WC_BUTTON, text, id, x, y, cx, cy, kVisible | BS_AUTORADIOBUTTON | BS_NOPOINTERFOCUS};
 }
 
-inline DLGITEMDEF PushButton(USHORT id, PCSZ text, SHORT x, SHORT y, SHORT cx, SHORT cy)
-{
+inline DLGITEMDEF PushButton(USHORT id, PCSZ text, SHORT x, SHORT y, SHORT cx, SHORT cy) {
     return {WC_BUTTON, text, id, x, y, cx, cy, kVisible | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON};
 }
 
 // The button that Enter presses.
-inline DLGITEMDEF DefaultButton(USHORT id, PCSZ text, SHORT x, SHORT y, SHORT cx, SHORT cy)
-{
-    return {WC_BUTTON, text, id, x, y, cx, cy,
-            kVisible | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT};
+inline DLGITEMDEF DefaultButton(USHORT id, PCSZ text, SHORT x, SHORT y, SHORT cx, SHORT cy) {
+    return {WC_BUTTON, text, id, x, y, cx, cy, kVisible | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT};
 }
 
 // The frame of every activity window: a title (set again when the window
@@ -114,8 +100,7 @@ inline constexpr ULONG kActivityFrame = FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORD
 
 template <int N>
 DLGTEMPLATEDEF Template(USHORT id, PCSZ title, SHORT x, SHORT y, SHORT cx, SHORT cy, ULONG frameFlags,
-                        const DLGITEMDEF (&items)[N])
-{
+                        const DLGITEMDEF (&items)[N]) {
     return {id, title, x, y, cx, cy, frameFlags, kVisible, items, N};
 }
 

@@ -30,6 +30,4 @@ const ActivityWindow kWindows[] = {
 
 }  // namespace
 
-void RegisterActivityWindows() {
-    SetActivityWindows(kWindows, static_cast<int>(sizeof kWindows / sizeof kWindows[0]));
-}
+void RegisterActivityWindows() { SetActivityWindows(kWindows, static_cast<int>(sizeof kWindows / sizeof kWindows[0])); }

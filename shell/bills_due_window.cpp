@@ -83,8 +83,8 @@ void Open() {
 // Opens Withdrawals (or brings it up) and, once it has set itself up, makes
 // it a check to the chosen payee.
 void WriteCheck(HWND hwnd) {
-    const SHORT chosen = SHORT1FROMMR(
-        WinSendDlgItemMsg(hwnd, IDC_BILLS_DUE_LIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID));
+    const SHORT chosen =
+        SHORT1FROMMR(WinSendDlgItemMsg(hwnd, IDC_BILLS_DUE_LIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID));
     if (chosen < 0 || static_cast<size_t>(chosen) >= bills.bills.size()) return;
     const ActivityWindow* withdrawals = FindActivityWindow(CMD_WITHDRAWALS);
     if (withdrawals == nullptr) return;
@@ -104,15 +104,10 @@ void FillCheck() {
 
 MRESULT Command(HWND hwnd, USHORT command) {
     switch (command) {
-    case IDC_OK:
-        WriteCheck(hwnd);
-        break;
-    case IDC_EXIT:
-    case IDC_CANCEL:
-        WinDestroyWindow(hwnd);
-        break;
-    default:
-        break;
+        case IDC_OK: WriteCheck(hwnd); break;
+        case IDC_EXIT:
+        case IDC_CANCEL: WinDestroyWindow(hwnd); break;
+        default: break;
     }
     return MRFROMLONG(0);
 }
@@ -131,24 +126,14 @@ void BillsDueCommand() {
 
 MRESULT EXPENTRY BILLSDUEDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-    case WM_INITDLG:
-        FillList(hwnd);
-        return MRFROMLONG(0);
-    case WM_COMMAND:
-        return Command(hwnd, SHORT1FROMMP(mp1));
-    case WM_CONTROL:
-        if (SHORT1FROMMP(mp1) == IDC_BILLS_DUE_LIST && SHORT2FROMMP(mp1) == LN_ENTER) WriteCheck(hwnd);
-        return MRFROMLONG(0);
-    case kFillCheck:
-        FillCheck();
-        return MRFROMLONG(0);
-    case WM_CLOSE:
-        WinDestroyWindow(hwnd);
-        return MRFROMLONG(0);
-    case WM_DESTROY:
-        bills.window = NULLHANDLE;
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
-    default:
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        case WM_INITDLG: FillList(hwnd); return MRFROMLONG(0);
+        case WM_COMMAND: return Command(hwnd, SHORT1FROMMP(mp1));
+        case WM_CONTROL:
+            if (SHORT1FROMMP(mp1) == IDC_BILLS_DUE_LIST && SHORT2FROMMP(mp1) == LN_ENTER) WriteCheck(hwnd);
+            return MRFROMLONG(0);
+        case kFillCheck: FillCheck(); return MRFROMLONG(0);
+        case WM_CLOSE: WinDestroyWindow(hwnd); return MRFROMLONG(0);
+        case WM_DESTROY: bills.window = NULLHANDLE; return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
     }
 }

@@ -69,7 +69,7 @@ void ExportRegisterCommand() {
     for (const FormatInfo& f : kFormats)
         if (EndsWith(path, f.extension)) format = &f, named = true;
     if (!named) path += format->extension;
-    struct stat existing{};
+    struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0 &&
         WinMessageBox(HWND_DESKTOP, app.clientWindow, (path + " exists already. Replace it?").c_str(), "Export", 0,
                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != MBID_YES)
@@ -86,9 +86,10 @@ void ExportRegisterCommand() {
     const Register reg = BuildRegister(control, records);
     if (const std::optional<std::string> refusal = ExportRefusal(reg))
         return Tell("The register cannot be exported: " + *refusal, "Error", MB_CRITICAL);
-    const std::string text = format->format == Format::kCsv   ? CsvText(reg, names)
-                             : format->format == Format::kQif ? QifText(reg, names)
-                                                              : JournalText(reg, names, FieldText(app.accountRec.accountName));
+    const std::string text = format->format == Format::kCsv ? CsvText(reg, names)
+                             : format->format == Format::kQif
+                                 ? QifText(reg, names)
+                                 : JournalText(reg, names, FieldText(app.accountRec.accountName));
     if (!WriteFileWhole(path, text, &error)) return Tell(error, "Error", MB_CRITICAL);
     const size_t slash = path.find_last_of('/');
     Tell("The register was exported to " + path.substr(slash == std::string::npos ? 0 : slash + 1), "Export",

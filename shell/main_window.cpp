@@ -152,9 +152,12 @@ bool UndoKey(MPARAM mp1, MPARAM mp2) {
     const USHORT flags = SHORT1FROMMP(mp1);
     const USHORT ch = SHORT1FROMMP(mp2);
     if ((flags & KC_KEYUP) || !(flags & KC_CTRL) || !(flags & KC_CHAR)) return false;
-    if (ch == 'z' || ch == 'Z') UndoCommand();
-    else if (ch == 'y' || ch == 'Y') RedoCommand();
-    else return false;
+    if (ch == 'z' || ch == 'Z')
+        UndoCommand();
+    else if (ch == 'y' || ch == 'Y')
+        RedoCommand();
+    else
+        return false;
     return true;
 }
 
@@ -192,30 +195,18 @@ void PaintMainWindow(HWND hwnd) {
 
 MRESULT EXPENTRY MAINWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-    case WM_CREATE:
-        return MRFROMLONG(0);
-    case WM_MOVE:
-    case WM_SIZE:
-    case WM_PAINT:
-        PaintMainWindow(hwnd);
-        return MRFROMLONG(0);
-    case WM_CHAR:
-        if (UndoKey(mp1, mp2) || RegisterKey(hwnd, mp1, mp2)) return MRFROMLONG(TRUE);
-        return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    case WM_VSCROLL:
-        RegisterScroll(hwnd, mp2);
-        return MRFROMLONG(0);
-    case WM_BUTTON1DOWN:
-    case WM_BUTTON1DBLCLK:
-        RegisterClick(hwnd, mp1, msg == WM_BUTTON1DBLCLK);
-        return MRFROMLONG(0);
-    case WM_COMMAND:
-        RunCommand(SHORT1FROMMP(mp1));
-        return MRFROMLONG(0);
-    case WM_CLOSE:
-        ExitCheck();
-        return MRFROMLONG(0);
-    default:
-        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_CREATE: return MRFROMLONG(0);
+        case WM_MOVE:
+        case WM_SIZE:
+        case WM_PAINT: PaintMainWindow(hwnd); return MRFROMLONG(0);
+        case WM_CHAR:
+            if (UndoKey(mp1, mp2) || RegisterKey(hwnd, mp1, mp2)) return MRFROMLONG(TRUE);
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_VSCROLL: RegisterScroll(hwnd, mp2); return MRFROMLONG(0);
+        case WM_BUTTON1DOWN:
+        case WM_BUTTON1DBLCLK: RegisterClick(hwnd, mp1, msg == WM_BUTTON1DBLCLK); return MRFROMLONG(0);
+        case WM_COMMAND: RunCommand(SHORT1FROMMP(mp1)); return MRFROMLONG(0);
+        case WM_CLOSE: ExitCheck(); return MRFROMLONG(0);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }

@@ -32,8 +32,8 @@ void SetTodayAsLastDate() {
 bool CreateMainWindow() {
     WinRegisterClass(app.anchorBlock, kClientClass, MAINWNDPROC, CS_SIZEREDRAW, 0);
     FRAMECDATA frameData{sizeof(FRAMECDATA), kMainFrameFlags, NULLHANDLE, kMainResources};
-    app.frameWindow = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "OS/2 PM Pennant Program", 0, 0, 0, 0, 0,
-                                      NULLHANDLE, HWND_TOP, kMainResources, &frameData, nullptr);
+    app.frameWindow = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "OS/2 PM Pennant Program", 0, 0, 0, 0, 0, NULLHANDLE,
+                                      HWND_TOP, kMainResources, &frameData, nullptr);
     if (app.frameWindow == NULLHANDLE) return false;
     app.clientWindow = WinCreateWindow(app.frameWindow, kClientClass, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP,
                                        FID_CLIENT, nullptr, nullptr);
@@ -64,8 +64,8 @@ bool OpenAccountMaster() {
 void ShowSetAsideJournals() {
     char name[200];
     while (JournalSetAsideISAM(name, sizeof name) == 1) {
-        const std::string text = std::string("A damaged journal was set aside as ") + name +
-                                 "; none of its changes was applied";
+        const std::string text =
+            std::string("A damaged journal was set aside as ") + name + "; none of its changes was applied";
         WinMessageBox(HWND_DESKTOP, app.clientWindow, text.c_str(), "Error", 0, MB_OK | MB_CRITICAL);
     }
 }
@@ -104,8 +104,9 @@ int PennantMain(int argc, char** argv) {
 
     // No lock, no start: without it two programs could write one register.
     if (std::string failure; !TakeInstanceLock(&failure)) {
-        const std::string text = failure.empty() ? std::string("Pennant is already running with the data in this folder")
-                                                 : "Pennant cannot lock its data folder: " + failure;
+        const std::string text = failure.empty()
+                                     ? std::string("Pennant is already running with the data in this folder")
+                                     : "Pennant cannot lock its data folder: " + failure;
         WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text.c_str(), "Error", 0, MB_OK | MB_CRITICAL);
         WinDestroyMsgQueue(app.messageQueue);
         WinTerminate(app.anchorBlock);

@@ -26,7 +26,7 @@ struct Pane {
     // What the view was read from: the data set's name and its file's state,
     // so that a paint reads it again only when something changed it.
     std::string setName;
-    struct timespec modified{};
+    struct timespec modified {};
     off_t size = -1;
     ino_t inode = 0;
     std::string readError;  // why the data set could not be read, or ""
@@ -45,7 +45,7 @@ std::string CurrentCheckSetName() { return std::string(app.currentPath) + app.ch
 // the one last read.
 void RefreshRegister() {
     const std::string name = CurrentCheckSetName();
-    struct stat info{};
+    struct stat info {};
     const bool exists = ::stat((HostPath(name) + ".IDT").c_str(), &info) == 0;
     const bool sameSet = name == pane.setName;
     if (sameSet && exists && info.st_size == pane.size && info.st_ino == pane.inode &&
@@ -167,25 +167,19 @@ void FindPressed(HWND dialog) {
 
 MRESULT EXPENTRY FINDDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-    case WM_INITDLG:
-        WinSetDlgItemText(hwnd, IDC_FIND_TEXT, pane.findText.c_str());
-        WinSetDlgItemText(hwnd, IDC_STATUS, pane.findStatus);
-        return MRFROMLONG(FALSE);
-    case WM_COMMAND:
-        switch (SHORT1FROMMP(mp1)) {
-        case IDC_OK:
-            FindPressed(hwnd);
-            break;
-        case IDC_EXIT:
-        case IDC_CANCEL:
-            WinDismissDlg(hwnd, IDC_EXIT);
-            break;
-        default:
-            break;
-        }
-        return MRFROMLONG(0);
-    default:
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        case WM_INITDLG:
+            WinSetDlgItemText(hwnd, IDC_FIND_TEXT, pane.findText.c_str());
+            WinSetDlgItemText(hwnd, IDC_STATUS, pane.findStatus);
+            return MRFROMLONG(FALSE);
+        case WM_COMMAND:
+            switch (SHORT1FROMMP(mp1)) {
+                case IDC_OK: FindPressed(hwnd); break;
+                case IDC_EXIT:
+                case IDC_CANCEL: WinDismissDlg(hwnd, IDC_EXIT); break;
+                default: break;
+            }
+            return MRFROMLONG(0);
+        default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
     }
 }
 
@@ -261,18 +255,15 @@ bool RegisterKey(HWND, MPARAM mp1, MPARAM mp2) {
     }
     if (!(flags & KC_VIRTUALKEY)) return false;
     switch (vk) {
-    case VK_UP: MoveSelection(pane.view, ViewMove::kLineUp); break;
-    case VK_DOWN: MoveSelection(pane.view, ViewMove::kLineDown); break;
-    case VK_PAGEUP: MoveSelection(pane.view, ViewMove::kPageUp); break;
-    case VK_PAGEDOWN: MoveSelection(pane.view, ViewMove::kPageDown); break;
-    case VK_HOME: MoveSelection(pane.view, ViewMove::kHome); break;
-    case VK_END: MoveSelection(pane.view, ViewMove::kEnd); break;
-    case VK_NEWLINE:
-    case VK_ENTER:
-        OpenSelected();
-        return true;
-    default:
-        return false;
+        case VK_UP: MoveSelection(pane.view, ViewMove::kLineUp); break;
+        case VK_DOWN: MoveSelection(pane.view, ViewMove::kLineDown); break;
+        case VK_PAGEUP: MoveSelection(pane.view, ViewMove::kPageUp); break;
+        case VK_PAGEDOWN: MoveSelection(pane.view, ViewMove::kPageDown); break;
+        case VK_HOME: MoveSelection(pane.view, ViewMove::kHome); break;
+        case VK_END: MoveSelection(pane.view, ViewMove::kEnd); break;
+        case VK_NEWLINE:
+        case VK_ENTER: OpenSelected(); return true;
+        default: return false;
     }
     Redraw();
     return true;
@@ -282,13 +273,15 @@ void RegisterScroll(HWND, MPARAM mp2) {
     const std::size_t top = pane.view.top;
     const std::size_t page = pane.view.rows > 1 ? pane.view.rows - 1 : 1;
     switch (SHORT2FROMMP(mp2)) {
-    case SB_LINEUP: ScrollTo(pane.view, top > 0 ? top - 1 : 0); break;
-    case SB_LINEDOWN: ScrollTo(pane.view, top + 1); break;
-    case SB_PAGEUP: ScrollTo(pane.view, top > page ? top - page : 0); break;
-    case SB_PAGEDOWN: ScrollTo(pane.view, top + page); break;
-    case SB_SLIDERTRACK:
-    case SB_SLIDERPOSITION: ScrollTo(pane.view, static_cast<std::size_t>(std::max<SHORT>(SHORT1FROMMP(mp2), 0))); break;
-    default: return;
+        case SB_LINEUP: ScrollTo(pane.view, top > 0 ? top - 1 : 0); break;
+        case SB_LINEDOWN: ScrollTo(pane.view, top + 1); break;
+        case SB_PAGEUP: ScrollTo(pane.view, top > page ? top - page : 0); break;
+        case SB_PAGEDOWN: ScrollTo(pane.view, top + page); break;
+        case SB_SLIDERTRACK:
+        case SB_SLIDERPOSITION:
+            ScrollTo(pane.view, static_cast<std::size_t>(std::max<SHORT>(SHORT1FROMMP(mp2), 0)));
+            break;
+        default: return;
     }
     Redraw();
 }

@@ -16,8 +16,8 @@ struct OpenSets {
     IsamFile checks{}, payees{}, categories{}, ids{}, settings{}, statements{};
     int16_t Open(const ImportAccount& a) {
         const std::pair<IsamFile*, const std::string*> all[] = {
-            {&checks, &a.checkSet}, {&payees, &a.payeeSet}, {&categories, &a.categorySet},
-            {&ids, &a.idSet}, {&settings, &a.settingSet}, {&statements, &a.statementSet}};
+            {&checks, &a.checkSet}, {&payees, &a.payeeSet},     {&categories, &a.categorySet},
+            {&ids, &a.idSet},       {&settings, &a.settingSet}, {&statements, &a.statementSet}};
         for (const auto& [file, name] : all) {
             const std::string host = HostName(*name);
             const int16_t status = OpenISAM(file, host.c_str());
@@ -111,30 +111,30 @@ std::string Preflight(OpenSets& sets, const Statement& statement, const std::vec
         char key[5];
         CheckRecord item{};
         switch (a.kind) {
-        case ActionKind::kClear:
-        case ActionKind::kCorrect:
-            if (!FormatNumberKey(a.itemNumber, key) || ReadISAM(&sets.checks, 1, key, &item) != ISAM_OK)
-                return where + "item " + std::to_string(a.itemNumber) + " is no longer in the register";
-            if (item.voided || (a.kind == ActionKind::kClear && item.cleared))
-                return where + "item " + std::to_string(a.itemNumber) + " changed since the statement was matched";
-            break;
-        case ActionKind::kAddCheck:
-        case ActionKind::kAdd:
-            if (a.kind == ActionKind::kAddCheck &&
-                (!FormatNumberKey(a.itemNumber, key) || ReadISAM(&sets.checks, 1, key, &item) != ISAM_NOT_FOUND))
-                return where + "check " + std::to_string(a.itemNumber) + " is in the register already";
-            if (a.payee.empty()) return where + "the payee is blank";
-            if (!IsPseudoPayee(a.payee.c_str())) {
-                PayeeRecord payee{};
-                CopyText(payee.payeeName, a.payee);
-                if (ReadISAM(&sets.payees, 1, payee.payeeName, &payee) != ISAM_OK)
-                    return where + "payee \"" + a.payee + "\" is not on file";
-            }
-            if (!CategoryInUse(&sets.categories, a.category))
-                return where + "category \"" + std::string(1, a.category ? a.category : ' ') + "\" is not in the table";
-            break;
-        default:
-            break;
+            case ActionKind::kClear:
+            case ActionKind::kCorrect:
+                if (!FormatNumberKey(a.itemNumber, key) || ReadISAM(&sets.checks, 1, key, &item) != ISAM_OK)
+                    return where + "item " + std::to_string(a.itemNumber) + " is no longer in the register";
+                if (item.voided || (a.kind == ActionKind::kClear && item.cleared))
+                    return where + "item " + std::to_string(a.itemNumber) + " changed since the statement was matched";
+                break;
+            case ActionKind::kAddCheck:
+            case ActionKind::kAdd:
+                if (a.kind == ActionKind::kAddCheck &&
+                    (!FormatNumberKey(a.itemNumber, key) || ReadISAM(&sets.checks, 1, key, &item) != ISAM_NOT_FOUND))
+                    return where + "check " + std::to_string(a.itemNumber) + " is in the register already";
+                if (a.payee.empty()) return where + "the payee is blank";
+                if (!IsPseudoPayee(a.payee.c_str())) {
+                    PayeeRecord payee{};
+                    CopyText(payee.payeeName, a.payee);
+                    if (ReadISAM(&sets.payees, 1, payee.payeeName, &payee) != ISAM_OK)
+                        return where + "payee \"" + a.payee + "\" is not on file";
+                }
+                if (!CategoryInUse(&sets.categories, a.category))
+                    return where + "category \"" + std::string(1, a.category ? a.category : ' ') +
+                           "\" is not in the table";
+                break;
+            default: break;
         }
     }
     return "";
@@ -192,56 +192,55 @@ bool ApplyImport(const ApplyRequest& request, ApplyResult* result) {
         char key[5];
         CheckRecord item{};
         switch (a.kind) {
-        case ActionKind::kClear:
-        case ActionKind::kCorrect: {
-            if (!FormatNumberKey(a.itemNumber, key)) return fail(ISAM_OK, "a bad item number");
-            if ((status = ReadISAM(&sets.checks, 1, key, &item)) != ISAM_OK) return fail(status, "");
-            if (a.kind == ActionKind::kCorrect) {
-                // As Data Corrections does: the balance and the payee's total follow the new amount.
-                const double old = item.amount;
+            case ActionKind::kClear:
+            case ActionKind::kCorrect: {
+                if (!FormatNumberKey(a.itemNumber, key)) return fail(ISAM_OK, "a bad item number");
+                if ((status = ReadISAM(&sets.checks, 1, key, &item)) != ISAM_OK) return fail(status, "");
+                if (a.kind == ActionKind::kCorrect) {
+                    // As Data Corrections does: the balance and the payee's total follow the new amount.
+                    const double old = item.amount;
+                    item.amount = Dollars(magnitude);
+                    balance = AddCents(balance, item.isCredit ? item.amount - old : old - item.amount);
+                    if ((status = AdjustPayee(&sets.payees, item.payee, item.amount - old, &undo)) != ISAM_OK)
+                        return fail(status, "");
+                    ++result->corrected;
+                } else {
+                    ++result->cleared;
+                }
+                item.cleared = 1;
+                if ((status = Rewrite(&sets.checks, item, &undo)) != ISAM_OK) return fail(status, "");
+                result->itemNumbers[i] = a.itemNumber;
+                break;
+            }
+            case ActionKind::kAddCheck:
+            case ActionKind::kAdd: {
+                int number = a.itemNumber;
+                if (a.kind == ActionKind::kAdd) {
+                    counter = NextFreeNonCheckCounter(&sets.checks, counter);
+                    if (counter == kAllNonCheckNumbersUsed)
+                        return fail(ISAM_OK, "no item number is left in the series");
+                    if (counter == kNonCheckNumbersUnknown) return fail(ISAM_IO_ERROR, "");
+                    number = kNonCheckBase + counter;
+                    ++counter;
+                }
+                CopyText(item.payee, a.payee);
+                if (!BuildItemKeys(item, number)) return fail(ISAM_OK, "a bad item number");
+                CopyText(item.date, RegisterDateText(line.date));
                 item.amount = Dollars(magnitude);
-                balance = AddCents(balance, item.isCredit ? item.amount - old : old - item.amount);
-                if ((status = AdjustPayee(&sets.payees, item.payee, item.amount - old, &undo)) != ISAM_OK)
+                CopyText(item.memo, a.memo.substr(0, kMemoWidth));
+                item.category = a.category;
+                item.cleared = 1;
+                item.isCredit = line.cents > 0 ? 1 : 0;
+                balance = AddCents(balance, BalanceEffect(item));
+                if ((status = Store(&sets.checks, item, &undo)) != ISAM_OK) return fail(status, "");
+                if ((status = AdjustPayee(&sets.payees, item.payee, item.amount, &undo)) != ISAM_OK)
                     return fail(status, "");
-                ++result->corrected;
-            } else {
-                ++result->cleared;
+                ++result->added;
+                result->itemNumbers[i] = number;
+                break;
             }
-            item.cleared = 1;
-            if ((status = Rewrite(&sets.checks, item, &undo)) != ISAM_OK) return fail(status, "");
-            result->itemNumbers[i] = a.itemNumber;
-            break;
-        }
-        case ActionKind::kAddCheck:
-        case ActionKind::kAdd: {
-            int number = a.itemNumber;
-            if (a.kind == ActionKind::kAdd) {
-                counter = NextFreeNonCheckCounter(&sets.checks, counter);
-                if (counter == kAllNonCheckNumbersUsed) return fail(ISAM_OK, "no item number is left in the series");
-                if (counter == kNonCheckNumbersUnknown) return fail(ISAM_IO_ERROR, "");
-                number = kNonCheckBase + counter;
-                ++counter;
-            }
-            CopyText(item.payee, a.payee);
-            if (!BuildItemKeys(item, number)) return fail(ISAM_OK, "a bad item number");
-            CopyText(item.date, RegisterDateText(line.date));
-            item.amount = Dollars(magnitude);
-            CopyText(item.memo, a.memo.substr(0, kMemoWidth));
-            item.category = a.category;
-            item.cleared = 1;
-            item.isCredit = line.cents > 0 ? 1 : 0;
-            balance = AddCents(balance, BalanceEffect(item));
-            if ((status = Store(&sets.checks, item, &undo)) != ISAM_OK) return fail(status, "");
-            if ((status = AdjustPayee(&sets.payees, item.payee, item.amount, &undo)) != ISAM_OK) return fail(status, "");
-            ++result->added;
-            result->itemNumbers[i] = number;
-            break;
-        }
-        case ActionKind::kLinked:
-            result->itemNumbers[i] = a.itemNumber;
-            break;
-        default:
-            break;
+            case ActionKind::kLinked: result->itemNumbers[i] = a.itemNumber; break;
+            default: break;
         }
         // Every line's id is kept, so that the file imported again shows
         // every line as imported before.

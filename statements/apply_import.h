@@ -17,9 +17,9 @@ struct ApplyRequest {
     ImportAccount account;
     const Statement* statement = nullptr;
     const std::vector<ProposedAction>* actions = nullptr;  // one per line
-    std::string fileHash;                // HashText of the file's bytes
-    std::string today;                   // mm/dd/yy
-    std::vector<CsvColumn> csvColumns;   // columns to remember, or empty
+    std::string fileHash;                                  // HashText of the file's bytes
+    std::string today;                                     // mm/dd/yy
+    std::vector<CsvColumn> csvColumns;                     // columns to remember, or empty
 };
 
 struct ApplyResult {
@@ -30,8 +30,8 @@ struct ApplyResult {
     double balance = 0.0;
     int nonCheckCounter = 0;
     int nextCheckNumber = 0;
-    std::vector<int> itemNumbers;   // per line: the item it cleared, became or corrected; 0 = none
-    std::string message;            // "Statement imported: 3 cleared, 2 added", or why nothing was
+    std::vector<int> itemNumbers;  // per line: the item it cleared, became or corrected; 0 = none
+    std::string message;           // "Statement imported: 3 cleared, 2 added", or why nothing was
 };
 
 bool ApplyImport(const ApplyRequest& request, ApplyResult* result);

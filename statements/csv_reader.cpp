@@ -17,8 +17,8 @@ const struct {
     const char* name;
     CsvColumn column;
 } kColumnNames[] = {
-    {"date", CsvColumn::kDate},     {"amount", CsvColumn::kAmount}, {"debit", CsvColumn::kDebit},
-    {"credit", CsvColumn::kCredit}, {"number", CsvColumn::kNumber}, {"text", CsvColumn::kText},
+    {"date", CsvColumn::kDate},     {"amount", CsvColumn::kAmount},   {"debit", CsvColumn::kDebit},
+    {"credit", CsvColumn::kCredit}, {"number", CsvColumn::kNumber},   {"text", CsvColumn::kText},
     {"memo", CsvColumn::kMemo},     {"balance", CsvColumn::kBalance}, {"skip", CsvColumn::kSkip},
 };
 
@@ -292,9 +292,12 @@ bool ReadCsv(std::string_view text, const CsvOptions& options, Statement* out, R
     }
     DateOrder order = options.dateOrder;
     if (order == DateOrder::kUnknown) {
-        if (orders == kMdyBit) order = DateOrder::kMdy;
-        else if (orders == kDmyBit) order = DateOrder::kDmy;
-        else if (orders == kYmdBit) order = DateOrder::kYmd;
+        if (orders == kMdyBit)
+            order = DateOrder::kMdy;
+        else if (orders == kDmyBit)
+            order = DateOrder::kDmy;
+        else if (orders == kYmdBit)
+            order = DateOrder::kYmd;
         else if (orders != 0)
             return Refuse(error, 0, "The dates may be month first or day first: say which",
                           ReadError::Need::kDateOrder);
@@ -361,8 +364,10 @@ bool ReadCsv(std::string_view text, const CsvOptions& options, Statement* out, R
         line.date = *date;
         line.cents = cents;
         const std::string number = Field(record, numberIndex);
-        if (AllDigits(number) && number.size() <= 9) line.checkNumber = std::stoi(number);
-        else if (!number.empty()) line.type = UpperAscii(number);
+        if (AllDigits(number) && number.size() <= 9)
+            line.checkNumber = std::stoi(number);
+        else if (!number.empty())
+            line.type = UpperAscii(number);
         line.text = Field(record, textIndex);
         line.memo = Field(record, memoIndex);
         result.lines.push_back(std::move(line));

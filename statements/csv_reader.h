@@ -10,7 +10,7 @@
 #include "statements/statement.h"
 
 struct CsvOptions {
-    std::vector<CsvColumn> columns;          // empty: taken from the header row's names
+    std::vector<CsvColumn> columns;             // empty: taken from the header row's names
     DateOrder dateOrder = DateOrder::kUnknown;  // kUnknown: decided from the whole date column
 };
 

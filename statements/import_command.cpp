@@ -4,9 +4,9 @@
 #include <ctime>
 
 #include "data/records.h"
-#include "statements/import_session.h"
 #include "statements/calendar_date.h"
 #include "statements/csv_reader.h"
+#include "statements/import_session.h"
 
 namespace {
 
@@ -63,10 +63,14 @@ std::string ParseArguments(const std::vector<std::string>& args, Arguments* out)
             out->columns = *columns;
         } else if (a == "--date-order") {
             if (!value(&v)) return "--date-order takes mdy, dmy or ymd";
-            if (v == "mdy") out->order = DateOrder::kMdy;
-            else if (v == "dmy") out->order = DateOrder::kDmy;
-            else if (v == "ymd") out->order = DateOrder::kYmd;
-            else return "--date-order takes mdy, dmy or ymd";
+            if (v == "mdy")
+                out->order = DateOrder::kMdy;
+            else if (v == "dmy")
+                out->order = DateOrder::kDmy;
+            else if (v == "ymd")
+                out->order = DateOrder::kYmd;
+            else
+                return "--date-order takes mdy, dmy or ymd";
         } else if (a.rfind("--", 0) == 0) {
             return "unknown option \"" + a + "\"";
         } else if (out->file.empty()) {
@@ -126,10 +130,14 @@ int RunImportCommand(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < session.actions.size(); ++i) {
         std::printf("%s\n", ListLine(session, i).c_str());
         const ActionKind kind = session.actions[i].kind;
-        if (kind == ActionKind::kClear) ++toClear;
-        else if (kind == ActionKind::kAdd || kind == ActionKind::kAddCheck) ++toAdd;
-        else if (kind == ActionKind::kAlreadyImported) ++before;
-        else ++none;
+        if (kind == ActionKind::kClear)
+            ++toClear;
+        else if (kind == ActionKind::kAdd || kind == ActionKind::kAddCheck)
+            ++toAdd;
+        else if (kind == ActionKind::kAlreadyImported)
+            ++before;
+        else
+            ++none;
     }
     std::printf("%zu lines: %d to clear, %d to add, %d already imported, %d without action\n", session.actions.size(),
                 toClear, toAdd, before, none);

@@ -24,7 +24,8 @@ void Rematch(ImportSession* s) {
     s->skipped.resize(s->actions.size(), false);
     s->corrected.resize(s->actions.size(), false);
     for (std::size_t i = 0; i < s->actions.size(); ++i) {
-        if (s->corrected[i] && s->actions[i].kind == ActionKind::kAmountDiffers) s->actions[i].kind = ActionKind::kCorrect;
+        if (s->corrected[i] && s->actions[i].kind == ActionKind::kAmountDiffers)
+            s->actions[i].kind = ActionKind::kCorrect;
         if (s->skipped[i] && s->actions[i].kind != ActionKind::kAlreadyImported) s->actions[i].kind = ActionKind::kSkip;
     }
 }
@@ -65,8 +66,8 @@ bool BeginImport(const AccountRecord& account, const std::string& path, const Re
     session->fileHash = HashText(bytes);
     session->importedBefore = session->history.statementHashes.contains(session->fileHash);
     const std::string& bank = session->statement.facts.bankAccount;
-    session->otherBankAccount = !bank.empty() && !session->history.lastBankAccount.empty() &&
-                                bank != session->history.lastBankAccount;
+    session->otherBankAccount =
+        !bank.empty() && !session->history.lastBankAccount.empty() && bank != session->history.lastBankAccount;
     status = LoadRegister(session->account.checkSet, &session->items);
     if (status != ISAM_OK) {
         *session = ImportSession{};
@@ -99,7 +100,8 @@ std::string SetLineRule(ImportSession* s, std::size_t line, const std::string& p
         if (status != ISAM_OK) return ImportStatusText(status);
         const char key[2] = {category, '\0'};
         CategoryRecord record{};
-        status = category >= 'A' && category <= 'Z' ? ReadISAM(&file, 1, key, &record) : static_cast<int16_t>(ISAM_NOT_FOUND);
+        status = category >= 'A' && category <= 'Z' ? ReadISAM(&file, 1, key, &record)
+                                                    : static_cast<int16_t>(ISAM_NOT_FOUND);
         CloseISAM(&file);
         if (status != ISAM_OK || record.categoryName[0] == '\0') return "Category not in table";
     }

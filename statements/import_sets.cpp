@@ -132,9 +132,12 @@ int16_t SaveImportRule(const ImportAccount& account, const std::string& normalis
     CopyText(record.payee, rule.payee);
     CopyText(record.memo, rule.memo);
     record.category = rule.category;
-    if (found == ISAM_OK) status = ModifyISAM(&file, &record);
-    else if (found == ISAM_NOT_FOUND) status = StoreISAM(&file, &record);
-    else status = found;
+    if (found == ISAM_OK)
+        status = ModifyISAM(&file, &record);
+    else if (found == ISAM_NOT_FOUND)
+        status = StoreISAM(&file, &record);
+    else
+        status = found;
     const int16_t synced = SyncISAM();
     const int16_t closed = CloseISAM(&file);
     if (status != ISAM_OK) return status;

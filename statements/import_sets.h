@@ -30,39 +30,39 @@
 // One per statement line imported: the line's id and the item it became
 // (0 when the line was imported without an action).
 struct ImportedIdRecord {
-    char lineId[49];         // the id, or "~" and its hash when longer than 48; key
+    char lineId[49];  // the id, or "~" and its hash when longer than 48; key
     int16_t itemNumber;
-    char fileHash[17];       // the statement it came with
+    char fileHash[17];  // the statement it came with
 };
 
 // One per rule "Set" made: what a line of this normalised text gets.
 struct ImportRuleRecord {
-    char text[61];           // the normalised text, cut to 60; key
+    char text[61];  // the normalised text, cut to 60; key
     char payee[26];
     char memo[31];
-    char category;           // letter, or 0 = the kind's
+    char category;  // letter, or 0 = the kind's
     char spare;
 };
 
 // Named values: "columns" (the CSV columns last given), "account" (the bank
 // account of the last OFX statement imported).
 struct ImportSettingRecord {
-    char name[9];            // key
+    char name[9];  // key
     char value[121];
 };
 
 // One per statement file imported.
 struct ImportedStatementRecord {
-    char fileHash[17];       // 64-bit FNV-1a of the file, hexadecimal; key
-    char periodStart[9];     // mm/dd/yy
+    char fileHash[17];    // 64-bit FNV-1a of the file, hexadecimal; key
+    char periodStart[9];  // mm/dd/yy
     char periodEnd[9];
-    double balance;          // the statement's balance, when hasBalance
+    double balance;  // the statement's balance, when hasBalance
     int16_t hasBalance;
     char bankAccount[33];
     int16_t lineCount;
-    int16_t sequence;        // 1 for the account's first import, then 2, ...
-    char importedOn[9];      // mm/dd/yy
-    char format[4];          // "OFX", "QIF", "CSV"
+    int16_t sequence;    // 1 for the account's first import, then 2, ...
+    char importedOn[9];  // mm/dd/yy
+    char format[4];      // "OFX", "QIF", "CSV"
     char spare[23];
 };
 
@@ -92,13 +92,13 @@ int16_t CreateMissingImportSets(const ImportAccount& account);
 // What earlier imports left: ids, rules, settings, statements. A data set not
 // made yet counts as empty.
 struct ImportHistory {
-    std::map<std::string, int> importedIds;       // stored id key -> item number
-    std::map<std::string, ImportRule> rules;      // normalised text -> rule
-    std::vector<CsvColumn> csvColumns;            // remembered columns, or empty
-    std::string lastBankAccount;                  // "" when no OFX was imported
+    std::map<std::string, int> importedIds;   // stored id key -> item number
+    std::map<std::string, ImportRule> rules;  // normalised text -> rule
+    std::vector<CsvColumn> csvColumns;        // remembered columns, or empty
+    std::string lastBankAccount;              // "" when no OFX was imported
     std::set<std::string> statementHashes;
     int lastSequence = 0;
-    bool hasLastBalance = false;                  // the last statement's balance
+    bool hasLastBalance = false;  // the last statement's balance
     double lastBalance = 0.0;
 };
 int16_t LoadImportHistory(const ImportAccount& account, ImportHistory* history);

@@ -48,10 +48,14 @@ std::string Number(int n) {
 void KindOfAddedLine(bool isCredit, const std::string& type, std::string* payee, char* category) {
     if (isCredit) {
         *category = 'D';
-        if (type == "ATM") *payee = ".Deposit-ATM";
-        else if (type == "XFER") *payee = ".Deposit-Transfer";
-        else if (type == "DEP" || type == "CASH") *payee = ".Deposit-Counter";
-        else *payee = ".Deposit-Automatic";  // DIRECTDEP, INT, DIV, CREDIT, OTHER and the rest
+        if (type == "ATM")
+            *payee = ".Deposit-ATM";
+        else if (type == "XFER")
+            *payee = ".Deposit-Transfer";
+        else if (type == "DEP" || type == "CASH")
+            *payee = ".Deposit-Counter";
+        else
+            *payee = ".Deposit-Automatic";  // DIRECTDEP, INT, DIV, CREDIT, OTHER and the rest
         return;
     }
     if (type == "FEE" || type == "SRVCHG") {
@@ -60,9 +64,12 @@ void KindOfAddedLine(bool isCredit, const std::string& type, std::string* payee,
         return;
     }
     *category = 'W';
-    if (type == "ATM" || type == "CASH") *payee = ".Withdrawal-ATM";
-    else if (type == "XFER") *payee = ".Withdrawal-Transfer";
-    else *payee = ".Withdrawal-EFTS";
+    if (type == "ATM" || type == "CASH")
+        *payee = ".Withdrawal-ATM";
+    else if (type == "XFER")
+        *payee = ".Withdrawal-Transfer";
+    else
+        *payee = ".Withdrawal-EFTS";
 }
 
 std::vector<ProposedAction> MatchStatement(const MatchInput& input) {
@@ -111,10 +118,14 @@ std::vector<ProposedAction> MatchStatement(const MatchInput& input) {
         const RegisterItem& item = items[found->second];
         itemUsed[found->second] = true;
         action.itemCents = item.cents;
-        if (item.voided) action.kind = ActionKind::kVoided;
-        else if (item.cleared) action.kind = ActionKind::kLinked;
-        else if (item.isCredit || item.cents != -line.cents) action.kind = ActionKind::kAmountDiffers;
-        else action.kind = ActionKind::kClear;
+        if (item.voided)
+            action.kind = ActionKind::kVoided;
+        else if (item.cleared)
+            action.kind = ActionKind::kLinked;
+        else if (item.isCredit || item.cents != -line.cents)
+            action.kind = ActionKind::kAmountDiffers;
+        else
+            action.kind = ActionKind::kClear;
     }
 
     // 3. The nearest open item of the same direction and amount, the lines
@@ -177,18 +188,19 @@ std::vector<ProposedAction> MatchStatement(const MatchInput& input) {
 
 std::string ActionText(const ProposedAction& a) {
     switch (a.kind) {
-    case ActionKind::kAlreadyImported: return "already imported";
-    case ActionKind::kClear: return "clear " + Number(a.itemNumber);
-    case ActionKind::kLinked: return "linked to " + Number(a.itemNumber) + ", cleared before";
-    case ActionKind::kVoided: return "check " + Number(a.itemNumber) + " is voided: no action";
-    case ActionKind::kAmountDiffers:
-        return "check " + Number(a.itemNumber) + " is " + AmountText(a.itemCents) + " in the register: no action";
-    case ActionKind::kCorrect: return "correct " + Number(a.itemNumber) + " from " + AmountText(a.itemCents) + " and clear";
-    case ActionKind::kAddCheck:
-        return "add check " + Number(a.itemNumber) + " " + a.payee + " " + std::string(1, a.category);
-    case ActionKind::kAdd: return "add " + a.payee + " " + std::string(1, a.category);
-    case ActionKind::kDuplicateCheck: return "check named on an earlier line: no action";
-    case ActionKind::kSkip: return "skipped";
+        case ActionKind::kAlreadyImported: return "already imported";
+        case ActionKind::kClear: return "clear " + Number(a.itemNumber);
+        case ActionKind::kLinked: return "linked to " + Number(a.itemNumber) + ", cleared before";
+        case ActionKind::kVoided: return "check " + Number(a.itemNumber) + " is voided: no action";
+        case ActionKind::kAmountDiffers:
+            return "check " + Number(a.itemNumber) + " is " + AmountText(a.itemCents) + " in the register: no action";
+        case ActionKind::kCorrect:
+            return "correct " + Number(a.itemNumber) + " from " + AmountText(a.itemCents) + " and clear";
+        case ActionKind::kAddCheck:
+            return "add check " + Number(a.itemNumber) + " " + a.payee + " " + std::string(1, a.category);
+        case ActionKind::kAdd: return "add " + a.payee + " " + std::string(1, a.category);
+        case ActionKind::kDuplicateCheck: return "check named on an earlier line: no action";
+        case ActionKind::kSkip: return "skipped";
     }
     return "";
 }

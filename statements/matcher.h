@@ -27,7 +27,7 @@ struct RegisterItem {
     int number = 0;
     bool hasDate = false;  // false when the stored date is no valid mm/dd/yy date
     CalendarDate date;
-    int64_t cents = 0;     // the stored amount in cents, always positive
+    int64_t cents = 0;  // the stored amount in cents, always positive
     bool isCredit = false;
     bool cleared = false;
     bool voided = false;
@@ -35,9 +35,9 @@ struct RegisterItem {
 
 // What "Set" remembers for a normalised text.
 struct ImportRule {
-    std::string payee;   // "" = the pseudo-payee of the line's kind
-    std::string memo;    // "" = the bank's text
-    char category = 0;   // 0 = the kind's category
+    std::string payee;  // "" = the pseudo-payee of the line's kind
+    std::string memo;   // "" = the bank's text
+    char category = 0;  // 0 = the kind's category
 };
 
 enum class ActionKind {
@@ -55,9 +55,9 @@ enum class ActionKind {
 
 struct ProposedAction {
     ActionKind kind = ActionKind::kSkip;
-    int itemNumber = 0;        // the item matched or the check to add; 0 for kAdd
-    int64_t itemCents = 0;     // kAmountDiffers, kCorrect: the register's amount
-    std::string payee, memo;   // kAddCheck, kAdd: what the new item gets
+    int itemNumber = 0;       // the item matched or the check to add; 0 for kAdd
+    int64_t itemCents = 0;    // kAmountDiffers, kCorrect: the register's amount
+    std::string payee, memo;  // kAddCheck, kAdd: what the new item gets
     char category = 0;
     bool fromRule = false;
 };
@@ -68,7 +68,7 @@ inline constexpr int kMemoWidth = 25;  // what the windows let a memo hold
 struct MatchInput {
     const std::vector<StatementLine>* lines = nullptr;
     const std::vector<RegisterItem>* items = nullptr;
-    const std::map<std::string, int>* importedIds = nullptr;  // StoredIdKey of a line id -> item it became
+    const std::map<std::string, int>* importedIds = nullptr;   // StoredIdKey of a line id -> item it became
     const std::map<std::string, ImportRule>* rules = nullptr;  // normalised text -> rule
     bool bankTypes = false;  // the lines' types are OFX transaction types (QIF and CSV lines have none)
 };

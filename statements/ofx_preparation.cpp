@@ -39,8 +39,10 @@ std::string LeafValue(std::string_view raw) {
     std::string out;
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i] == '&') {
-            static const struct { const char* name; char c; } kEntities[] = {
-                {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+            static const struct {
+                const char* name;
+                char c;
+            } kEntities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
             bool done = false;
             for (const auto& e : kEntities) {
                 const std::string_view name(e.name);
@@ -92,7 +94,8 @@ std::size_t FindNoCase(std::string_view text, std::string_view what, std::size_t
     if (what.empty() || text.size() < what.size()) return std::string_view::npos;
     for (std::size_t i = from; i + what.size() <= text.size(); ++i) {
         std::size_t k = 0;
-        while (k < what.size() && (text[i + k] == what[k] || (IsAlpha(what[k]) && (text[i + k] ^ 0x20) == what[k]))) ++k;
+        while (k < what.size() && (text[i + k] == what[k] || (IsAlpha(what[k]) && (text[i + k] ^ 0x20) == what[k])))
+            ++k;
         if (k == what.size()) return i;
     }
     return std::string_view::npos;
@@ -106,8 +109,9 @@ bool LooksLikeOfx(std::string_view text) {
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
     const std::string start = UpperAscii(text.substr(i, 10));
     if (start.rfind("OFXHEADER", 0) == 0 || start.rfind("<OFX>", 0) == 0) return true;
-    if (start.rfind("<?XML", 0) == 0) return FindNoCase(text.substr(i, 512), "<?OFX") != std::string_view::npos ||
-                                              FindNoCase(text.substr(i, 512), "<OFX>") != std::string_view::npos;
+    if (start.rfind("<?XML", 0) == 0)
+        return FindNoCase(text.substr(i, 512), "<?OFX") != std::string_view::npos ||
+               FindNoCase(text.substr(i, 512), "<OFX>") != std::string_view::npos;
     return false;
 }
 
@@ -166,7 +170,8 @@ bool PrepareOfx(std::string_view bytes, std::string_view expectedCurrency, Prepa
     const std::string charset = HeaderValue(header, "CHARSET");
     const std::string encodingName = sgml ? HeaderValue(header, "ENCODING") : HeaderValue(header, "encoding");
     TextEncoding encoding = TextEncoding::kDetect;
-    if (encodingName == "UTF-8" || encodingName == "UNICODE") encoding = TextEncoding::kUtf8;
+    if (encodingName == "UTF-8" || encodingName == "UNICODE")
+        encoding = TextEncoding::kUtf8;
     else if (charset == "1252" || charset == "WINDOWS-1252" || charset == "CP1252" || charset == "ISO-8859-1" ||
              charset == "8859-1" || encodingName == "WINDOWS-1252" || encodingName == "ISO-8859-1")
         encoding = TextEncoding::kWindows1252;
@@ -179,8 +184,9 @@ bool PrepareOfx(std::string_view bytes, std::string_view expectedCurrency, Prepa
             "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:UTF-8\r\nCHARSET:NONE\r\n"
             "COMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n";
     } else {
-        libraryHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-                        "<?OFX OFXHEADER=\"200\" VERSION=\"211\" SECURITY=\"NONE\" OLDFILEUID=\"NONE\" NEWFILEUID=\"NONE\"?>\n";
+        libraryHeader =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+            "<?OFX OFXHEADER=\"200\" VERSION=\"211\" SECURITY=\"NONE\" OLDFILEUID=\"NONE\" NEWFILEUID=\"NONE\"?>\n";
     }
     out->libraryText = libraryHeader + Utf8OfLatin(EscapeBareAmpersands(body));
 
@@ -229,13 +235,20 @@ bool PrepareOfx(std::string_view bytes, std::string_view expectedCurrency, Prepa
             current.cents = *cents;
             out->transactions.push_back(current);
         } else if (inTransaction) {
-            if (tag == "DTPOSTED") dateText = value;
-            else if (tag == "TRNAMT") amountText = value;
-            else if (tag == "FITID") current.fitId = value;
-            else if (tag == "TRNTYPE") current.type = UpperAscii(value);
-            else if (tag == "NAME") current.name = value;
-            else if (tag == "MEMO") current.memo = value;
-            else if (tag == "CHECKNUM") current.checkNumber = value;
+            if (tag == "DTPOSTED")
+                dateText = value;
+            else if (tag == "TRNAMT")
+                amountText = value;
+            else if (tag == "FITID")
+                current.fitId = value;
+            else if (tag == "TRNTYPE")
+                current.type = UpperAscii(value);
+            else if (tag == "NAME")
+                current.name = value;
+            else if (tag == "MEMO")
+                current.memo = value;
+            else if (tag == "CHECKNUM")
+                current.checkNumber = value;
         } else if (tag == "CURDEF") {
             out->facts.currency = UpperAscii(value);
         } else if (tag == "ACCTID" && out->facts.bankAccount.empty()) {
@@ -264,7 +277,8 @@ bool PrepareOfx(std::string_view bytes, std::string_view expectedCurrency, Prepa
     if (inTransaction) return Refuse(error, transactionLine, "the transaction has no end: the file is cut short");
     if (!sawEnd) return Refuse(error, line, "the file ends before </OFX>: it is cut short");
     if (!out->facts.currency.empty() && !expectedCurrency.empty() && out->facts.currency != expectedCurrency)
-        return Refuse(error, 0,
-                      "The statement is in " + out->facts.currency + ", the account in " + std::string(expectedCurrency));
+        return Refuse(
+            error, 0,
+            "The statement is in " + out->facts.currency + ", the account in " + std::string(expectedCurrency));
     return true;
 }

@@ -26,7 +26,7 @@ struct OfxTransactionText {
 };
 
 struct PreparedOfx {
-    std::string libraryText;   // the whole file for the library: UTF-8, "&" escaped
+    std::string libraryText;  // the whole file for the library: UTF-8, "&" escaped
     StatementFacts facts;
     std::vector<OfxTransactionText> transactions;
 };

@@ -200,9 +200,9 @@ std::vector<std::vector<std::string>> SplitReport(const std::string& report) {
 
 // The library's transaction type as the OFX name it has.
 const char* TypeName(int type) {
-    static const char* const kNames[] = {"CREDIT", "DEBIT", "INT", "DIV", "FEE", "SRVCHG", "DEP", "ATM", "POS",
-                                         "XFER", "CHECK", "PAYMENT", "CASH", "DIRECTDEP", "DIRECTDEBIT", "REPEATPMT",
-                                         "OTHER"};
+    static const char* const kNames[] = {"CREDIT", "DEBIT",     "INT",         "DIV",       "FEE",   "SRVCHG",
+                                         "DEP",    "ATM",       "POS",         "XFER",      "CHECK", "PAYMENT",
+                                         "CASH",   "DIRECTDEP", "DIRECTDEBIT", "REPEATPMT", "OTHER"};
     return type >= 0 && type < static_cast<int>(sizeof kNames / sizeof kNames[0]) ? kNames[type] : "";
 }
 

@@ -9,7 +9,7 @@
 inline constexpr const char kUnreadableStatement[] = "The statement file could not be read";
 
 struct OfxLimits {
-    int seconds = 20;                           // wall-clock time the child may take
+    int seconds = 20;                              // wall-clock time the child may take
     long long memoryBytes = 1024LL * 1024 * 1024;  // address space of the child
 };
 

@@ -67,7 +67,9 @@ bool ReadQif(std::string_view text, DateOrder order, Statement* out, ReadError* 
                 inBank = IsBankSection(line);
                 inAccount = false;
                 sawBank = sawBank || inBank;
-                if (!inBank) notes.push_back("Line " + std::to_string(lineNumber) + ": section " + std::string(line) + " left out");
+                if (!inBank)
+                    notes.push_back("Line " + std::to_string(lineNumber) + ": section " + std::string(line) +
+                                    " left out");
             } else if (upper.rfind("!ACCOUNT", 0) == 0) {
                 inAccount = true;
                 inBank = false;
@@ -83,7 +85,8 @@ bool ReadQif(std::string_view text, DateOrder order, Statement* out, ReadError* 
             continue;
         }
         if (!inBank) {
-            if (!sawBank && lineNumber == 1) return Refuse(error, lineNumber, "the file does not begin with a QIF header");
+            if (!sawBank && lineNumber == 1)
+                return Refuse(error, lineNumber, "the file does not begin with a QIF header");
             continue;
         }
         if (!open) {
@@ -94,31 +97,48 @@ bool ReadQif(std::string_view text, DateOrder order, Statement* out, ReadError* 
         const char code = line[0];
         const std::string value(Trimmed(line.substr(1)));
         switch (code) {
-        case '^':
-            open = false;
-            if (current.dateText.empty() && current.amountText.empty() && current.payee.empty()) break;  // an empty record
-            if (current.dateLine == 0) return Refuse(error, current.firstLine, "the transaction has no date (D)");
-            if (current.amountLine == 0) return Refuse(error, current.firstLine, "the transaction has no amount (T)");
-            if (current.split) notes.push_back("Line " + std::to_string(current.firstLine) + ": split lines ignored");
-            records.push_back(current);
-            break;
-        case 'D': current.dateText = value; current.dateLine = lineNumber; break;
-        case 'T':
-        case 'U':
-            if (current.amountLine == 0 || code == 'T') {
-                current.amountText = value;
-                current.amountLine = lineNumber;
-            }
-            break;
-        case 'N': current.number = value; break;
-        case 'P': current.payee = value; break;
-        case 'M': current.memo = value; break;
-        case 'L': current.category = value; break;
-        case 'S': case 'E': case '$': case '%': current.split = true; break;
-        case 'C': case 'A': case 'F': case 'K': case 'X': case 'Y': case 'I': case 'Q': case 'R': case 'O': case 'V':
-            break;  // cleared flag, address, flags and investment fields: not the bank's
-        default:
-            return Refuse(error, lineNumber, "\"" + std::string(line.substr(0, 20)) + "\" is no QIF field");
+            case '^':
+                open = false;
+                if (current.dateText.empty() && current.amountText.empty() && current.payee.empty())
+                    break;  // an empty record
+                if (current.dateLine == 0) return Refuse(error, current.firstLine, "the transaction has no date (D)");
+                if (current.amountLine == 0)
+                    return Refuse(error, current.firstLine, "the transaction has no amount (T)");
+                if (current.split)
+                    notes.push_back("Line " + std::to_string(current.firstLine) + ": split lines ignored");
+                records.push_back(current);
+                break;
+            case 'D':
+                current.dateText = value;
+                current.dateLine = lineNumber;
+                break;
+            case 'T':
+            case 'U':
+                if (current.amountLine == 0 || code == 'T') {
+                    current.amountText = value;
+                    current.amountLine = lineNumber;
+                }
+                break;
+            case 'N': current.number = value; break;
+            case 'P': current.payee = value; break;
+            case 'M': current.memo = value; break;
+            case 'L': current.category = value; break;
+            case 'S':
+            case 'E':
+            case '$':
+            case '%': current.split = true; break;
+            case 'C':
+            case 'A':
+            case 'F':
+            case 'K':
+            case 'X':
+            case 'Y':
+            case 'I':
+            case 'Q':
+            case 'R':
+            case 'O':
+            case 'V': break;  // cleared flag, address, flags and investment fields: not the bank's
+            default: return Refuse(error, lineNumber, "\"" + std::string(line.substr(0, 20)) + "\" is no QIF field");
         }
     }
     if (open) return Refuse(error, current.firstLine, "the transaction has no end (\"^\"): the file is cut short");
@@ -135,8 +155,10 @@ bool ReadQif(std::string_view text, DateOrder order, Statement* out, ReadError* 
         orders &= PossibleDateOrders(*f);
     }
     if (order == DateOrder::kUnknown)
-        order = (orders & kMdyBit) ? DateOrder::kMdy : (orders & kDmyBit) ? DateOrder::kDmy
-                : (orders & kYmdBit) ? DateOrder::kYmd : DateOrder::kMdy;
+        order = (orders & kMdyBit)   ? DateOrder::kMdy
+                : (orders & kDmyBit) ? DateOrder::kDmy
+                : (orders & kYmdBit) ? DateOrder::kYmd
+                                     : DateOrder::kMdy;
 
     Statement result;
     result.format = StatementFormat::kQif;

@@ -14,22 +14,23 @@ struct CalendarDate {
     int month = 0;  // 1 to 12
     int day = 0;    // 1 to the month's last day
     bool operator==(const CalendarDate&) const = default;
-    auto operator<=>(const CalendarDate&) const = default;  // NOLINT(modernize-use-nullptr): the check misreads a defaulted comparison
+    auto operator<=>(const CalendarDate&) const =
+        default;  // NOLINT(modernize-use-nullptr): the check misreads a defaulted comparison
 };
 
 enum class StatementFormat { kOfx, kQif, kCsv };
 
 struct StatementLine {
-    int lineNumber = 0;        // the file's line where the transaction begins (1 = first)
+    int lineNumber = 0;  // the file's line where the transaction begins (1 = first)
     CalendarDate date;
-    int64_t cents = 0;         // signed: positive a credit, negative a debit; never 0
-    int checkNumber = 0;       // the bank's check number, 0 = none
-    std::string type;          // OFX transaction type ("ATM", "XFER") or a QIF N that is no number ("EFT")
-    std::string text;          // the bank's description (OFX name, QIF payee, CSV description)
-    std::string memo;          // the bank's memo
-    std::string payee;         // a payee the file names (QIF P), or ""
-    std::string category;      // a category the file names (QIF L), or ""
-    std::string id;            // OFX FITID; for other formats filled by AssignLineIds
+    int64_t cents = 0;     // signed: positive a credit, negative a debit; never 0
+    int checkNumber = 0;   // the bank's check number, 0 = none
+    std::string type;      // OFX transaction type ("ATM", "XFER") or a QIF N that is no number ("EFT")
+    std::string text;      // the bank's description (OFX name, QIF payee, CSV description)
+    std::string memo;      // the bank's memo
+    std::string payee;     // a payee the file names (QIF P), or ""
+    std::string category;  // a category the file names (QIF L), or ""
+    std::string id;        // OFX FITID; for other formats filled by AssignLineIds
 };
 
 struct StatementFacts {
@@ -52,7 +53,7 @@ struct Statement {
 struct ReadError {
     enum class Need { kNothing, kDateOrder, kColumns };
     int line = 0;
-    std::string message;   // the whole text to show, naming the line
+    std::string message;         // the whole text to show, naming the line
     Need need = Need::kNothing;  // what the user may give to read the file after all
 };
 

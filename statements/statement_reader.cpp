@@ -35,9 +35,9 @@ void FillPeriodFromLines(Statement* statement) {
 
 const char* FormatName(StatementFormat format) {
     switch (format) {
-    case StatementFormat::kOfx: return "OFX";
-    case StatementFormat::kQif: return "QIF";
-    case StatementFormat::kCsv: return "CSV";
+        case StatementFormat::kOfx: return "OFX";
+        case StatementFormat::kQif: return "QIF";
+        case StatementFormat::kCsv: return "CSV";
     }
     return "";
 }
@@ -47,7 +47,8 @@ bool ReadStatement(std::string_view bytes, const ReadOptions& options, Statement
     *error = ReadError{};
     if (bytes.size() > kMaxStatementBytes) return Refuse(error, "The file is larger than 50 MB: no bank statement is");
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    if (Trimmed(bytes).find_first_not_of("\r\n\t ") == std::string_view::npos) return Refuse(error, "The file is empty");
+    if (Trimmed(bytes).find_first_not_of("\r\n\t ") == std::string_view::npos)
+        return Refuse(error, "The file is empty");
     if (LooksBinary(bytes)) return Refuse(error, "The file is no text: it is no bank statement");
 
     Statement statement;

@@ -23,20 +23,29 @@ std::optional<CalendarDate> Valid(int year, int month, int day) {
 char LatinOf(unsigned cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
     switch (cp) {
-    case 0x2018: case 0x2019: case 0x201A: case 0x2032: return '\'';
-    case 0x201C: case 0x201D: case 0x201E: case 0x2033: return '"';
-    case 0x2013: case 0x2014: case 0x2212: return '-';
-    case 0x2026: return '.';
-    case 0x20AC: return 'E';
-    case 0x2022: return '*';
-    default: return '?';
+        case 0x2018:
+        case 0x2019:
+        case 0x201A:
+        case 0x2032: return '\'';
+        case 0x201C:
+        case 0x201D:
+        case 0x201E:
+        case 0x2033: return '"';
+        case 0x2013:
+        case 0x2014:
+        case 0x2212: return '-';
+        case 0x2026: return '.';
+        case 0x20AC: return 'E';
+        case 0x2022: return '*';
+        default: return '?';
     }
 }
 
 // Windows-1252's 0x80 to 0x9F as code points (0 where the code page has none).
-const unsigned kWindows1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+const unsigned kWindows1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                       0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // Decodes one UTF-8 sequence at TEXT[I]; 0 length when it is not valid.
 int Utf8Sequence(std::string_view text, std::size_t i, unsigned* cp) {
@@ -111,27 +120,26 @@ std::optional<DateFields> SplitDate(std::string_view text) {
 
 std::optional<CalendarDate> DateInOrder(const DateFields& f, DateOrder order) {
     switch (order) {
-    case DateOrder::kYmd:
-        if (f.digits[0] != 4 || f.digits[1] > 2 || f.digits[2] > 2 || f.apostrophe) return std::nullopt;
-        return Valid(f.numbers[0], f.numbers[1], f.numbers[2]);
-    case DateOrder::kMdy:
-        if (f.digits[0] > 2 || f.digits[1] > 2) return std::nullopt;
-        return Valid(FullYear(f.numbers[2], f.digits[2], f.apostrophe), f.numbers[0], f.numbers[1]);
-    case DateOrder::kDmy:
-        if (f.digits[0] > 2 || f.digits[1] > 2) return std::nullopt;
-        return Valid(FullYear(f.numbers[2], f.digits[2], f.apostrophe), f.numbers[1], f.numbers[0]);
-    case DateOrder::kUnknown:
-        break;
+        case DateOrder::kYmd:
+            if (f.digits[0] != 4 || f.digits[1] > 2 || f.digits[2] > 2 || f.apostrophe) return std::nullopt;
+            return Valid(f.numbers[0], f.numbers[1], f.numbers[2]);
+        case DateOrder::kMdy:
+            if (f.digits[0] > 2 || f.digits[1] > 2) return std::nullopt;
+            return Valid(FullYear(f.numbers[2], f.digits[2], f.apostrophe), f.numbers[0], f.numbers[1]);
+        case DateOrder::kDmy:
+            if (f.digits[0] > 2 || f.digits[1] > 2) return std::nullopt;
+            return Valid(FullYear(f.numbers[2], f.digits[2], f.apostrophe), f.numbers[1], f.numbers[0]);
+        case DateOrder::kUnknown: break;
     }
     return std::nullopt;
 }
 
 int DateOrderBit(DateOrder order) {
     switch (order) {
-    case DateOrder::kMdy: return kMdyBit;
-    case DateOrder::kDmy: return kDmyBit;
-    case DateOrder::kYmd: return kYmdBit;
-    case DateOrder::kUnknown: break;
+        case DateOrder::kMdy: return kMdyBit;
+        case DateOrder::kDmy: return kDmyBit;
+        case DateOrder::kYmd: return kYmdBit;
+        case DateOrder::kUnknown: break;
     }
     return 0;
 }

@@ -45,7 +45,6 @@ const DepositKind* FindKind(USHORT button) {
     return nullptr;
 }
 
-
 void ShowNextNumber(HWND hwnd) {
     WinSetDlgItemShort(hwnd, IDC_NUMBER, static_cast<USHORT>(kNonCheckBase + app.nonCheckCounter), FALSE);
 }
@@ -127,23 +126,12 @@ MRESULT InitDeposits(HWND hwnd) {
 
 MRESULT DepositCommand(HWND hwnd, USHORT command) {
     switch (command) {
-    case IDC_OK:
-        AcceptDeposit(hwnd);
-        break;
-    case IDC_CANCEL:
-        CancelDeposit(hwnd);
-        break;
-    case IDC_EXIT:
-        ExitDeposits(hwnd);
-        break;
-    case CMD_TRANSACTION_HELP:
-        ShowHelp(hwnd, kDepositHelpTopic);
-        break;
-    case CMD_SELECT_CATEGORY:
-        SelectCategory(hwnd);
-        break;
-    default:
-        break;
+        case IDC_OK: AcceptDeposit(hwnd); break;
+        case IDC_CANCEL: CancelDeposit(hwnd); break;
+        case IDC_EXIT: ExitDeposits(hwnd); break;
+        case CMD_TRANSACTION_HELP: ShowHelp(hwnd, kDepositHelpTopic); break;
+        case CMD_SELECT_CATEGORY: SelectCategory(hwnd); break;
+        default: break;
     }
     return MRFROMLONG(0);
 }
@@ -202,26 +190,21 @@ USHORT ValidateDeposit(HWND hwnd, CheckRecord& item) {
     item.taxItem = 0;
     item.voided = 0;
     item.isCredit = 1;
-    item.cleared = (IsButtonChecked(hwnd, IDC_DEPOSIT_ADJUSTMENT) && IsButtonChecked(hwnd, IDC_CLEAR_ADJUSTMENT)) ? 1 : 0;
+    item.cleared =
+        (IsButtonChecked(hwnd, IDC_DEPOSIT_ADJUSTMENT) && IsButtonChecked(hwnd, IDC_CLEAR_ADJUSTMENT)) ? 1 : 0;
     return 0;
 }
 
 MRESULT EXPENTRY DEPOSITWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-    case WM_INITDLG:
-        return InitDeposits(hwnd);
-    case WM_COMMAND:
-        return DepositCommand(hwnd, SHORT1FROMMP(mp1));
-    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
-        return DepositCommand(hwnd, IDC_EXIT);
-    case WM_HELP:  // F1
-        return DepositCommand(hwnd, CMD_TRANSACTION_HELP);
-    case WM_CONTROL:
-        return DepositControl(hwnd, SHORT1FROMMP(mp1));
-    case WM_DESTROY:
-        ActivityWindowDestroyed(&AppState::depositWindow);
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
-    default:
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        case WM_INITDLG: return InitDeposits(hwnd);
+        case WM_COMMAND: return DepositCommand(hwnd, SHORT1FROMMP(mp1));
+        case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+            return DepositCommand(hwnd, IDC_EXIT);
+        case WM_HELP:  // F1
+            return DepositCommand(hwnd, CMD_TRANSACTION_HELP);
+        case WM_CONTROL: return DepositControl(hwnd, SHORT1FROMMP(mp1));
+        case WM_DESTROY: ActivityWindowDestroyed(&AppState::depositWindow); return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
     }
 }

@@ -173,21 +173,12 @@ void Dispatch(HWND hwnd, USHORT id) {
         return;
     }
     switch (id) {
-    case IDC_WITHDRAWAL_CHECK:
-        SelectCheck(hwnd);
-        break;
-    case IDC_CLEAR_ADJUSTMENT:
-    case IDC_TAX_ITEM:
-        SetButtonCheck(hwnd, id, !IsButtonChecked(hwnd, id));
-        break;
-    case CMD_SELECT_PAYEE_FOR_CHECK:
-        SelectPayee(hwnd);
-        break;
-    case CMD_SELECT_CATEGORY_FOR_WITHDRAWAL:
-        SelectCategory(hwnd);
-        break;
-    default:
-        break;
+        case IDC_WITHDRAWAL_CHECK: SelectCheck(hwnd); break;
+        case IDC_CLEAR_ADJUSTMENT:
+        case IDC_TAX_ITEM: SetButtonCheck(hwnd, id, !IsButtonChecked(hwnd, id)); break;
+        case CMD_SELECT_PAYEE_FOR_CHECK: SelectPayee(hwnd); break;
+        case CMD_SELECT_CATEGORY_FOR_WITHDRAWAL: SelectCategory(hwnd); break;
+        default: break;
     }
 }
 
@@ -210,21 +201,11 @@ MRESULT InitWithdrawals(HWND hwnd) {
 
 MRESULT WithdrawalCommand(HWND hwnd, USHORT command) {
     switch (command) {
-    case IDC_OK:
-        AcceptWithdrawal(hwnd);
-        break;
-    case IDC_CANCEL:
-        CancelWithdrawal(hwnd);
-        break;
-    case IDC_EXIT:
-        ExitWithdrawals(hwnd);
-        break;
-    case CMD_TRANSACTION_HELP:
-        ShowHelp(hwnd, kWithdrawalHelpTopic);
-        break;
-    default:
-        Dispatch(hwnd, command);
-        break;
+        case IDC_OK: AcceptWithdrawal(hwnd); break;
+        case IDC_CANCEL: CancelWithdrawal(hwnd); break;
+        case IDC_EXIT: ExitWithdrawals(hwnd); break;
+        case CMD_TRANSACTION_HELP: ShowHelp(hwnd, kWithdrawalHelpTopic); break;
+        default: Dispatch(hwnd, command); break;
     }
     return MRFROMLONG(0);
 }
@@ -338,21 +319,16 @@ USHORT ValidateWithdrawal(HWND hwnd, CheckRecord& item) {
 
 MRESULT EXPENTRY WITHDRAWALWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-    case WM_INITDLG:
-        return InitWithdrawals(hwnd);
-    case WM_COMMAND:
-        return WithdrawalCommand(hwnd, SHORT1FROMMP(mp1));
-    case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
-        return WithdrawalCommand(hwnd, IDC_EXIT);
-    case WM_HELP:  // F1
-        return WithdrawalCommand(hwnd, CMD_TRANSACTION_HELP);
-    case WM_CONTROL:
-        Dispatch(hwnd, SHORT1FROMMP(mp1));
-        return MRFROMLONG(0);
-    case WM_DESTROY:
-        ActivityWindowDestroyed(&AppState::withdrawalWindow);
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
-    default:
-        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        case WM_INITDLG: return InitWithdrawals(hwnd);
+        case WM_COMMAND: return WithdrawalCommand(hwnd, SHORT1FROMMP(mp1));
+        case WM_CLOSE:  // the title bar's close button and Alt+F4: what Exit does
+            return WithdrawalCommand(hwnd, IDC_EXIT);
+        case WM_HELP:  // F1
+            return WithdrawalCommand(hwnd, CMD_TRANSACTION_HELP);
+        case WM_CONTROL: Dispatch(hwnd, SHORT1FROMMP(mp1)); return MRFROMLONG(0);
+        case WM_DESTROY:
+            ActivityWindowDestroyed(&AppState::withdrawalWindow);
+            return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
     }
 }

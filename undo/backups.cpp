@@ -86,7 +86,8 @@ std::string MakeBackup(const std::string& stamp, const std::string& command, con
     ::chmod(kBackupFolder, 0700);
     std::string folder = std::string(kBackupFolder) + "/" + stamp + " " + command;
     // Two backups within a second get folders of their own.
-    for (int n = 2; fs::exists(folder, error); ++n) folder = std::string(kBackupFolder) + "/" + stamp + " " + command + " " + std::to_string(n);
+    for (int n = 2; fs::exists(folder, error); ++n)
+        folder = std::string(kBackupFolder) + "/" + stamp + " " + command + " " + std::to_string(n);
     if (::mkdir(folder.c_str(), 0700) != 0) return folder + ": " + std::strerror(errno);
     std::string why;
     for (const std::string& name : names) {
@@ -96,7 +97,8 @@ std::string MakeBackup(const std::string& stamp, const std::string& command, con
         if (!why.empty()) break;
     }
     if (why.empty() && !SyncPath(folder, O_RDONLY | O_DIRECTORY)) why = folder + ": " + std::strerror(errno);
-    if (why.empty() && !SyncPath(kBackupFolder, O_RDONLY | O_DIRECTORY)) why = std::string(kBackupFolder) + ": " + std::strerror(errno);
+    if (why.empty() && !SyncPath(kBackupFolder, O_RDONLY | O_DIRECTORY))
+        why = std::string(kBackupFolder) + ": " + std::strerror(errno);
     if (!why.empty()) {
         fs::remove_all(folder, error);
         // The file is named within the backup, whose folder is gone.

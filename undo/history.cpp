@@ -20,13 +20,13 @@ constexpr int kImageSize = 160;  // the longest record a window changes is 143 b
 
 #pragma pack(push, 1)
 struct HistoryRecord {
-    char key[16];            // "SSSSSSSS.PPPPP": step and part; key
-    char kind;               // 'H' the step's header, 'C' one changed record
-    char state;              // header: 'D' done, 'U' undone; change: 1 = before kept, 2 = after kept
-    int16_t parts;           // header: how many changes follow
-    int16_t recordLength;    // change: the record's length
-    char name[80];           // header: the label; change: the data set
-    char recordKey[32];      // change: key 1 of the record
+    char key[16];          // "SSSSSSSS.PPPPP": step and part; key
+    char kind;             // 'H' the step's header, 'C' one changed record
+    char state;            // header: 'D' done, 'U' undone; change: 1 = before kept, 2 = after kept
+    int16_t parts;         // header: how many changes follow
+    int16_t recordLength;  // change: the record's length
+    char name[80];         // header: the label; change: the data set
+    char recordKey[32];    // change: key 1 of the record
     char before[kImageSize];
     char after[kImageSize];
 };
@@ -71,7 +71,8 @@ void OnChange(const IsamChange* change) {
     if (change->recordLength > kImageSize) return;
     const std::string key(change->key1, strnlen(change->key1, static_cast<std::size_t>(change->key1Length)));
     const auto bytes = [&](const void* p) {
-        return p == nullptr ? std::string() : std::string(static_cast<const char*>(p), static_cast<std::size_t>(change->recordLength));
+        return p == nullptr ? std::string()
+                            : std::string(static_cast<const char*>(p), static_cast<std::size_t>(change->recordLength));
     };
     for (RecordChange& c : history.pending) {
         if (c.name == change->name && c.key == key) {
@@ -79,7 +80,8 @@ void OnChange(const IsamChange* change) {
             return;
         }
     }
-    history.pending.push_back(RecordChange{change->name, key, change->recordLength, bytes(change->before), bytes(change->after)});
+    history.pending.push_back(
+        RecordChange{change->name, key, change->recordLength, bytes(change->before), bytes(change->after)});
 }
 
 int16_t DeleteStep(int step) {
@@ -260,7 +262,7 @@ Outcome Take(int step, bool back) {
     }
     std::vector<const Part*> order;
     order.reserve(parts.size());
-for (const Part& p : parts) order.push_back(&p);
+    for (const Part& p : parts) order.push_back(&p);
     if (back) std::reverse(order.begin(), order.end());
     std::size_t applied = 0;
     for (; applied < order.size(); ++applied) {

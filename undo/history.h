@@ -43,9 +43,9 @@ std::string UndoLabel();
 std::string RedoLabel();
 
 struct Outcome {
-    int16_t status = 0;     // the library's status of a failed read or write
-    std::string refusal;    // set when a record changed since: the text to show
-    bool done = false;      // the step was taken back (or done again)
+    int16_t status = 0;   // the library's status of a failed read or write
+    std::string refusal;  // set when a record changed since: the text to show
+    bool done = false;    // the step was taken back (or done again)
 };
 
 Outcome UndoStep();

@@ -14,11 +14,11 @@ enum class Kind { kItem, kControl, kPayee, kCategory, kAccount, kOther };
 
 Kind KindOf(const RecordChange& c) {
     switch (c.recordLength) {
-    case sizeof(CheckRecord): return c.key == kControlKey ? Kind::kControl : Kind::kItem;
-    case sizeof(PayeeRecord): return Kind::kPayee;
-    case sizeof(CategoryRecord): return Kind::kCategory;
-    case sizeof(AccountRecord): return Kind::kAccount;
-    default: return Kind::kOther;
+        case sizeof(CheckRecord): return c.key == kControlKey ? Kind::kControl : Kind::kItem;
+        case sizeof(PayeeRecord): return Kind::kPayee;
+        case sizeof(CategoryRecord): return Kind::kCategory;
+        case sizeof(AccountRecord): return Kind::kAccount;
+        default: return Kind::kOther;
     }
 }
 
@@ -65,12 +65,12 @@ std::string Verb(const RecordChange& c) {
 
 std::string RecordName(const RecordChange& c) {
     switch (KindOf(c)) {
-    case Kind::kItem: return ItemName(c);
-    case Kind::kControl: return "The control record";
-    case Kind::kPayee: return "Payee " + Text(As<PayeeRecord>(Image(c)).payeeName);
-    case Kind::kCategory: return std::string("Category ") + As<CategoryRecord>(Image(c)).categoryLetter;
-    case Kind::kAccount: return "Account " + Text(As<AccountRecord>(Image(c)).accountName);
-    case Kind::kOther: break;
+        case Kind::kItem: return ItemName(c);
+        case Kind::kControl: return "The control record";
+        case Kind::kPayee: return "Payee " + Text(As<PayeeRecord>(Image(c)).payeeName);
+        case Kind::kCategory: return std::string("Category ") + As<CategoryRecord>(Image(c)).categoryLetter;
+        case Kind::kAccount: return "Account " + Text(As<AccountRecord>(Image(c)).accountName);
+        case Kind::kOther: break;
     }
     return "A record of " + c.name;
 }
@@ -79,10 +79,10 @@ std::string StepLabel(const std::vector<RecordChange>& changes) {
     std::vector<const RecordChange*> items, payees, others;
     for (const RecordChange& c : changes) {
         switch (KindOf(c)) {
-        case Kind::kItem: items.push_back(&c); break;
-        case Kind::kControl: break;
-        case Kind::kPayee: payees.push_back(&c); break;
-        default: others.push_back(&c); break;
+            case Kind::kItem: items.push_back(&c); break;
+            case Kind::kControl: break;
+            case Kind::kPayee: payees.push_back(&c); break;
+            default: others.push_back(&c); break;
         }
     }
     if (items.size() == 1) return ItemLabel(*items[0]);
@@ -102,7 +102,8 @@ std::string StepLabel(const std::vector<RecordChange>& changes) {
     if (payees.size() > 1 && others.empty()) return "Rebuild Payee Balances";
     if (payees.size() == 1 && others.empty()) return Verb(*payees[0]) + RecordName(*payees[0]);
     if (others.size() == 1 && payees.empty()) return Verb(*others[0]) + RecordName(*others[0]);
-    if (!others.empty() || !payees.empty()) return "Change of " + std::to_string(others.size() + payees.size()) + " records";
+    if (!others.empty() || !payees.empty())
+        return "Change of " + std::to_string(others.size() + payees.size()) + " records";
     return "Change of the running values";
 }
 

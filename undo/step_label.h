@@ -12,8 +12,8 @@ namespace undo {
 // One record a step changed: before and after are empty when the record did
 // not exist (a store, a delete).
 struct RecordChange {
-    std::string name;     // the data set
-    std::string key;      // key 1, up to its first NUL
+    std::string name;  // the data set
+    std::string key;   // key 1, up to its first NUL
     int recordLength = 0;
     std::string before, after;
 };

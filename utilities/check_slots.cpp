@@ -1,8 +1,8 @@
 #include "utilities/check_slots.h"
 
+#include <sys/file.h>
 #include <cerrno>
 #include <cstring>
-#include <sys/file.h>
 
 #include "isam/data_file_layout.h"
 #include "isam/file_status.h"

@@ -11,11 +11,11 @@
 #include "data/records.h"
 
 enum class SlotKind {
-    kRecord,    // a live record; its image is in the caller's buffer
-    kDeleted,   // a slot marked "***DE"
-    kEnd,       // the "/*EOF" slot, or the file ends after a whole slot
-    kCutShort,  // the file ends part way through a slot
-    kReadError, // the system refused the read
+    kRecord,     // a live record; its image is in the caller's buffer
+    kDeleted,    // a slot marked "***DE"
+    kEnd,        // the "/*EOF" slot, or the file ends after a whole slot
+    kCutShort,   // the file ends part way through a slot
+    kReadError,  // the system refused the read
 };
 
 class CheckSlotReader {

@@ -10,9 +10,8 @@ void ErrorLine(int16_t status, ProgressSink& progress) {
 
 }  // namespace
 
-int16_t RecalculatePayeeTotals(const char* payeeSetName, const char* checkSetName, IsamFile* payees,
-                               IsamFile* checks, PayeeRecord* payeeRec, CheckRecord* checkRec,
-                               ProgressSink& progress) {
+int16_t RecalculatePayeeTotals(const char* payeeSetName, const char* checkSetName, IsamFile* payees, IsamFile* checks,
+                               PayeeRecord* payeeRec, CheckRecord* checkRec, ProgressSink& progress) {
     // Both data sets are opened before any total is touched: zeroed totals
     // with no items to add back would be worse than the old ones.
     int16_t status = OpenISAM(payees, payeeSetName);

@@ -17,6 +17,6 @@
 // "Payee balances were not all recalculated; rebuild them again". When either
 // data set cannot be opened, nothing changes and the last line says so.
 // Returns the status of the first failure, 0 when there was none.
-[[nodiscard]] int16_t RecalculatePayeeTotals(const char* payeeSetName, const char* checkSetName,
-                                             IsamFile* payees, IsamFile* checks, PayeeRecord* payeeRec,
-                                             CheckRecord* checkRec, ProgressSink& progress);
+[[nodiscard]] int16_t RecalculatePayeeTotals(const char* payeeSetName, const char* checkSetName, IsamFile* payees,
+                                             IsamFile* checks, PayeeRecord* payeeRec, CheckRecord* checkRec,
+                                             ProgressSink& progress);

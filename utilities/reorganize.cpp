@@ -1,7 +1,7 @@
 #include "utilities/reorganize.h"
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 #include "data/host_path.h"
 #include "data/non_check_numbers.h"
@@ -16,29 +16,28 @@ const char kLeftAsItWas[] = "The check data set was left as it was";
 void WriteFailure(const ReorgOutcome& outcome, ProgressSink& progress) {
     char line[81];
     switch (outcome.failure) {
-    case ReorgFailure::kNone:
-        return;
-    case ReorgFailure::kOldDataUnreadable:
-        std::snprintf(line, sizeof line, "The check data file could not be read");
-        break;
-    case ReorgFailure::kCutShort:
-        std::snprintf(line, sizeof line, "The check data file ends in the middle of a record");
-        break;
-    case ReorgFailure::kNewSetNotMade:
-        std::snprintf(line, sizeof line, "The new check data set could not be made");
-        break;
-    case ReorgFailure::kStoreRefused:
-        std::snprintf(line, sizeof line, "Item %d could not be stored in the new data set", outcome.itemNumber);
-        break;
-    case ReorgFailure::kControlNotWritten:
-        std::snprintf(line, sizeof line, "The new control record could not be written");
-        break;
-    case ReorgFailure::kNotOnDisk:
-        std::snprintf(line, sizeof line, "The new check data set could not be written to the disk");
-        break;
-    case ReorgFailure::kNotRenamed:
-        std::snprintf(line, sizeof line, "The new check data set could not take the old one's name");
-        break;
+        case ReorgFailure::kNone: return;
+        case ReorgFailure::kOldDataUnreadable:
+            std::snprintf(line, sizeof line, "The check data file could not be read");
+            break;
+        case ReorgFailure::kCutShort:
+            std::snprintf(line, sizeof line, "The check data file ends in the middle of a record");
+            break;
+        case ReorgFailure::kNewSetNotMade:
+            std::snprintf(line, sizeof line, "The new check data set could not be made");
+            break;
+        case ReorgFailure::kStoreRefused:
+            std::snprintf(line, sizeof line, "Item %d could not be stored in the new data set", outcome.itemNumber);
+            break;
+        case ReorgFailure::kControlNotWritten:
+            std::snprintf(line, sizeof line, "The new control record could not be written");
+            break;
+        case ReorgFailure::kNotOnDisk:
+            std::snprintf(line, sizeof line, "The new check data set could not be written to the disk");
+            break;
+        case ReorgFailure::kNotRenamed:
+            std::snprintf(line, sizeof line, "The new check data set could not take the old one's name");
+            break;
     }
     progress.Line(line);
     ErrorISAM(outcome.status, line);
@@ -77,8 +76,8 @@ SlotUse UseOfSlot(const CheckRecord& record, bool dropCleared) {
     return SlotUse::kStore;
 }
 
-ReorgOutcome RebuildCheckDataSet(const std::string& dataSetName, const std::string& temporaryName,
-                                 bool dropCleared, std::string_view date, ProgressSink& progress) {
+ReorgOutcome RebuildCheckDataSet(const std::string& dataSetName, const std::string& temporaryName, bool dropCleared,
+                                 std::string_view date, ProgressSink& progress) {
     progress.Line("Rebuilding Check Data, Please wait...");
     ReorgOutcome outcome;
     auto fail = [&](ReorgFailure failure, int16_t status) {
@@ -105,8 +104,7 @@ ReorgOutcome RebuildCheckDataSet(const std::string& dataSetName, const std::stri
     if (const int16_t s = OpenISAM(&fresh.block, temporaryName.c_str()); s != ISAM_OK)
         return fail(ReorgFailure::kNewSetNotMade, s);
     ControlRecord control = NewControlRecord(date);
-    if (const int16_t s = StoreISAM(&fresh.block, &control); s != ISAM_OK)
-        return fail(ReorgFailure::kNewSetNotMade, s);
+    if (const int16_t s = StoreISAM(&fresh.block, &control); s != ISAM_OK) return fail(ReorgFailure::kNewSetNotMade, s);
 
     CarriedValues carried;
     CheckRecord record{};

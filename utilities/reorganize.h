@@ -56,6 +56,5 @@ SlotUse UseOfSlot(const CheckRecord& record, bool dropCleared);
 // non-check counter and next check number. Writes "Rebuilding Check Data,
 // Please wait...", "Restoring N" over one line for each record, and
 // "Reorganization completed..." or what failed, to PROGRESS.
-[[nodiscard]] ReorgOutcome RebuildCheckDataSet(const std::string& dataSetName,
-                                               const std::string& temporaryName, bool dropCleared,
-                                               std::string_view date, ProgressSink& progress);
+[[nodiscard]] ReorgOutcome RebuildCheckDataSet(const std::string& dataSetName, const std::string& temporaryName,
+                                               bool dropCleared, std::string_view date, ProgressSink& progress);

@@ -8,9 +8,9 @@
 #include "appcore/app_state.h"
 #include "appcore/progress_sink.h"
 #include "appcore/undo_commands.h"
+#include "data/year_archive.h"
 #include "platform/pm.h"
 #include "utilities/payee_totals.h"
-#include "data/year_archive.h"
 #include "utilities/reorganize.h"
 #include "utilities/year_archive_writer.h"
 
@@ -53,8 +53,8 @@ public:
     // Opaque and clipped to the line's band, so the new text replaces the old.
     void Overwrite(const char* text) override {
         const RECTL band{at_.x, at_.y - 3, client_.xRight, at_.y + 9};
-        GpiCharStringPosAt(ps_, &at_, &band, CHS_OPAQUE | CHS_CLIP,
-                           static_cast<LONG>(std::strlen(text)), text, nullptr);
+        GpiCharStringPosAt(ps_, &at_, &band, CHS_OPAQUE | CHS_CLIP, static_cast<LONG>(std::strlen(text)), text,
+                           nullptr);
         overwritten_ = true;
     }
 
@@ -75,8 +75,8 @@ void ShowArrowPointer() { WinSetPointer(HWND_DESKTOP, app.arrowPointer); }
 
 // The destructive utilities ask first; OK is the default button.
 bool UserIsReallySure() {
-    return WinMessageBox(HWND_DESKTOP, app.clientWindow, "Are you REALLY SURE you want to do this?", "Important !!",
-                         0, MB_OKCANCEL | MB_DEFBUTTON1 | MB_CRITICAL) == MBID_OK;
+    return WinMessageBox(HWND_DESKTOP, app.clientWindow, "Are you REALLY SURE you want to do this?", "Important !!", 0,
+                         MB_OKCANCEL | MB_DEFBUTTON1 | MB_CRITICAL) == MBID_OK;
 }
 
 // The year Start New Year closes: the one before today's.
@@ -149,8 +149,7 @@ int16_t ReorganizeChecks(bool dropCleared) {
     const std::string checks = AccountDataSetName(app.checkFileName);
     const std::string temporary = AccountDataSetName(kTemporaryName);
     ClientProgress progress(10, true);
-    const ReorgOutcome outcome =
-        RebuildCheckDataSet(checks, temporary, dropCleared, FieldText(app.lastDate), progress);
+    const ReorgOutcome outcome = RebuildCheckDataSet(checks, temporary, dropCleared, FieldText(app.lastDate), progress);
     if (outcome.failure != ReorgFailure::kNone) return outcome.status;
     app.balance = outcome.carried.balance;
     app.nonCheckCounter = static_cast<SHORT>(outcome.carried.nonCheckCounter);
@@ -162,14 +161,13 @@ int16_t StartNewYear(int closing) {
     const std::string checks = AccountDataSetName(app.checkFileName);
     const std::string archive = ArchiveDataSetName(checks, closing);
     ClientProgress progress(10, true);
-    const ArchiveOutcome kept =
-        WriteYearArchive(checks, archive, AccountDataSetName(kArchiveTemporaryName), progress);
+    const ArchiveOutcome kept = WriteYearArchive(checks, archive, AccountDataSetName(kArchiveTemporaryName), progress);
     if (kept.failure != ArchiveFailure::kNone) {
         progress.Line("The check data set was left as it was");
         return kept.status != ISAM_OK ? kept.status : static_cast<int16_t>(ISAM_DUPLICATE_KEY);
     }
-    const ReorgOutcome outcome = RebuildCheckDataSet(checks, AccountDataSetName(kTemporaryName), true,
-                                                     FieldText(app.lastDate), progress);
+    const ReorgOutcome outcome =
+        RebuildCheckDataSet(checks, AccountDataSetName(kTemporaryName), true, FieldText(app.lastDate), progress);
     if (outcome.failure != ReorgFailure::kNone) {
         // The register stays as it was, so the year is not closed.
         if (!RemoveYearArchive(archive)) progress.Line("The archive of the year could not be removed");

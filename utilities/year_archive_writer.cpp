@@ -1,9 +1,9 @@
 #include "utilities/year_archive_writer.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
 
 #include "data/host_path.h"
 #include "data/records.h"
@@ -23,13 +23,13 @@ struct OpenSet {
 
 const char* FailureText(ArchiveFailure failure) {
     switch (failure) {
-    case ArchiveFailure::kNone: return "";
-    case ArchiveFailure::kExists: return "The year has an archive already";
-    case ArchiveFailure::kUnreadable: return "The check data set could not be read";
-    case ArchiveFailure::kNotMade: return "The archive could not be made";
-    case ArchiveFailure::kStoreRefused: return "A record could not be stored in the archive";
-    case ArchiveFailure::kNotOnDisk: return "The archive could not be written to the disk";
-    case ArchiveFailure::kNotRenamed: return "The archive could not take its name";
+        case ArchiveFailure::kNone: return "";
+        case ArchiveFailure::kExists: return "The year has an archive already";
+        case ArchiveFailure::kUnreadable: return "The check data set could not be read";
+        case ArchiveFailure::kNotMade: return "The archive could not be made";
+        case ArchiveFailure::kStoreRefused: return "A record could not be stored in the archive";
+        case ArchiveFailure::kNotOnDisk: return "The archive could not be written to the disk";
+        case ArchiveFailure::kNotRenamed: return "The archive could not take its name";
     }
     return "";
 }

@@ -16,12 +16,12 @@
 //                                  repaint: the floor of painting a page of text
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QFont>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -103,7 +103,7 @@ void TimeDialogs(int runs) {
     OpenOneDialog();  // the first one pays for loading what every later one finds ready
     std::vector<long long> times;
     times.reserve(runs);
-for (int i = 0; i < runs; ++i) times.push_back(OpenOneDialog());
+    for (int i = 0; i < runs; ++i) times.push_back(OpenOneDialog());
     std::sort(times.begin(), times.end());
     std::printf("%lld\n", times[times.size() / 2]);
     std::fflush(stdout);
@@ -122,8 +122,9 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), palette().window());
         for (int i = 0; i < lines_; ++i) {
-            const QString text = QStringLiteral("%1   01/%2/26 Payee number %3            memo of the item %4"
-                                                "        U        12.34                    %5")
+            const QString text = QStringLiteral(
+                                     "%1   01/%2/26 Payee number %3            memo of the item %4"
+                                     "        U        12.34                    %5")
                                      .arg(100 + i, 4, 10, QLatin1Char('0'))
                                      .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
                                      .arg(i, 4)
@@ -163,8 +164,12 @@ void TimeLinePaints(int lines) {
 int main(int argc, char** argv) {
     const Clock::time_point started = Clock::now();
     const bool firstPaint = argc > 1 && std::strcmp(argv[1], "--first-paint") == 0;
-    const int dialogs = argc > 2 && std::strcmp(argv[1], "--dialog") == 0 ? std::max(1, std::atoi(argv[2])) : 0;  // NOLINT(cert-err34-c): the benchmark's own argument; a bad one runs the default
-    const int lines = argc > 2 && std::strcmp(argv[1], "--lines") == 0 ? std::max(1, std::atoi(argv[2])) : 0;  // NOLINT(cert-err34-c): the benchmark's own argument; a bad one runs the default
+    const int dialogs = argc > 2 && std::strcmp(argv[1], "--dialog") == 0
+                            ? std::max(1, std::atoi(argv[2]))
+                            : 0;  // NOLINT(cert-err34-c): the benchmark's own argument; a bad one runs the default
+    const int lines = argc > 2 && std::strcmp(argv[1], "--lines") == 0
+                          ? std::max(1, std::atoi(argv[2]))
+                          : 0;  // NOLINT(cert-err34-c): the benchmark's own argument; a bad one runs the default
     QApplication app(argc, argv);
     BareWindow window(started, firstPaint);
     window.setWindowTitle(QStringLiteral("Bare Qt - window"));

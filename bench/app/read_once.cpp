@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: read_once FILE [RUNS]\n");
         return 2;
     }
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 41;  // NOLINT(cert-err34-c): the benchmark's own argument; a bad one runs the default
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2]))
+                              : 41;  // NOLINT(cert-err34-c): the benchmark's own argument; a bad one runs the default
     struct stat info {};
     if (stat(argv[1], &info) != 0) {
         std::perror(argv[1]);
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
         }
         size_t total = 0;
         ssize_t got = 0;
-        while (total < capacity && (got = read(fd, buffer + total, capacity - total)) > 0) total += static_cast<size_t>(got);
+        while (total < capacity && (got = read(fd, buffer + total, capacity - total)) > 0)
+            total += static_cast<size_t>(got);
         close(fd);
         if (got < 0) {
             std::perror(argv[1]);

@@ -8,17 +8,17 @@
 //                        at the end; it should be on the disk being measured)
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "isam/isam.h"
@@ -53,21 +53,22 @@ Record MakeRecord(int number, const std::string& payee, int version) {
 }
 
 struct Workload {
-    std::vector<Record> records;     // in store order (numbers shuffled)
-    std::vector<int> readOrder;      // 100,000 numbers to read
-    std::vector<int> modifyOrder;    // 10,000 numbers to modify
+    std::vector<Record> records;   // in store order (numbers shuffled)
+    std::vector<int> readOrder;    // 100,000 numbers to read
+    std::vector<int> modifyOrder;  // 10,000 numbers to modify
 };
 
 Workload MakeWorkload() {
     std::mt19937 random(42);
     std::vector<std::string> payees;
     payees.reserve(60);
-for (int i = 0; i < 60; ++i) payees.push_back("Payee " + std::to_string(i * 7919 % 1000));
+    for (int i = 0; i < 60; ++i) payees.push_back("Payee " + std::to_string(i * 7919 % 1000));
     std::vector<int> numbers(kRecords);
-    for (int i = 0; i < kRecords; ++i) numbers[i] = i;   // 0000 .. 9998
-    std::shuffle(numbers.begin() + 1, numbers.end(), random);   // the control record first
+    for (int i = 0; i < kRecords; ++i) numbers[i] = i;         // 0000 .. 9998
+    std::shuffle(numbers.begin() + 1, numbers.end(), random);  // the control record first
     Workload w;
-    for (int n : numbers) w.records.push_back(MakeRecord(n, n == 0 ? "..Control Record" : payees[random() % payees.size()], 0));
+    for (int n : numbers)
+        w.records.push_back(MakeRecord(n, n == 0 ? "..Control Record" : payees[random() % payees.size()], 0));
     for (int i = 0; i < 100000; ++i) w.readOrder.push_back(static_cast<int>(random() % kRecords));
     for (int i = 0; i < 10000; ++i) w.modifyOrder.push_back(static_cast<int>(random() % kRecords));
     return w;
@@ -101,13 +102,13 @@ std::string Key(int number) {
 // ---- the library ----
 
 struct IsamFigures {
-    double batchStores, reads, walks, modifies, opens;   // batchStores: SQLite's only
+    double batchStores, reads, walks, modifies, opens;  // batchStores: SQLite's only
 };
 
 IsamFigures RunIsam(const std::string& folder, const Workload& w) {
     IsamFigures f{};
     IsamFile file{};
-    const std::string name = folder + "/Checks";   // filled by RunBatch
+    const std::string name = folder + "/Checks";  // filled by RunBatch
     Check(OpenISAM(&file, name.c_str()), "open");
 
     Record buffer(kLength);
@@ -177,7 +178,7 @@ public:
     void CreateTable() {
         Exec("CREATE TABLE checks(number TEXT NOT NULL, payeeKey TEXT NOT NULL, record BLOB NOT NULL)");
         Exec("CREATE UNIQUE INDEX checksNumber ON checks(number)");
-        Exec("CREATE INDEX checksPayee ON checks(payeeKey)");   // equal keys in rowid (store) order
+        Exec("CREATE INDEX checksPayee ON checks(payeeKey)");  // equal keys in rowid (store) order
     }
 
 private:
@@ -296,7 +297,7 @@ public:
     ~IsamContender() override { CloseISAM(&file_); }
     void Store(const Record& r, int) override {
         Check(StoreISAM(&file_, r.data()), "store");
-        Check(SyncISAM(), "sync");   // the end of the message
+        Check(SyncISAM(), "sync");  // the end of the message
     }
 
 private:
@@ -309,7 +310,7 @@ public:
         db_.CreateTable();
         insert_ = db_.Prepare("INSERT INTO checks(number, payeeKey, record) VALUES(?, ?, ?)");
     }
-    void Store(const Record& r, int) override {   // a transaction of its own
+    void Store(const Record& r, int) override {  // a transaction of its own
         BindRecord(insert_, r);
         Step(insert_, SQLITE_DONE, "insert");
         sqlite3_reset(insert_);
@@ -390,7 +391,7 @@ public:
         CloseISAM(&payees_);
     }
     void Store(const Record& r, int i) override {
-        if (r[0] == '0' && r[1] == '0' && r[2] == '0' && r[3] == '0') return;   // the control record itself
+        if (r[0] == '0' && r[1] == '0' && r[2] == '0' && r[3] == '0') return;  // the control record itself
         Check(StoreISAM(&checks_, r.data()), "store");
         Record control(kLength);
         Check(ReadISAM(&checks_, 1, "0000", control.data()), "read");
@@ -400,7 +401,7 @@ public:
         Check(ReadISAM(&payees_, 1, "0001", payee.data()), "read");
         std::snprintf(payee.data() + 83, 31, "total %d", i);
         Check(ModifyISAM(&payees_, payee.data()), "modify");
-        Check(SyncISAM(), "sync");   // the end of the message
+        Check(SyncISAM(), "sync");  // the end of the message
     }
 
 private:
@@ -481,25 +482,27 @@ BatchFigures RunBatch(const std::string& folder, const Workload& w) {
         IsamFile file{};
         Check(OpenISAM(&file, name.c_str()), "open");
         best.isam = std::min(best.isam, Seconds([&] {
-            for (const Record& r : w.records) Check(StoreISAM(&file, r.data()), "store");
-            Check(SyncISAM(), "sync");
-        }));
+                                 for (const Record& r : w.records) Check(StoreISAM(&file, r.data()), "store");
+                                 Check(SyncISAM(), "sync");
+                             }));
         Check(CloseISAM(&file), "close");
         best.bufferedWrite = std::min(best.bufferedWrite, Seconds([&] {
-            std::FILE* out = std::fopen(raw.c_str(), "wb");
-            for (const Record& r : w.records) std::fwrite(r.data(), 1, kLength, out);
-            std::fflush(out);
-            fdatasync(fileno(out));
-            std::fclose(out);
-        }));
+                                          std::FILE* out = std::fopen(raw.c_str(), "wb");
+                                          for (const Record& r : w.records) std::fwrite(r.data(), 1, kLength, out);
+                                          std::fflush(out);
+                                          fdatasync(fileno(out));
+                                          std::fclose(out);
+                                      }));
         unlink(raw.c_str());
-        best.pwrites = std::min(best.pwrites, Seconds([&] {
-            const int out = open(raw.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-            for (int i = 0; i < kRecords; ++i)
-                if (pwrite(out, w.records[i].data(), kLength, static_cast<off_t>(i) * kLength) != kLength) Fail("pwrite");
-            fdatasync(out);
-            close(out);
-        }));
+        best.pwrites =
+            std::min(best.pwrites, Seconds([&] {
+                         const int out = open(raw.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+                         for (int i = 0; i < kRecords; ++i)
+                             if (pwrite(out, w.records[i].data(), kLength, static_cast<off_t>(i) * kLength) != kLength)
+                                 Fail("pwrite");
+                         fdatasync(out);
+                         close(out);
+                     }));
         unlink(raw.c_str());
     }
     return best;
@@ -587,9 +590,10 @@ int main(int argc, char** argv) {
     Row("open + first read + close", isam.opens, 1000, sqlite.opens, "WAL", floor.sequentialRead,
         "isam/floor <= 3 (one read of the file)");
     Row("", isam.opens, 1000, sqlite.opens, "WAL", floor.slotRead, "floor here: stdio, slot by slot");
-    std::printf("\nTotals in seconds: durable stores %.3f, one-message stores %.3f, reads %.3f, walks %.3f, "
-                "modifies %.3f, opens %.3f\n",
-                durable.isam, batch.isam, isam.reads, isam.walks, isam.modifies, isam.opens);
+    std::printf(
+        "\nTotals in seconds: durable stores %.3f, one-message stores %.3f, reads %.3f, walks %.3f, "
+        "modifies %.3f, opens %.3f\n",
+        durable.isam, batch.isam, isam.reads, isam.walks, isam.modifies, isam.opens);
     if (remove) std::filesystem::remove_all(folder);
     return 0;
 }

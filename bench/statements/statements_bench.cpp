@@ -91,8 +91,8 @@ bool MakeRegister(const std::vector<Entry>& entries) {
 
 std::string Money(int64_t cents) {
     char text[32];
-    std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "", static_cast<long long>(std::llabs(cents) / 100),
-                  static_cast<long long>(std::llabs(cents) % 100));
+    std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "",
+                  static_cast<long long>(std::llabs(cents) / 100), static_cast<long long>(std::llabs(cents) % 100));
     return text;
 }
 
@@ -119,7 +119,8 @@ void WriteCsv(const std::string& path, const std::vector<BankLine>& lines) {
     for (const BankLine& l : lines) {
         const int64_t signedCents = l.entry.credit ? l.entry.cents : -l.entry.cents;
         out << IsoDateText(l.posted) << "," << (l.entry.number < 6000 ? std::to_string(l.entry.number) : "") << ","
-            << (l.entry.number < 6000 ? "CHECK " + std::to_string(l.entry.number) : "POS SHOP " + std::to_string(l.entry.number))
+            << (l.entry.number < 6000 ? "CHECK " + std::to_string(l.entry.number)
+                                      : "POS SHOP " + std::to_string(l.entry.number))
             << "," << Money(signedCents) << "\n";
     }
 }
@@ -137,8 +138,11 @@ void WriteOfx(const std::string& path, const std::vector<BankLine>& lines) {
         const int64_t signedCents = l.entry.credit ? l.entry.cents : -l.entry.cents;
         char date[16];
         std::snprintf(date, sizeof date, "%04d%02d%02d", l.posted.year, l.posted.month, l.posted.day);
-        out << "<STMTTRN><TRNTYPE>" << (l.entry.number < 6000 ? "CHECK" : l.entry.credit ? "DEP" : "POS") << "<DTPOSTED>"
-            << date << "120000[-5:EST]<TRNAMT>" << Money(signedCents) << "<FITID>F" << ++fit;
+        out << "<STMTTRN><TRNTYPE>"
+            << (l.entry.number < 6000 ? "CHECK"
+                : l.entry.credit      ? "DEP"
+                                      : "POS")
+            << "<DTPOSTED>" << date << "120000[-5:EST]<TRNAMT>" << Money(signedCents) << "<FITID>F" << ++fit;
         if (l.entry.number < 6000) out << "<CHECKNUM>" << l.entry.number;
         out << "<NAME>" << (l.entry.number < 6000 ? "CHECK" : "POS SHOP & CO") << "</STMTTRN>\r\n";
     }
@@ -173,8 +177,9 @@ Figures Time(const std::string& file, const std::vector<Entry>& entries) {
         std::vector<RegisterItem> items;
         LoadImportHistory(account, &history);
         LoadRegister(account.checkSet, &items);
-        const std::vector<ProposedAction> actions = MatchStatement(
-            {&statement.lines, &items, &history.importedIds, &history.rules, statement.format == StatementFormat::kOfx});
+        const std::vector<ProposedAction> actions =
+            MatchStatement({&statement.lines, &items, &history.importedIds, &history.rules,
+                            statement.format == StatementFormat::kOfx});
         best.match = std::min(best.match, Milliseconds(start));
         CreateMissingImportSets(account);  // made once per account, outside the import's message
         start = Clock::now();
@@ -206,7 +211,8 @@ double TimeHledger(const std::string& csv, const std::string& rules) {
 
 int main(int argc, char** argv) {
     const std::filesystem::path folder =
-        argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path() / ("pennant-stmt-bench-" + std::to_string(getpid()));
+        argc > 1 ? std::filesystem::path(argv[1])
+                 : std::filesystem::temp_directory_path() / ("pennant-stmt-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
     const std::vector<Entry> entries = RegisterEntries();

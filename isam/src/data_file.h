@@ -36,7 +36,7 @@ SlotScan ScanSlots(const unsigned char* file, int64_t size, int recordLength, Ea
         each(slot, bytes);
     }
     scan.count = slot;
-    if (SlotOffset(slot + 1, recordLength) > size) return scan;   // cut: no end slot
+    if (SlotOffset(slot + 1, recordLength) > size) return scan;  // cut: no end slot
     // Behind the end slot: spare end slots, up to the end of the file.
     ++slot;
     while (SlotOffset(slot + 1, recordLength) <= size && BeginsWith(file + SlotOffset(slot, recordLength), kEndMark))

@@ -1,11 +1,11 @@
 #include "isam/src/data_set.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <new>
-#include <unistd.h>
 
 #include "isam/file_status.h"
 #include "isam/src/journal.h"
@@ -80,7 +80,7 @@ int16_t Load(IsamDataSet& d, int64_t size) {
     d.fileSlots = clean ? scan.wholeSlots : d.count + 1;
     FillEndSlot(d.image.Slot(d.count), length);
     d.key1Values.SetKey(key1);
-    if (!d.key1Values.Build(entries)) return ISAM_DAMAGED;   // two live records with one key-1 value
+    if (!d.key1Values.Build(entries)) return ISAM_DAMAGED;  // two live records with one key-1 value
 
     // A file cut short, or with other bytes behind its end slot (a store that
     // failed and could not be undone in full), gets its end slot back and
@@ -123,7 +123,7 @@ int16_t CreateDataSet(const std::string& path, const Layout& layout) {
     // a crash leaves the earlier data set or the new one, never a part.
     const std::string fresh = path + "." + std::to_string(getpid()) + ".new";
     int fd = seam.Open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd == -EEXIST) {   // left behind by a crash of a process with our number
+    if (fd == -EEXIST) {  // left behind by a crash of a process with our number
         seam.Unlink(fresh.c_str());
         fd = seam.Open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     }
@@ -132,7 +132,7 @@ int16_t CreateDataSet(const std::string& path, const Layout& layout) {
     std::vector<unsigned char> bytes(static_cast<std::size_t>(kHeaderSize + layout.recordLength));
     EncodeHeader(layout, bytes.data());
     FillEndSlot(bytes.data() + kHeaderSize, layout.recordLength);
-    int rc = seam.Fchmod(fd, 0600);   // whatever the umask says
+    int rc = seam.Fchmod(fd, 0600);  // whatever the umask says
     if (rc == 0) rc = WriteAll(fd, bytes.data(), bytes.size(), 0);
     if (rc == 0) rc = seam.Fdatasync(fd);
     const int closed = seam.Close(fd);
@@ -155,7 +155,7 @@ int16_t OpenDataSet(const char* name, const std::string& path, IsamDataSet** dat
         bool writable = true;
         fd.fd = seam.Open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0);
         if (fd.fd == -EACCES || fd.fd == -EROFS || fd.fd == -EPERM) {
-            writable = false;   // a data set that may only be read (the help)
+            writable = false;  // a data set that may only be read (the help)
             fd.fd = seam.Open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0);
         }
         if (fd.fd < 0) return StatusForOpen(fd.fd);
@@ -180,7 +180,7 @@ int16_t OpenDataSet(const char* name, const std::string& path, IsamDataSet** dat
         d->fd = fd.fd;
         d->writable = writable;
         const int16_t status = Load(*d, info.size);
-        if (status != ISAM_OK) return status;   // FD closes with the guard
+        if (status != ISAM_OK) return status;  // FD closes with the guard
         d->serial = NextSerial();
         JournalOpened(*d);
         RegisterDataSet(d.get());
@@ -239,8 +239,9 @@ int16_t StoreRecord(IsamDataSet& d, const unsigned char* record) {
         // them (lost to a power failure, they are a tail that the next open
         // cuts off).
         for (int64_t e = slot + 1; e < grownSlots; ++e) FillEndSlot(d.image.Slot(e), length);
-        const int rc = WriteAll(d.fd, d.image.Slot(slot + 1), static_cast<std::size_t>((grownSlots - slot - 1) * length),
-                                SlotOffset(slot + 1, length));
+        const int rc =
+            WriteAll(d.fd, d.image.Slot(slot + 1), static_cast<std::size_t>((grownSlots - slot - 1) * length),
+                     SlotOffset(slot + 1, length));
         if (rc != 0) {
             Seam().Ftruncate(d.fd, SlotOffset(d.fileSlots, length));
             return StatusForWrite(rc);
@@ -297,7 +298,7 @@ int16_t DeleteRecord(IsamDataSet& d, uint32_t slot) {
 
 int16_t SyncDataSet(IsamDataSet& d) {
     if (!d.dirty) return ISAM_OK;
-    if (Seam().Fdatasync(d.fd) != 0) return ISAM_IO_ERROR;   // still dirty: the next sync tries again
+    if (Seam().Fdatasync(d.fd) != 0) return ISAM_IO_ERROR;  // still dirty: the next sync tries again
     d.dirty = false;
     return ISAM_OK;
 }

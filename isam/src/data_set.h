@@ -8,41 +8,41 @@
 #include <string>
 #include <vector>
 
+#include "isam/file_seam.h"
+#include "isam/file_status.h"
 #include "isam/isam.h"
 #include "isam/src/data_file.h"
 #include "isam/src/file_image.h"
-#include "isam/file_seam.h"
-#include "isam/file_status.h"
 #include "isam/src/key_hash.h"
 #include "isam/src/key_index.h"
 
 struct IsamDataSet {
     IsamDataSet() : keys{isam::KeyIndex(image, {}), isam::KeyIndex(image, {})}, key1Values(image, {}) {}
 
-    std::string name;          // as first given to OpenISAM
-    std::string path;          // the data file: name + ".IDT"
+    std::string name;  // as first given to OpenISAM
+    std::string path;  // the data file: name + ".IDT"
     isam::FileId id;
     int fd = -1;
-    bool writable = false;     // opened for writing (a read-only file is opened for reading)
+    bool writable = false;  // opened for writing (a read-only file is opened for reading)
     isam::Layout layout;
-    isam::FileImage image;     // the file: header, COUNT slots, the end slot and the spare ones
-    int64_t count = 0;         // slots before the end slot, live and deleted
-    int64_t fileSlots = 0;     // whole slots in the file; those from COUNT on are end slots
-    std::vector<uint8_t> live; // per slot: 1 unless deleted
-    isam::KeyIndex keys[2];    // each key's order, built when a walk first needs it
-    isam::KeyHash key1Values;  // key 1's values, for keyed reads and uniqueness
-    uint32_t serial = 0;       // tells this opening from earlier ones at the same address
-    uint32_t generation = 0;   // counts stores and deletes, which move index places
-    int blocks = 0;            // blocks open on it
-    bool dirty = false;        // written since the last fdatasync
-    bool tailClean = true;     // the file is FILESLOTS slots long, nothing more
+    isam::FileImage image;      // the file: header, COUNT slots, the end slot and the spare ones
+    int64_t count = 0;          // slots before the end slot, live and deleted
+    int64_t fileSlots = 0;      // whole slots in the file; those from COUNT on are end slots
+    std::vector<uint8_t> live;  // per slot: 1 unless deleted
+    isam::KeyIndex keys[2];     // each key's order, built when a walk first needs it
+    isam::KeyHash key1Values;   // key 1's values, for keyed reads and uniqueness
+    uint32_t serial = 0;        // tells this opening from earlier ones at the same address
+    uint32_t generation = 0;    // counts stores and deletes, which move index places
+    int blocks = 0;             // blocks open on it
+    bool dirty = false;         // written since the last fdatasync
+    bool tailClean = true;      // the file is FILESLOTS slots long, nothing more
     // The journal's view (journal.h).
-    std::string folder;            // of the data file, as the name gave it
-    isam::FileId folderId;         // which journal of the process it uses
-    uint64_t message = 0;          // the message MESSAGESLOTS belong to
+    std::string folder;                                          // of the data file, as the name gave it
+    isam::FileId folderId;                                       // which journal of the process it uses
+    uint64_t message = 0;                                        // the message MESSAGESLOTS belong to
     std::map<int64_t, std::vector<unsigned char>> messageSlots;  // slots it changed: the file's bytes before it
-    bool applied = false;          // written by messages since its last fdatasync (synced at a checkpoint)
-    bool applyFailed = false;      // a message's write failed: the file is written whole at the checkpoint
+    bool applied = false;      // written by messages since its last fdatasync (synced at a checkpoint)
+    bool applyFailed = false;  // a message's write failed: the file is written whole at the checkpoint
 };
 
 namespace isam {

@@ -22,8 +22,11 @@ void Report(const IsamDataSet& d, const unsigned char* before, const unsigned ch
     if (changeWatcher == nullptr) return;
     const KeySpec key = d.layout.keys[0];
     const unsigned char* record = after != nullptr ? after : before;
-    const IsamChange change{d.name.c_str(), reinterpret_cast<const char*>(record + key.offset),
-                            static_cast<int16_t>(key.length), static_cast<int16_t>(d.layout.recordLength), before,
+    const IsamChange change{d.name.c_str(),
+                            reinterpret_cast<const char*>(record + key.offset),
+                            static_cast<int16_t>(key.length),
+                            static_cast<int16_t>(d.layout.recordLength),
+                            before,
                             after};
     changeWatcher(&change);
 }
@@ -126,8 +129,8 @@ int16_t Read(IsamFile* file, int16_t keyNumber, const char* key, void* record) {
     const KeyIndex::Position p = index->LowerBound(probe, 0);
     if (index->AtEnd(p)) return ISAM_NOT_FOUND;
     const uint32_t slot = index->At(p).slot;
-    if (CompareKeyValues(index->At(p).prefix, index->KeyOf(slot), probe.prefix(), probe.bytes(),
-                         index->key().length) != 0)
+    if (CompareKeyValues(index->At(p).prefix, index->KeyOf(slot), probe.prefix(), probe.bytes(), index->key().length) !=
+        0)
         return ISAM_NOT_FOUND;
     CopyOut(*d, slot, record);
     file->currentSlot = static_cast<int32_t>(slot);
@@ -142,8 +145,8 @@ int16_t ReadFirst(IsamFile* file, int16_t keyNumber, const char* prefix, void* r
     if (const int16_t status = KeyOrder(*d, keyNumber, &index)) return status;
     const KeyProbe probe(prefix, index->key().length);
     const KeyIndex::Position p = index->LowerBound(probe, 0);
-    if (index->AtEnd(p) ||
-        std::memcmp(index->KeyOf(index->At(p).slot), probe.bytes(), static_cast<std::size_t>(probe.valueLength())) != 0) {
+    if (index->AtEnd(p) || std::memcmp(index->KeyOf(index->At(p).slot), probe.bytes(),
+                                       static_cast<std::size_t>(probe.valueLength())) != 0) {
         file->walkKey = 0;
         return ISAM_NOT_FOUND;
     }
@@ -164,12 +167,12 @@ int16_t ReadNext(IsamFile* file, int16_t keyNumber, void* record) {
     if (d == nullptr) return ISAM_NOT_OPEN;
     if (record == nullptr) return ISAM_BAD_ARGUMENT;
     if (keyNumber < 1 || keyNumber > d->layout.keyCount) return ISAM_BAD_KEY_NUMBER;
-    if (file->walkKey != keyNumber || file->walkPosition < 0 || file->walkPosition >= d->count)
-        return ISAM_END_OF_FILE;
+    if (file->walkKey != keyNumber || file->walkPosition < 0 || file->walkPosition >= d->count) return ISAM_END_OF_FILE;
     KeyIndex* index = nullptr;
     if (const int16_t status = KeyOrder(*d, keyNumber, &index)) return status;
     KeyIndex::Position p;
-    if (file->walkGeneration == d->generation && index->Holds(KeyIndex::Position{file->walkHint[0], file->walkHint[1]})) {
+    if (file->walkGeneration == d->generation &&
+        index->Holds(KeyIndex::Position{file->walkHint[0], file->walkHint[1]})) {
         // Nothing was stored or deleted since the last step: the place holds.
         p = KeyIndex::Position{file->walkHint[0], file->walkHint[1]};
     } else {
@@ -218,8 +221,7 @@ int16_t Modify(IsamFile* file, const void* record) {
     if (HasReservedMark(bytes)) return ISAM_RESERVED_MARK;
     for (int k = 0; k < d->layout.keyCount; ++k) {
         const KeySpec key = d->layout.keys[k];
-        if (!KeyValuesEqual(bytes + key.offset, d->image.Slot(slot) + key.offset, key.length))
-            return ISAM_KEY_CHANGED;
+        if (!KeyValuesEqual(bytes + key.offset, d->image.Slot(slot) + key.offset, key.length)) return ISAM_KEY_CHANGED;
     }
     if (changeWatcher == nullptr) return ModifyRecord(*d, static_cast<uint32_t>(slot), bytes);
     const std::string before(reinterpret_cast<const char*>(d->image.Slot(slot)),

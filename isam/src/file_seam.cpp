@@ -1,11 +1,11 @@
 #include "isam/file_seam.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <string>
 
 namespace isam {
 
@@ -124,7 +124,7 @@ int WriteAll(int fd, const void* buffer, std::size_t size, int64_t offset) {
     while (size > 0) {
         const long n = Seam().Pwrite(fd, bytes, size, offset);
         if (n < 0) return static_cast<int>(n);
-        if (n == 0) return -EIO;   // no progress: the device takes nothing more
+        if (n == 0) return -EIO;  // no progress: the device takes nothing more
         bytes += n;
         size -= static_cast<std::size_t>(n);
         offset += n;

@@ -10,24 +10,18 @@ namespace {
 
 int16_t CommonStatus(int error) {
     switch (error) {
-    case -EACCES:
-    case -EPERM:
-    case -EROFS:
-        return ISAM_NO_ACCESS;
-    case -ENOSPC:
-    case -EDQUOT:
-        return ISAM_DISK_FULL;
-    case -ENOMEM:
-        return ISAM_NO_MEMORY;
-    case -EMFILE:
-    case -ENFILE:
-        return ISAM_TOO_MANY_OPEN;
-    case -ENOTDIR:
-    case -ENAMETOOLONG:
-    case -ELOOP:
-        return ISAM_BAD_NAME;
-    default:
-        return ISAM_IO_ERROR;
+        case -EACCES:
+        case -EPERM:
+        case -EROFS: return ISAM_NO_ACCESS;
+        case -ENOSPC:
+        case -EDQUOT: return ISAM_DISK_FULL;
+        case -ENOMEM: return ISAM_NO_MEMORY;
+        case -EMFILE:
+        case -ENFILE: return ISAM_TOO_MANY_OPEN;
+        case -ENOTDIR:
+        case -ENAMETOOLONG:
+        case -ELOOP: return ISAM_BAD_NAME;
+        default: return ISAM_IO_ERROR;
     }
 }
 

@@ -1,15 +1,15 @@
 #include "isam/src/journal.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <new>
-#include <unistd.h>
 #include <vector>
 
 #include "isam/src/data_set.h"
@@ -23,10 +23,10 @@ namespace {
 
 constexpr char kJournalMagic[8] = {'P', 'N', 'N', 'T', 'J', 'N', 'L', '2'};
 constexpr char kFrameMagic[4] = {'J', 'M', 'S', 'G'};
-constexpr std::size_t kHeaderBytes = 24;     // magic, salt, checksum
-constexpr int64_t kFirstFrame = 512;         // the header has its sector to itself
+constexpr std::size_t kHeaderBytes = 24;  // magic, salt, checksum
+constexpr int64_t kFirstFrame = 512;      // the header has its sector to itself
 constexpr std::size_t kFrameHead = 32;
-constexpr std::size_t kFileHead = kHeaderSize + 2 + 8;   // header, name length, inode
+constexpr std::size_t kFileHead = kHeaderSize + 2 + 8;  // header, name length, inode
 constexpr std::size_t kRunHead = 16;
 constexpr std::size_t kTrailer = 8;
 constexpr std::size_t kLongestName = 255;
@@ -116,15 +116,15 @@ struct Journal {
     std::string folder;
     FileId folderId;
     uint64_t salt = 0;
-    uint64_t sequence = 0;           // of the next frame
-    int64_t end = kFirstFrame;       // where the next frame goes
-    int64_t allocated = 0;           // the file's size: zeros or old frames behind END
-    int64_t pending = 0;             // most bytes the message's frame takes
-    bool unsynced = false;           // its last frame's sync failed: tried again at the next end
+    uint64_t sequence = 0;      // of the next frame
+    int64_t end = kFirstFrame;  // where the next frame goes
+    int64_t allocated = 0;      // the file's size: zeros or old frames behind END
+    int64_t pending = 0;        // most bytes the message's frame takes
+    bool unsynced = false;      // its last frame's sync failed: tried again at the next end
     // Data files closed since messages in the journal wrote them, synced at
     // the next checkpoint through a descriptor of its own.
     std::vector<std::pair<std::string, FileId>> closed;
-    bool lingering = false;          // kept over a time with no data set open: checkpointed first
+    bool lingering = false;  // kept over a time with no data set open: checkpointed first
 };
 
 std::vector<std::unique_ptr<Journal>> journals;
@@ -168,7 +168,7 @@ struct Run {
     uint16_t file = 0;
     int64_t offset = 0;
     uint32_t slots = 0;
-    const unsigned char* before = nullptr;   // into the journal's image
+    const unsigned char* before = nullptr;  // into the journal's image
     const unsigned char* after = nullptr;
 };
 
@@ -243,8 +243,8 @@ int ReadFrame(const std::vector<unsigned char>& image, std::size_t at, uint64_t 
 struct Target {
     int fd = -1;
     Layout layout;
-    uint64_t inode = 0;   // of the file at the name now
-    bool named = false;   // some frame names that very file
+    uint64_t inode = 0;  // of the file at the name now
+    bool named = false;  // some frame names that very file
     // Per slot the journal changed: every version the messages gave it, the
     // one before them first.
     std::map<int64_t, std::vector<const unsigned char*>> versions;
@@ -280,7 +280,7 @@ enum class Outcome { kDone, kSetAside, kLeave, kFailed };
 Outcome Replay(const std::vector<unsigned char>& image, const std::string& folder) {
     if (image.size() < kHeaderBytes) return Outcome::kDone;
     if (std::all_of(image.begin(), image.begin() + kHeaderBytes, [](unsigned char b) { return b == 0; }))
-        return Outcome::kDone;   // made, never used
+        return Outcome::kDone;  // made, never used
     if (std::memcmp(image.data(), kJournalMagic, sizeof kJournalMagic) != 0 ||
         Checksum(image.data(), 16) != Get64(image.data() + 16))
         return Outcome::kSetAside;
@@ -292,7 +292,7 @@ Outcome Replay(const std::vector<unsigned char>& image, const std::string& folde
         std::size_t size = 0;
         const int r = ReadFrame(image, at, salt, sequence, &frame, &size);
         if (r < 0) return Outcome::kSetAside;
-        if (r == 0) break;   // the message in progress: never acknowledged, left out
+        if (r == 0) break;  // the message in progress: never acknowledged, left out
         frames.push_back(std::move(frame));
         at += size;
     }
@@ -317,7 +317,7 @@ Outcome Replay(const std::vector<unsigned char>& image, const std::string& folde
             }
             const std::string path = folder + "/" + file.name;
             t.fd = seam.Open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0);
-            if (t.fd == -ENOENT) continue;   // moved away or removed: nothing to bring up to date
+            if (t.fd == -ENOENT) continue;  // moved away or removed: nothing to bring up to date
             if (t.fd < 0) return t.fd == -ELOOP ? Outcome::kSetAside : Outcome::kFailed;
             FileInfo info;
             if (seam.Fstat(t.fd, &info) != 0) return Outcome::kFailed;
@@ -391,7 +391,7 @@ int16_t RecoverJournalAt(const std::string& path, const std::string& folder) {
     FileSeam& seam = Seam();
     const int fd = seam.Open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0);
     if (fd == -ENOENT) return ISAM_OK;
-    if (fd == -ELOOP) {   // a link planted at the journal's name
+    if (fd == -ELOOP) {  // a link planted at the journal's name
         SetAside(path);
         return ISAM_OK;
     }
@@ -413,7 +413,7 @@ int16_t RecoverJournalAt(const std::string& path, const std::string& folder) {
         return ISAM_OK;
     }
     if (seam.Lock(fd) != 0 || seam.Stat(path.c_str(), &named) != 0 || !(open.id == named.id))
-        return ISAM_OK;   // a running process's (this one's too), or gone meanwhile
+        return ISAM_OK;  // a running process's (this one's too), or gone meanwhile
     if (open.size > kLongestJournal) {
         SetAside(path);
         return ISAM_OK;
@@ -421,16 +421,10 @@ int16_t RecoverJournalAt(const std::string& path, const std::string& folder) {
     std::vector<unsigned char> image(static_cast<std::size_t>(open.size));
     if (ReadAll(fd, image.data(), image.size(), 0) != static_cast<long>(image.size())) return ISAM_IO_ERROR;
     switch (Replay(image, folder)) {
-    case Outcome::kDone:
-        seam.Unlink(path.c_str());
-        return ISAM_OK;
-    case Outcome::kSetAside:
-        SetAside(path);
-        return ISAM_OK;
-    case Outcome::kLeave:
-        return ISAM_OK;
-    case Outcome::kFailed:
-        break;
+        case Outcome::kDone: seam.Unlink(path.c_str()); return ISAM_OK;
+        case Outcome::kSetAside: SetAside(path); return ISAM_OK;
+        case Outcome::kLeave: return ISAM_OK;
+        case Outcome::kFailed: break;
     }
     return ISAM_IO_ERROR;
 }
@@ -515,7 +509,7 @@ int16_t Checkpoint(Journal& j) {
         const int fd = Seam().Open(it->first.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0);
         FileInfo info;
         if (fd >= 0 && Seam().Fstat(fd, &info) == 0 && info.id == it->second && Seam().Fdatasync(fd) != 0)
-            status = ISAM_IO_ERROR;   // else gone or replaced: what it held counts no more
+            status = ISAM_IO_ERROR;  // else gone or replaced: what it held counts no more
         if (fd >= 0) Seam().Close(fd);
         if (status == ISAM_OK) it = j.closed.erase(it);
     }

@@ -37,7 +37,7 @@ private:
     static constexpr uint32_t kEmpty = 0xFFFFFFFF;
     struct Cell {
         uint32_t slot;
-        uint32_t tag;   // the hash's low half: most cells that differ are told apart by it
+        uint32_t tag;  // the hash's low half: most cells that differ are told apart by it
     };
 
     const unsigned char* KeyOf(uint32_t slot) const { return image_.Slot(slot) + key_.offset; }

@@ -139,7 +139,8 @@ void KeyIndex::CutIfLarge(std::size_t at) {
         const std::size_t to = std::min(large.size(), from + kChunkFill);
         std::vector<Entry> piece;
         piece.reserve(kChunkMax);
-        piece.assign(large.begin() + static_cast<std::ptrdiff_t>(from), large.begin() + static_cast<std::ptrdiff_t>(to));
+        piece.assign(large.begin() + static_cast<std::ptrdiff_t>(from),
+                     large.begin() + static_cast<std::ptrdiff_t>(to));
         pieces.push_back(std::move(piece));
     }
     chunks_.reserve(chunks_.size() + pieces.size() - 1);
@@ -202,7 +203,7 @@ void KeyIndex::Insert(uint32_t slot) {
     }
     if (chunks_[p.chunk].size() < kChunkMax) {
         std::vector<Entry>& chunk = chunks_[p.chunk];
-        chunk.insert(chunk.begin() + p.index, entry);   // changes nothing when it throws
+        chunk.insert(chunk.begin() + p.index, entry);  // changes nothing when it throws
         return;
     }
     // A full chunk splits in two halves; everything that can fail comes first.
@@ -211,7 +212,7 @@ void KeyIndex::Insert(uint32_t slot) {
     std::vector<Entry> upper;
     upper.reserve(kChunkMax);
     upper.assign(chunk.begin() + kChunkFill, chunk.end());
-    chunk.resize(kChunkFill);   // the full chunk keeps its room for the insert below
+    chunk.resize(kChunkFill);  // the full chunk keeps its room for the insert below
     if (p.index <= kChunkFill)
         chunk.insert(chunk.begin() + p.index, entry);
     else

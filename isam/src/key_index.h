@@ -18,7 +18,7 @@ namespace isam {
 class KeyIndex {
 public:
     struct Entry {
-        uint64_t prefix;   // KeyPrefix of the slot's key value
+        uint64_t prefix;  // KeyPrefix of the slot's key value
         uint32_t slot;
     };
     // A place between entries: before the entry at (chunk, index); the end is

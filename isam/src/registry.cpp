@@ -39,7 +39,7 @@ const std::vector<IsamDataSet*>& OpenDataSets() { return List(); }
 
 uint32_t NextSerial() {
     static uint32_t serial = 0;
-    if (++serial == 0) ++serial;   // 0 is a zeroed block's
+    if (++serial == 0) ++serial;  // 0 is a zeroed block's
     return serial;
 }
 

@@ -1,8 +1,8 @@
 // The non-check series skips numbers already in use and never goes past 9999.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,9 +24,7 @@ protected:
         ControlRecord control = NewControlRecord("12/01/26");
         ASSERT_EQ(StoreISAM(&app.checkSet, &control), ISAM_OK);
     }
-    void TearDown() override {
-        CloseISAM(&app.checkSet);
-    }
+    void TearDown() override { CloseISAM(&app.checkSet); }
     void StoreItem(int number) {
         CheckRecord item{};
         CopyText(item.payee, ".Deposit-ATM");

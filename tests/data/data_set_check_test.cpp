@@ -4,6 +4,7 @@
 // library does.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -13,7 +14,6 @@
 #include <iterator>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "data/data_set_check.h"

@@ -2,11 +2,11 @@
 // runs in a child of its own (a process keeps its lock until it ends).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <filesystem>
+#include <string>
 
 #include "data/folder_lock.h"
 #include "support/scratch_folder.h"
@@ -37,7 +37,7 @@ int TakeInChild(const fs::path& folder, int holdFd = -1) {
 TEST(FolderLock, OneProgramAtATimeAndNoneWithoutTheLock) {
     const testsupport::ScratchFolder scratch("pennant-lock");
     const fs::path folder = scratch.path();
-    EXPECT_EQ(TakeInChild(folder), 0);   // a fresh folder: the lock file is made
+    EXPECT_EQ(TakeInChild(folder), 0);  // a fresh folder: the lock file is made
 
     // Held by a running program: refused, with no reason of its own.
     int pair[2];
@@ -46,12 +46,12 @@ TEST(FolderLock, OneProgramAtATimeAndNoneWithoutTheLock) {
     char c = 0;
     ASSERT_EQ(read(pair[0], &c, 1), 1);
     EXPECT_EQ(TakeInChild(folder), 1);
-    ASSERT_EQ(write(pair[0], "g", 1), 1);   // the holder ends
+    ASSERT_EQ(write(pair[0], "g", 1), 1);  // the holder ends
     int status = 0;
     waitpid(holder, &status, 0);
     close(pair[0]);
     close(pair[1]);
-    EXPECT_EQ(TakeInChild(folder), 0);   // and free again once it ended
+    EXPECT_EQ(TakeInChild(folder), 0);  // and free again once it ended
 
     // A lock file that cannot be a lock: refused with the system's reason.
     fs::remove(folder / ".pennant.lock");
@@ -60,7 +60,7 @@ TEST(FolderLock, OneProgramAtATimeAndNoneWithoutTheLock) {
     fs::remove(folder / ".pennant.lock");
     fs::create_symlink(folder / "elsewhere", folder / ".pennant.lock");
     EXPECT_EQ(TakeInChild(folder), 2);
-    EXPECT_FALSE(fs::exists(folder / "elsewhere"));   // no file made through the link
+    EXPECT_FALSE(fs::exists(folder / "elsewhere"));  // no file made through the link
 }
 
 }  // namespace

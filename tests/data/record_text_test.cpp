@@ -55,7 +55,8 @@ TEST(RecordText, GoodLinesFormatBackAsTheyWere) {
 }
 
 TEST(RecordText, ParsedRecordsAreCompleteImages) {
-    const auto check = As<CheckRecord>(Parse(RecordKind::kCheck, "0101\tGas Co\t101\t01/05/93\t1\t25.5\tmemo\tU\t0\t1\t0"));
+    const auto check =
+        As<CheckRecord>(Parse(RecordKind::kCheck, "0101\tGas Co\t101\t01/05/93\t1\t25.5\tmemo\tU\t0\t1\t0"));
     EXPECT_EQ(std::string(check.payeeKey), "Gas Co" + std::string(19, ' ') + "0101");  // built from payee and number
     EXPECT_EQ(check.spare, 0);
     EXPECT_EQ(double{check.amount}, 25.5);  // copies: the packed fields are not aligned
@@ -83,8 +84,13 @@ TEST(RecordText, ParsedRecordsAreCompleteImages) {
 
 TEST(RecordText, AmountsAreTheShortestTextThatReadsBack) {
     const char* cases[][2] = {
-        {"25.50", "25.5"}, {"0.1", "0.1"}, {"100.00", "100"}, {"1234567.89", "1234567.89"},
-        {"0.30000000000000004", "0.30000000000000004"}, {"-3.25", "-3.25"}, {"1e3", "1000"},
+        {"25.50", "25.5"},
+        {"0.1", "0.1"},
+        {"100.00", "100"},
+        {"1234567.89", "1234567.89"},
+        {"0.30000000000000004", "0.30000000000000004"},
+        {"-3.25", "-3.25"},
+        {"1e3", "1000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c[0]);

@@ -45,18 +45,20 @@ CheckRecord ItemWithPayee(const char* payee) {
 
 TEST(Records, FreshControlRecordByteForByte) {
     const ControlRecord control = NewControlRecord("01/02/93");
-    const std::string expected = "0000_"                                  // number
-                                 "..Control Record" + std::string(9, ' ') + "0000_"  // payeeKey
-                                 + Nuls(1)                                 // spare
-                                 + "..Control Record" + Nuls(10)           // payee
-                                 + "<ff><ff>"                              // itemNumber -1
-                                 + "01/02/93_"                             // date
-                                 + Nuls(2)                                 // taxItem
-                                 + Nuls(8)                                 // amount 0.0
-                                 + Nuls(31)                                // memo
-                                 + "D"                                     // category
-                                 + "<01>_"                                 // cleared 1
-                                 + "d_" + Nuls(2);                         // isCredit (next check 100), voided
+    const std::string expected =
+        "0000_"  // number
+        "..Control Record" +
+        std::string(9, ' ') + "0000_"    // payeeKey
+        + Nuls(1)                        // spare
+        + "..Control Record" + Nuls(10)  // payee
+        + "<ff><ff>"                     // itemNumber -1
+        + "01/02/93_"                    // date
+        + Nuls(2)                        // taxItem
+        + Nuls(8)                        // amount 0.0
+        + Nuls(31)                       // memo
+        + "D"                            // category
+        + "<01>_"                        // cleared 1
+        + "d_" + Nuls(2);                // isCredit (next check 100), voided
     EXPECT_EQ(RenderBytes(control), expected);
     EXPECT_TRUE(IsControlRecord(control));
     EXPECT_EQ(ControlNonCheckCounter(control), 1);
@@ -67,12 +69,8 @@ TEST(Records, FreshControlRecordByteForByte) {
 TEST(Records, TheCheckOfferedIsACheckNumber) {
     ControlRecord control = NewControlRecord("01/02/93");
     const std::pair<int, int> cases[] = {
-        {0, 100},     // kept by a data set that an earlier build made
-        {-3, 100},
-        {1, 1},
-        {101, 101},
-        {5999, 5999},
-        {6000, 1},    // after check 5999: never into the non-check series
+        {0, 100},                                                // kept by a data set that an earlier build made
+        {-3, 100}, {1, 1}, {101, 101}, {5999, 5999}, {6000, 1},  // after check 5999: never into the non-check series
         {9999, 1},
     };
     for (const auto& [kept, offered] : cases) {
@@ -157,8 +155,15 @@ TEST(Records, PairKeyTakesAtMostTwentyFiveCharactersOfThePayee) {
 
 TEST(Records, KeyTwoOrderPutsTheControlRecordFirst) {
     std::vector<std::pair<std::string, int>> items = {
-        {"Acme", 101}, {"7-Eleven", 102}, {".Deposit-ATM", 6001}, {".Misc", 6002},
-        {".Service Charge", 6003}, {"Gas Co", 1000}, {"Gas Co", 101}, {"zeta", 5}, {"Zeta", 5},
+        {"Acme", 101},
+        {"7-Eleven", 102},
+        {".Deposit-ATM", 6001},
+        {".Misc", 6002},
+        {".Service Charge", 6003},
+        {"Gas Co", 1000},
+        {"Gas Co", 101},
+        {"zeta", 5},
+        {"Zeta", 5},
     };
     std::vector<std::string> keys = {std::string(NewControlRecord("01/01/93").payeeKey)};
     for (const auto& [payee, number] : items) {
@@ -196,7 +201,7 @@ TEST(Records, CopyTextCutsAndTerminates) {
     const Case cases[] = {
         {"", ""},
         {"Gas", "Gas"},
-        {"Exactly7", "Exactly"},   // an 8-byte field keeps 7 characters
+        {"Exactly7", "Exactly"},  // an 8-byte field keeps 7 characters
         {"Much longer than the field", "Much lo"},
         {std::string("ab\0cd", 5), "ab"},  // the text ends at its NUL
     };
@@ -240,8 +245,13 @@ TEST(Records, PseudoPayees) {
 
 TEST(Records, DefaultAccount) {
     const AccountRecord account = DefaultAccountRecord();
-    EXPECT_EQ(RenderBytes(account), "0_" "Checking Account" + Nuls(5) + Nuls(21) + Nuls(21) + Nuls(51) +
-                                        "Checks_" "Catgy__" "Payees_");
+    EXPECT_EQ(RenderBytes(account),
+              "0_"
+              "Checking Account" +
+                  Nuls(5) + Nuls(21) + Nuls(21) + Nuls(51) +
+                  "Checks_"
+                  "Catgy__"
+                  "Payees_");
 }
 
 TEST(Records, DefaultCategories) {

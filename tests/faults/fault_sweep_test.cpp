@@ -9,17 +9,17 @@
 // library opens, and whose control record holds the balance of the items.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "data/data_set_check.h"
@@ -32,31 +32,19 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Scenario {
-    const char* name;       // scenarios/NAME.drive.in
+    const char* name;  // scenarios/NAME.drive.in
     // The control record's balance is the sum of the effects of the items
     // that are not void (not after a new year, which drops cleared items).
     bool balanceIsSumOfItems = true;
 };
 
 const Scenario kScenarios[] = {
-    {"first_start"},
-    {"new_account_master"},
-    {"new_check_master"},
-    {"new_payee_master"},
-    {"new_category_master"},
-    {"change_accounts"},
-    {"deposit"},
-    {"withdrawal_payee"},
-    {"withdrawal_misc"},
-    {"correction"},
-    {"void_delete"},
-    {"accounts"},
-    {"payees"},
-    {"categories"},
-    {"clear_checks"},
-    {"reorganize"},
-    {"new_year", false},
-    {"rebuild_payees"},
+    {"first_start"},      {"new_account_master"},  {"new_check_master"},
+    {"new_payee_master"}, {"new_category_master"}, {"change_accounts"},
+    {"deposit"},          {"withdrawal_payee"},    {"withdrawal_misc"},
+    {"correction"},       {"void_delete"},         {"accounts"},
+    {"payees"},           {"categories"},          {"clear_checks"},
+    {"reorganize"},       {"new_year", false},     {"rebuild_payees"},
     {"import"},
 };
 
@@ -66,8 +54,7 @@ struct FaultKind {
 };
 
 const FaultKind kFaultKinds[] = {
-    {"write", "ENOSPC"}, {"write", "EIO"},  {"sync", "EIO"},
-    {"sync", "ENOSPC"},  {"rename", "ENOSPC"}, {"rename", "EIO"},
+    {"write", "ENOSPC"}, {"write", "EIO"}, {"sync", "EIO"}, {"sync", "ENOSPC"}, {"rename", "ENOSPC"}, {"rename", "EIO"},
 };
 
 void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }
@@ -126,8 +113,10 @@ std::string ProblemsOfDataSets(const fs::path& folder, bool balanceIsSumOfItems)
         for (const std::vector<char>& bytes : check.liveRecords) {
             CheckRecord item;
             std::memcpy(&item, bytes.data(), sizeof item);
-            if (IsControlRecord(item)) balance = ControlBalance(item);
-            else sum += CountedBalanceEffect(item);
+            if (IsControlRecord(item))
+                balance = ControlBalance(item);
+            else
+                sum += CountedBalanceEffect(item);
         }
         if (std::fabs(balance - sum) > 0.005)
             problems += set.name + ": the control record's balance is " + std::to_string(balance) +
@@ -150,14 +139,15 @@ DriveRun RunScript(const fs::path& base, const std::string& script) {
     std::ofstream(file, std::ios::binary) << script;
     fs::create_directories(work);
     const std::string command = "PENNANT_DRIVE_DIR='" + work.string() + "' QT_QPA_PLATFORM=offscreen timeout 120 '" +
-                                PENNANT_DRIVE + std::string("' '") + file.string() + "' >'" + log.string() +
-                                "' 2>&1";
+                                PENNANT_DRIVE + std::string("' '") + file.string() + "' >'" + log.string() + "' 2>&1";
     DriveRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
     run.output = ReadText(log);
-    if (run.output.find(" fired at line ") != std::string::npos) run.fired = true;
-    else if (run.output.find(" was never reached") != std::string::npos) run.fired = false;
+    if (run.output.find(" fired at line ") != std::string::npos)
+        run.fired = true;
+    else if (run.output.find(" was never reached") != std::string::npos)
+        run.fired = false;
     return run;
 }
 
@@ -187,8 +177,7 @@ TEST_P(FaultSweep, EveryCallFailsInTurnAndTheProgramKeepsItsPromises) {
     int calls = 0;
     for (int n = 1; n <= kMostCalls; ++n) {
         std::string faulty = script;
-        Replace(&faulty, "@FAULT@",
-                "fault " + std::string(kind.call) + " " + std::to_string(n) + " " + kind.error);
+        Replace(&faulty, "@FAULT@", "fault " + std::string(kind.call) + " " + std::to_string(n) + " " + kind.error);
         const fs::path base = scratch / std::to_string(n);
         fs::create_directories(base);
         const DriveRun run = RunScript(base, faulty);

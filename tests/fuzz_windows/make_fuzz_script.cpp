@@ -45,19 +45,21 @@ struct Control {
 
 // A window the script addresses, with its controls and menu items.
 struct Target {
-    std::string name;     // as the `window` step takes it
+    std::string name;  // as the `window` step takes it
     std::vector<Control> controls;
     std::vector<USHORT> menuItems;
     bool isMain = false;
-    USHORT opener = 0;    // the main menu's command that opens it
+    USHORT opener = 0;  // the main menu's command that opens it
 };
 
 void CollectMenuItems(const MENUITEMDEF* items, int count, std::vector<USHORT>* ids) {
     for (int i = 0; i < count; ++i) {
         const MENUITEMDEF& m = items[i];
         if (m.style & MIS_SEPARATOR) continue;
-        if (m.submenu) CollectMenuItems(m.submenu, m.submenuCount, ids);
-        else ids->push_back(m.id);
+        if (m.submenu)
+            CollectMenuItems(m.submenu, m.submenuCount, ids);
+        else
+            ids->push_back(m.id);
     }
 }
 
@@ -72,17 +74,17 @@ std::vector<USHORT> MenuItems(const PMRESOURCES& r, USHORT menu) {
 // About box and the selection list, have none).
 USHORT MenuOfDialog(USHORT dialog) {
     switch (dialog) {
-    case DLG_PAYEES: return IDM_PAYEES;
-    case DLG_CATEGORIES:
-    case DLG_CLEAR_CHECKS:
-    case DLG_VOID: return IDM_FILE_HELP;
-    case DLG_CORRECTIONS: return IDM_CORRECTIONS;
-    case DLG_BALANCE: return IDM_BALANCING;
-    case DLG_ACCOUNTS:
-    case DLG_DEPOSITS: return IDM_SELECT_CATEGORY;
-    case DLG_WITHDRAWALS: return IDM_WITHDRAWALS;
-    case DLG_HELP: return IDM_HELP_DIALOG;
-    default: return 0;
+        case DLG_PAYEES: return IDM_PAYEES;
+        case DLG_CATEGORIES:
+        case DLG_CLEAR_CHECKS:
+        case DLG_VOID: return IDM_FILE_HELP;
+        case DLG_CORRECTIONS: return IDM_CORRECTIONS;
+        case DLG_BALANCE: return IDM_BALANCING;
+        case DLG_ACCOUNTS:
+        case DLG_DEPOSITS: return IDM_SELECT_CATEGORY;
+        case DLG_WITHDRAWALS: return IDM_WITHDRAWALS;
+        case DLG_HELP: return IDM_HELP_DIALOG;
+        default: return 0;
     }
 }
 
@@ -90,19 +92,19 @@ USHORT MenuOfDialog(USHORT dialog) {
 // box; the other modal dialogs open from within windows (Help, the pickers).
 USHORT OpenerOfDialog(USHORT dialog) {
     switch (dialog) {
-    case DLG_PAYEES: return CMD_UPDATE_PAYEES;
-    case DLG_CATEGORIES: return CMD_UPDATE_CATEGORIES;
-    case DLG_ABOUT: return CMD_ABOUT;
-    case DLG_HELP: return CMD_HELP;
-    case DLG_CLEAR_CHECKS: return CMD_CLEAR_CHECKS;
-    case DLG_CORRECTIONS: return CMD_DATA_CORRECTIONS;
-    case DLG_VOID: return CMD_VOID_DELETE;
-    case DLG_SELECT: return CMD_CHANGE_ACCOUNTS;
-    case DLG_BALANCE: return CMD_BAL_BANK_STMT;
-    case DLG_ACCOUNTS: return CMD_UPDATE_ACCOUNTS;
-    case DLG_DEPOSITS: return CMD_DEPOSITS;
-    case DLG_WITHDRAWALS: return CMD_WITHDRAWALS;
-    default: return 0;
+        case DLG_PAYEES: return CMD_UPDATE_PAYEES;
+        case DLG_CATEGORIES: return CMD_UPDATE_CATEGORIES;
+        case DLG_ABOUT: return CMD_ABOUT;
+        case DLG_HELP: return CMD_HELP;
+        case DLG_CLEAR_CHECKS: return CMD_CLEAR_CHECKS;
+        case DLG_CORRECTIONS: return CMD_DATA_CORRECTIONS;
+        case DLG_VOID: return CMD_VOID_DELETE;
+        case DLG_SELECT: return CMD_CHANGE_ACCOUNTS;
+        case DLG_BALANCE: return CMD_BAL_BANK_STMT;
+        case DLG_ACCOUNTS: return CMD_UPDATE_ACCOUNTS;
+        case DLG_DEPOSITS: return CMD_DEPOSITS;
+        case DLG_WITHDRAWALS: return CMD_WITHDRAWALS;
+        default: return 0;
     }
 }
 
@@ -121,9 +123,12 @@ std::vector<Target> Targets() {
         Target t{"#" + std::to_string(d.id), {}, MenuItems(r, MenuOfDialog(d.id)), false, OpenerOfDialog(d.id)};
         for (int k = 0; k < d.itemCount; ++k) {
             const DLGITEMDEF& item = d.items[k];
-            if (item.windowClass == WC_ENTRYFIELD) t.controls.push_back({item.id, Control::kEntry});
-            else if (item.windowClass == WC_BUTTON) t.controls.push_back({item.id, Control::kButton});
-            else if (item.windowClass == WC_LISTBOX) t.controls.push_back({item.id, Control::kList});
+            if (item.windowClass == WC_ENTRYFIELD)
+                t.controls.push_back({item.id, Control::kEntry});
+            else if (item.windowClass == WC_BUTTON)
+                t.controls.push_back({item.id, Control::kButton});
+            else if (item.windowClass == WC_LISTBOX)
+                t.controls.push_back({item.id, Control::kList});
         }
         targets.push_back(t);
     }
@@ -141,16 +146,79 @@ std::string RandomPrintable(Random& rng, size_t length) {
 const std::vector<std::string>& Fragments() {
     static const std::vector<std::string> fragments = {
         // numbers, signs and amounts
-        "0", "1", "-1", "+1", "-", "+", "--5", "+-", "-0", "0.00", ".", "..", "1.", ".5", "12.345", "99999999",
-        "123456789012", "1e308", "-1e308", "1,000", "$5", "5 00", "NaN", "inf", "0x10", "9999", "6000", "10000",
-        "-32768", "65535", "4294967296",
+        "0",
+        "1",
+        "-1",
+        "+1",
+        "-",
+        "+",
+        "--5",
+        "+-",
+        "-0",
+        "0.00",
+        ".",
+        "..",
+        "1.",
+        ".5",
+        "12.345",
+        "99999999",
+        "123456789012",
+        "1e308",
+        "-1e308",
+        "1,000",
+        "$5",
+        "5 00",
+        "NaN",
+        "inf",
+        "0x10",
+        "9999",
+        "6000",
+        "10000",
+        "-32768",
+        "65535",
+        "4294967296",
         // dates
-        "12/22/26", "02/29/27", "13/01/26", "00/00/00", "1/1/1", "12/31/99", "99/99/99", "12-22-26", "//",
+        "12/22/26",
+        "02/29/27",
+        "13/01/26",
+        "00/00/00",
+        "1/1/1",
+        "12/31/99",
+        "99/99/99",
+        "12-22-26",
+        "//",
         // names the data files reserve, pseudo-payees, keys
-        "***DEALS", "/*EOF Corp", "***DE", "/*EOF", ".Deposit-ATM", "..Control Record", ".", "MISC", "misc", "Gas Co",
-        "Book Club", "0000", "0", "1", "A", "D", "W", "Z", "a", "[", "@",
+        "***DEALS",
+        "/*EOF Corp",
+        "***DE",
+        "/*EOF",
+        ".Deposit-ATM",
+        "..Control Record",
+        ".",
+        "MISC",
+        "misc",
+        "Gas Co",
+        "Book Club",
+        "0000",
+        "0",
+        "1",
+        "A",
+        "D",
+        "W",
+        "Z",
+        "a",
+        "[",
+        "@",
         // format directives, quotes, folders
-        "%s%s%s%n", "%d", "%", "\\\\", "\\", "\"", "'", "sub\\", "C:\\OS2\\",
+        "%s%s%s%n",
+        "%d",
+        "%",
+        "\\\\",
+        "\\",
+        "\"",
+        "'",
+        "sub\\",
+        "C:\\OS2\\",
     };
     return fragments;
 }
@@ -160,8 +228,11 @@ const std::vector<std::string>& Fragments() {
 // override; and a byte that is no UTF-8 at all.
 const std::vector<std::string>& Unicode() {
     static const std::vector<std::string> texts = {
-        "\xc3\xa9", "\xc3\xbc\xc3\x9f", "\xe2\x82\xac", "\xe4\xb8\xad\xe6\x96\x87", "\xf0\x9f\x98\x80",
-        "e\xcc\x81", "\xef\xbb\xbf", "\xc2\xa0", "\xe2\x80\xae", "\xff",
+        "\xc3\xa9",         "\xc3\xbc\xc3\x9f",
+        "\xe2\x82\xac",     "\xe4\xb8\xad\xe6\x96\x87",
+        "\xf0\x9f\x98\x80", "e\xcc\x81",
+        "\xef\xbb\xbf",     "\xc2\xa0",
+        "\xe2\x80\xae",     "\xff",
     };
     return texts;
 }
@@ -177,9 +248,9 @@ char ControlCharacter(Random& rng) {
 // stores, retrieves, modifies and deletes.
 const std::vector<std::string>& Plausible() {
     static const std::vector<std::string> values = {
-        "12.50", "100", "1", "0.01", "99999.99", "25", "12/22/26", "01/15/27", "Gas Co", "Book Club", "MISC",
-        "City Water", "D", "W", "G", "B", "101", "102", "103", "6001", "6002", "7", "0", "1", "House", "sub\\",
-        "save\\", "Groceries", "Heat", "555-0100",
+        "12.50", "100",        "1", "0.01", "99999.99", "25",    "12/22/26", "01/15/27",  "Gas Co", "Book Club",
+        "MISC",  "City Water", "D", "W",    "G",        "B",     "101",      "102",       "103",    "6001",
+        "6002",  "7",          "0", "1",    "House",    "sub\\", "save\\",   "Groceries", "Heat",   "555-0100",
     };
     return values;
 }
@@ -187,33 +258,33 @@ const std::vector<std::string>& Plausible() {
 std::string RandomText(Random& rng) {
     if (rng.Chance(30)) return rng.Pick(Plausible());
     switch (rng.Below(10)) {
-    case 0: return "";
-    case 1: return std::string(1 + rng.Below(30), ' ');
-    case 2: return RandomPrintable(rng, 500);
-    case 3: return RandomPrintable(rng, 1 + rng.Below(40));
-    case 4: {
-        std::string s;
-        for (uint32_t n = 1 + rng.Below(4); n > 0; --n) s += ControlCharacter(rng);
-        return s;
-    }
-    case 5: {
-        // some 500 characters beyond ASCII
-        std::string s;
-        for (int n = 0; n < 500; ++n) s += rng.Pick(Unicode());
-        return s;
-    }
-    case 6: return rng.Pick(Unicode()) + RandomPrintable(rng, rng.Below(10));
-    default: {
-        // fragments run together, with now and then a control character or blanks
-        std::string s;
-        for (uint32_t n = 1 + rng.Below(4); n > 0; --n) {
-            s += rng.Pick(Fragments());
-            if (rng.Chance(15)) s += rng.Pick(Unicode());
-            if (rng.Chance(15)) s += ControlCharacter(rng);
-            if (rng.Chance(15)) s += "  ";
+        case 0: return "";
+        case 1: return std::string(1 + rng.Below(30), ' ');
+        case 2: return RandomPrintable(rng, 500);
+        case 3: return RandomPrintable(rng, 1 + rng.Below(40));
+        case 4: {
+            std::string s;
+            for (uint32_t n = 1 + rng.Below(4); n > 0; --n) s += ControlCharacter(rng);
+            return s;
         }
-        return s;
-    }
+        case 5: {
+            // some 500 characters beyond ASCII
+            std::string s;
+            for (int n = 0; n < 500; ++n) s += rng.Pick(Unicode());
+            return s;
+        }
+        case 6: return rng.Pick(Unicode()) + RandomPrintable(rng, rng.Below(10));
+        default: {
+            // fragments run together, with now and then a control character or blanks
+            std::string s;
+            for (uint32_t n = 1 + rng.Below(4); n > 0; --n) {
+                s += rng.Pick(Fragments());
+                if (rng.Chance(15)) s += rng.Pick(Unicode());
+                if (rng.Chance(15)) s += ControlCharacter(rng);
+                if (rng.Chance(15)) s += "  ";
+            }
+            return s;
+        }
     }
 }
 
@@ -231,9 +302,9 @@ std::string Quoted(const std::string& text) {
 
 std::string RandomKey(Random& rng, bool main) {
     static const std::vector<std::string> keys = {
-        "Enter", "Esc",  "Tab",      "Backtab", "Up",    "Down",  "Left", "Right", "PageUp", "PageDown",
-        "Home",  "End",  "Space",    "Delete",  "Backspace", "F1", "F2", "F3", "F10", "a", "5", "-", ".", "/",
-        "Shift+Tab", "Ctrl+a", "Ctrl+c", "Ctrl+v", "Ctrl+z",
+        "Enter", "Esc", "Tab",   "Backtab", "Up",        "Down",   "Left",   "Right",  "PageUp", "PageDown",
+        "Home",  "End", "Space", "Delete",  "Backspace", "F1",     "F2",     "F3",     "F10",    "a",
+        "5",     "-",   ".",     "/",       "Shift+Tab", "Ctrl+a", "Ctrl+c", "Ctrl+v", "Ctrl+z",
     };
     // Alt and a mnemonic choose from the menu bar; on the main frame that
     // could be File > Exit, which would end the run.
@@ -260,10 +331,10 @@ std::string Step(Random& rng, const Target& t) {
         const Control& c = rng.Pick(t.controls);
         const std::string id = std::to_string(c.id);
         switch (c.kind) {
-        case Control::kEntry: return "type " + id + " " + Quoted(RandomText(rng));
-        case Control::kButton: return "click " + id;
-        case Control::kList:
-            return (rng.Chance(50) ? "select " : "dblclick ") + id + " " + std::to_string(rng.Below(6));
+            case Control::kEntry: return "type " + id + " " + Quoted(RandomText(rng));
+            case Control::kButton: return "click " + id;
+            case Control::kList:
+                return (rng.Chance(50) ? "select " : "dblclick ") + id + " " + std::to_string(rng.Below(6));
         }
     }
     if (!t.menuItems.empty() && roll < 90) return "menu " + std::to_string(rng.Pick(t.menuItems));
@@ -280,18 +351,21 @@ std::string Transaction(Random& rng) {
     static const std::vector<std::string> numbers = {"101", "102", "103", "104", "6001", "6002", "6003", "6004", "7"};
     const std::string amount = rng.Pick(amounts), number = rng.Pick(numbers);
     switch (rng.Below(6)) {
-    case 0: return "window main\nmenu 230\nwindow #2080\ntype 820 " + amount + "\nclick 1\n";
-    case 1: return "window main\nmenu 235\nwindow #2090\nclick 350\ntype 810 \"Gas Co\"\ntype 820 " + amount + "\nclick 1\n";
-    case 2: return "window main\nmenu 235\nwindow #2090\nclick 350\ntype 810 MISC\ntype 820 " + amount + "\nclick 1\n";
-    case 3:
-        return "window main\nmenu 250\nwindow #2040\ntype 800 " + number + "\nclick 105\ntype 820 " + amount +
-               "\nclick 105\n";
-    case 4:
-        return "window main\nmenu 255\nwindow #2050\ntype 800 " + number + "\nclick 105\n" +
-               (rng.Chance(30) ? "click 885\n" : "") + "click 105\n";
-    default:
-        return "window main\nmenu 225\nwindow #2000\ntype 810 " + Quoted(rng.Pick(Plausible())) +
-               "\nclick 105\nclick 105\n";
+        case 0: return "window main\nmenu 230\nwindow #2080\ntype 820 " + amount + "\nclick 1\n";
+        case 1:
+            return "window main\nmenu 235\nwindow #2090\nclick 350\ntype 810 \"Gas Co\"\ntype 820 " + amount +
+                   "\nclick 1\n";
+        case 2:
+            return "window main\nmenu 235\nwindow #2090\nclick 350\ntype 810 MISC\ntype 820 " + amount + "\nclick 1\n";
+        case 3:
+            return "window main\nmenu 250\nwindow #2040\ntype 800 " + number + "\nclick 105\ntype 820 " + amount +
+                   "\nclick 105\n";
+        case 4:
+            return "window main\nmenu 255\nwindow #2050\ntype 800 " + number + "\nclick 105\n" +
+                   (rng.Chance(30) ? "click 885\n" : "") + "click 105\n";
+        default:
+            return "window main\nmenu 225\nwindow #2000\ntype 810 " + Quoted(rng.Pick(Plausible())) +
+                   "\nclick 105\nclick 105\n";
     }
 }
 

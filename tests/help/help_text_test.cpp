@@ -27,10 +27,9 @@ namespace fs = std::filesystem;
 
 // The topics the program asks for, with the titles the Help dialog gives them.
 const std::map<int, std::string> kTopics = {
-    {0, "System Help"},          {1, "New Features/Changes"}, {5, "Category Update Help"},
-    {7, "Payee Update Help"},    {10, "Deposit Help"},        {15, "Withdrawal Help"},
-    {20, "Inquiry/Print Help"},  {30, "Data Correction Help"}, {35, "Void Check Help"},
-    {40, "Clearing Help"},       {45, "Balancing Help"},      {47, "Import Help"},
+    {0, "System Help"},          {1, "New Features/Changes"}, {5, "Category Update Help"}, {7, "Payee Update Help"},
+    {10, "Deposit Help"},        {15, "Withdrawal Help"},     {20, "Inquiry/Print Help"},  {30, "Data Correction Help"},
+    {35, "Void Check Help"},     {40, "Clearing Help"},       {45, "Balancing Help"},      {47, "Import Help"},
     {50, "Account Update Help"},
 };
 
@@ -220,11 +219,11 @@ TEST(HelpWrap, CountsLinesAsTheTextAreaBreaksThem) {
         std::size_t columns, lines;
     } cases[] = {
         {"one line", 58, 1},
-        {"aaaa bbbb cccc", 9, 2},       // "aaaa bbbb" fits nine columns exactly
+        {"aaaa bbbb cccc", 9, 2},  // "aaaa bbbb" fits nine columns exactly
         {"aaaa bbbb cccc", 8, 3},
-        {"first\n\nthird", 58, 3},      // an empty paragraph takes a line
+        {"first\n\nthird", 58, 3},  // an empty paragraph takes a line
         {"ends with a break\n", 58, 2},
-        {"abcdefghij", 4, 3},           // a word wider than the area is broken
+        {"abcdefghij", 4, 3},  // a word wider than the area is broken
     };
     for (const Case& c : cases) EXPECT_EQ(WrappedLines(c.text, c.columns), c.lines) << c.text;
 }

@@ -1,11 +1,11 @@
 // Faults of the disk, put in through the file seam: every call that meets one
 // either succeeds or returns a clean status, and the data set (in memory and
 // on disk, after reopening) is then exactly as before the call or as after it.
-#include <cerrno>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "isam/data_file_layout.h"
 #include "isam_test_support.h"
@@ -29,8 +29,7 @@ std::vector<Fault> WriteFaults() {
     for (int at = 1; at <= 6; ++at)
         for (int error : {ENOSPC, EIO})
             for (bool partial : {false, true})
-                faults.push_back({"write",
-                                  [=](FaultySeam& s) {
+                faults.push_back({"write", [=](FaultySeam& s) {
                                       s.failWriteAt = at;
                                       s.writeError = error;
                                       s.partial = partial;
@@ -43,7 +42,7 @@ std::vector<Fault> WriteFaults() {
 struct Change {
     const char* what;
     std::function<int16_t(IsamFile*)> call;
-    std::string after;   // the contents once it succeeded
+    std::string after;  // the contents once it succeeded
 };
 
 const std::string kBefore = "0001 0002 0003 0004 | 0003 0001 0004 0002 | m1 m2 m3 m4";
@@ -156,15 +155,15 @@ TEST(IsamFaults, AFailedSyncIsReportedAndTriedAgain) {
     FaultySeam seam;
     SeamInPlace inPlace(&seam);
     EXPECT_EQ(SyncISAM(), ISAM_OK);
-    EXPECT_EQ(seam.syncs, 0);   // nothing changed: nothing to sync
+    EXPECT_EQ(seam.syncs, 0);  // nothing changed: nothing to sync
     // A message, of one change or of several, syncs its journal once.
     Record two = Check(2, "P2", "m2");
     ASSERT_EQ(StoreISAM(&f, two.data()), ISAM_OK);
-    const int made = seam.syncs;   // the journal made, with its folder
+    const int made = seam.syncs;  // the journal made, with its folder
     seam.failSyncAt = made + 1;
     EXPECT_EQ(SyncISAM(), ISAM_IO_ERROR);
     EXPECT_EQ(SyncISAM(), ISAM_OK);
-    EXPECT_EQ(seam.syncs, made + 2);   // tried again
+    EXPECT_EQ(seam.syncs, made + 2);  // tried again
     EXPECT_EQ(SyncISAM(), ISAM_OK);
     EXPECT_EQ(seam.syncs, made + 2);
     for (int n = 11; n <= 13; ++n) {
@@ -178,7 +177,7 @@ TEST(IsamFaults, AFailedSyncIsReportedAndTriedAgain) {
     ASSERT_EQ(StoreISAM(&f, three.data()), ISAM_OK);
     seam.failSyncAt = seam.syncs + 1;
     EXPECT_EQ(CloseISAM(&f), ISAM_IO_ERROR);
-    EXPECT_EQ(ReadISAM(&f, 1, "0001", two.data()), ISAM_NOT_OPEN);   // closed all the same
+    EXPECT_EQ(ReadISAM(&f, 1, "0001", two.data()), ISAM_NOT_OPEN);  // closed all the same
     ASSERT_EQ(OpenISAM(&f, name.c_str()), ISAM_OK);
     EXPECT_EQ(Walk(&f, 1), "0001 0002 0003 0011 0012 0013");
     CloseISAM(&f);
@@ -197,7 +196,7 @@ TEST(IsamFaults, AFailedCreateLeavesTheEarlierDataSetAndNoLitter) {
         SCOPED_TRACE(fault.what);
         FaultySeam seam;
         fault.set(seam);
-        if (seam.diskFull || seam.failTruncateAt) continue;   // a new file: nothing to cut, all past the end
+        if (seam.diskFull || seam.failTruncateAt) continue;  // a new file: nothing to cut, all past the end
         int16_t status;
         {
             SeamInPlace inPlace(&seam);
@@ -213,7 +212,7 @@ TEST(IsamFaults, AFailedCreateLeavesTheEarlierDataSetAndNoLitter) {
         EXPECT_EQ(ReadFileBytes(name + ".IDT"), before);
         int files = 0;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-            files += entry.path().extension() != ".JNL";   // the journal of the process stays
+            files += entry.path().extension() != ".JNL";  // the journal of the process stays
         EXPECT_EQ(files, 1);
     }
 }
@@ -230,7 +229,7 @@ TEST(IsamFaults, AFailedReadWhileOpeningLeavesTheBlockClosed) {
         EXPECT_EQ(OpenISAM(&f, name.c_str()), ISAM_IO_ERROR);
     }
     EXPECT_EQ(f.dataSet, nullptr);
-    ASSERT_EQ(OpenISAM(&f, name.c_str()), ISAM_OK);   // opened again once the disk reads
+    ASSERT_EQ(OpenISAM(&f, name.c_str()), ISAM_OK);  // opened again once the disk reads
     EXPECT_EQ(Walk(&f, 1), "0001 0002");
     CloseISAM(&f);
 }
@@ -240,7 +239,7 @@ TEST(IsamFaults, ACutFileWhoseRepairFailsStillOpensAndIsRepairedByTheNextStore) 
     const std::string name = folder.Name();
     MakeChecks(name, {1, 2});
     auto bytes = ReadFileBytes(name + ".IDT");
-    bytes.resize(static_cast<std::size_t>(isam::SlotOffset(1, kLength)) + 60);   // cut inside the second record
+    bytes.resize(static_cast<std::size_t>(isam::SlotOffset(1, kLength)) + 60);  // cut inside the second record
     WriteFileBytes(name + ".IDT", bytes);
     FaultySeam seam;
     seam.failWriteAt = 1;

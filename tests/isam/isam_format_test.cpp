@@ -1,8 +1,8 @@
 // The data file byte for byte, as other programs read it with plain file
 // calls: header, slots at 34 + n * length, "***DE", "/*EOF"; and the files
 // that are refused.
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "isam_test_support.h"
 
@@ -56,10 +56,10 @@ TEST(IsamFormat, SlotsFollowTheHeaderInStoreOrderWithMarksForDeletedAndEnd) {
     ASSERT_EQ(ModifyISAM(&f, c.data()), ISAM_OK);
 
     Record deleted = b;
-    std::memcpy(deleted.data(), "***DE", 5);   // only the mark is written over
+    std::memcpy(deleted.data(), "***DE", 5);  // only the mark is written over
     for (const Record* r : {&a, &deleted, &c}) Append(expected, r->data(), r->size());
     for (int spare = 3; spare < 1 + kGrowth; ++spare) Append(expected, end.data(), end.size());
-    EXPECT_TRUE(OnlyEndSlotsFrom(ReadFileBytes(name + ".IDT"), 0));   // changes reach the file when the message ends
+    EXPECT_TRUE(OnlyEndSlotsFrom(ReadFileBytes(name + ".IDT"), 0));  // changes reach the file when the message ends
     ASSERT_EQ(SyncISAM(), ISAM_OK);
     EXPECT_EQ(ReadFileBytes(name + ".IDT"), expected);
     ASSERT_EQ(CloseISAM(&f), ISAM_OK);
@@ -170,12 +170,13 @@ TEST(IsamFormat, ACutFileOpensWithItsWholeRecordsAndGetsItsEndSlotBack) {
     Bytes spareCut = Bytes(spareSlots.begin(), spareSlots.end() - 50);
     Bytes noEnd = File({&one, &two});
     for (const Case& c : std::vector<Case>{
-             {"cut inside the last record", Bytes(whole.begin(), whole.begin() + 34 + 2 * 121 + 70), "0001 0002", clean2},
-             {"cut inside the end mark", Bytes(whole.begin(), whole.begin() + 34 + 3 * 121 + 3),
-              "0001 0002 0003", whole},
+             {"cut inside the last record", Bytes(whole.begin(), whole.begin() + 34 + 2 * 121 + 70), "0001 0002",
+              clean2},
+             {"cut inside the end mark", Bytes(whole.begin(), whole.begin() + 34 + 3 * 121 + 3), "0001 0002 0003",
+              whole},
              {"no end slot", noEnd, "0001 0002", clean2},
              {"bytes behind the end slot", junkBehind, "0001 0002 0003", whole},
-             {"spare end slots", spareSlots, "0001 0002 0003", spareSlots},   // kept as they are
+             {"spare end slots", spareSlots, "0001 0002 0003", spareSlots},  // kept as they are
              {"cut inside a spare end slot", spareCut, "0001 0002 0003", whole},
              {"only a header", Header(121, 2, 0, 4, 5, 30), "950", File({nullptr})},
          }) {

@@ -1,13 +1,13 @@
 // libFuzzer target: any bytes as a data file. Opening it either fails with a
 // status or gives a data set that can be walked in both keys, read by key,
 // changed and closed; AddressSanitizer watches every byte read.
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "isam/isam.h"
 
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     IsamFile f{};
     if (OpenISAM(&f, name.c_str()) != ISAM_OK) {
-        if (f.dataSet != nullptr) std::abort();   // a failed open leaves the block closed
+        if (f.dataSet != nullptr) std::abort();  // a failed open leaves the block closed
         return 0;
     }
     static char record[32768];
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (ReadFirstISAM(&f, k, "", record) != ISAM_OK) continue;
         int seen = 0;
         while (ReadNextISAM(&f, k, record) == ISAM_OK) {
-            if (++seen % 3 == 0) ModifyISAM(&f, record);   // the same record again
+            if (++seen % 3 == 0) ModifyISAM(&f, record);  // the same record again
             if (seen % 5 == 0) DeleteISAM(&f, record);
         }
     }

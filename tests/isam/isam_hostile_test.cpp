@@ -1,11 +1,11 @@
 // Hostile and damaged files: planted journals, links, sizes and layouts that
 // are not what the caller's records are. Each is refused or set aside, the
 // data set opens as it was, and nothing outside the folder changes.
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "isam_test_support.h"
 
@@ -44,19 +44,19 @@ struct Planted {
 
 Bytes JournalBytes(const Planted& p) {
     Bytes j = {'P', 'N', 'N', 'T', 'J', 'N', 'L', '2'};
-    Put(j, 77, 8);   // salt
+    Put(j, 77, 8);  // salt
     Put(j, Fnv(j, 16), 8);
     j.resize(512, 0);
     Bytes f = {'J', 'M', 'S', 'G'};
-    Put(f, 0, 4);    // size, below
+    Put(f, 0, 4);  // size, below
     Put(f, 77, 8);
-    Put(f, 0, 8);    // sequence
+    Put(f, 0, 8);  // sequence
     Put(f, 1, 2);
     Put(f, 0, 2);
     Put(f, 1, 4);
     f.insert(f.end(), p.header.begin(), p.header.end());
     Put(f, p.name.size(), 2);
-    Put(f, 0, 8);    // inode: none of the file's
+    Put(f, 0, 8);  // inode: none of the file's
     f.insert(f.end(), p.name.begin(), p.name.end());
     Put(f, 0, 2);
     Put(f, 0, 2);
@@ -91,7 +91,10 @@ TEST(IsamHostile, AJournalThatFailsACheckIsSetAsideAndNothingIsWritten) {
         {"an offset inside a slot", [](Planted& p, const std::string&) { p.offset = 34 + 7; }},
         {"another record length", [](Planted& p, const std::string&) { p.header[8] = 200; }},
         {"bytes the file never had (changed since)",
-         [](Planted& p, const std::string&) { std::memcpy(p.before.data() + 83, "someone else", 12); std::memcpy(p.after.data() + 83, "someone else", 12); }},
+         [](Planted& p, const std::string&) {
+             std::memcpy(p.before.data() + 83, "someone else", 12);
+             std::memcpy(p.after.data() + 83, "someone else", 12);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,7 +157,7 @@ TEST(IsamHostile, ALinkAtTheJournalsNameIsSetAsideAndItsTargetLeftAlone) {
     IsamFile f{};
     ASSERT_EQ(OpenISAM(&f, folder.Name().c_str()), ISAM_OK);
     Record r = Check(3, "P0", "m3");
-    ASSERT_EQ(StoreISAM(&f, r.data()), ISAM_OK);   // its own journal elsewhere than through the link
+    ASSERT_EQ(StoreISAM(&f, r.data()), ISAM_OK);  // its own journal elsewhere than through the link
     ASSERT_EQ(SyncISAM(), ISAM_OK);
     CloseISAM(&f);
     EXPECT_EQ(ReadFileBytes(target), Bytes(100, 'x'));
@@ -174,21 +177,21 @@ TEST(IsamHostile, DataFilesOfAnotherLayoutOrSizeAreRefusedAtOnce) {
     EXPECT_EQ(OpenISAM(&f, folder.Name("Long").c_str(), &kChecks), ISAM_DAMAGED);
     EXPECT_EQ(f.dataSet, nullptr);
     ASSERT_EQ(OpenISAM(&f, folder.Name("Long").c_str(), &kOneKey), ISAM_OK);
-    EXPECT_EQ(OpenISAM(&f, folder.Name("Long").c_str(), &kChecks), ISAM_DAMAGED);   // an open block too
+    EXPECT_EQ(OpenISAM(&f, folder.Name("Long").c_str(), &kChecks), ISAM_DAMAGED);  // an open block too
     CloseISAM(&f);
     // A sparse file larger than any data set of its layout.
     MakeChecks(folder.Name(), {1});
     ASSERT_EQ(truncate(folder.File().c_str(), int64_t{3} << 30), 0);
     EXPECT_EQ(OpenISAM(&f, folder.Name().c_str()), ISAM_DAMAGED);
-    EXPECT_EQ(fs::file_size(folder.File()), uint64_t{3} << 30);   // left as it was
+    EXPECT_EQ(fs::file_size(folder.File()), uint64_t{3} << 30);  // left as it was
 }
 
 TEST(IsamHostile, AZeroTailIsNoRecordsAndOpensRepaired) {
     ScratchFolder folder;
     MakeChecks(folder.Name(), {1, 2});
     Bytes bytes = ReadFileBytes(folder.File());
-    bytes.resize(34 + 2 * kLength);        // the end slot lost...
-    bytes.resize(34 + 5 * kLength, 0);     // ...and the new size reached the disk
+    bytes.resize(34 + 2 * kLength);     // the end slot lost...
+    bytes.resize(34 + 5 * kLength, 0);  // ...and the new size reached the disk
     WriteFileBytes(folder.File(), bytes);
     IsamFile f{};
     ASSERT_EQ(OpenISAM(&f, folder.Name().c_str()), ISAM_OK);

@@ -3,18 +3,18 @@
 // half way through each) and at every write of the recovery that follows;
 // every outcome is the data sets as they were before the message or as they
 // are after it. (Power cuts: isam_power_cut_test.cpp.)
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
-#include <filesystem>
-#include <functional>
 #include <gtest/gtest.h>
-#include <map>
-#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
 
 #include "isam/file_seam.h"
 #include "isam_test_support.h"
@@ -71,7 +71,7 @@ void RunMessage(IsamFile* checks, IsamFile* other) {
     Modify(checks, 2, "second");
     Delete(checks, 3);
     Store(checks, 101, "s101");
-    Store(checks, 102, "s102");   // the file grows
+    Store(checks, 102, "s102");  // the file grows
     Modify(checks, 101, "m101");
     Delete(checks, 100);
     Modify(other, 1, "o1");
@@ -208,10 +208,10 @@ TEST(IsamJournal, AKillAtAnyWriteLeavesTheMessageWholeOrNotAtAll) {
                 Must(SyncISAM());
             });
             ASSERT_EQ(Killed(status), at <= ref.allChanges) << status;
-            const std::string contents = BothContents(folder);   // recovers
+            const std::string contents = BothContents(folder);  // recovers
             EXPECT_EQ(contents, at <= frame ? before : after);
             EXPECT_EQ(JournalFiles(folder), 0);
-            EXPECT_EQ(BothContents(folder), contents);   // and stays so
+            EXPECT_EQ(BothContents(folder), contents);  // and stays so
         }
 }
 
@@ -291,9 +291,9 @@ void TryMessage(IsamFile* checks, IsamFile* other) {
         Record r = Check(n, "");
         return DeleteISAM(f, r.data());
     };
-    for (const int16_t s : {store(checks, 100), modify(checks, 2, "first"), store(other, 50),
-                            modify(checks, 2, "second"), remove(checks, 3), store(checks, 101), store(checks, 102),
-                            modify(checks, 101, "m101"), remove(other, 2)})
+    for (const int16_t s :
+         {store(checks, 100), modify(checks, 2, "first"), store(other, 50), modify(checks, 2, "second"),
+          remove(checks, 3), store(checks, 101), store(checks, 102), modify(checks, 101, "m101"), remove(other, 2)})
         if (s != ISAM_OK && s != ISAM_IO_ERROR && s != ISAM_NOT_FOUND) _exit(3);
 }
 
@@ -335,7 +335,8 @@ TEST(IsamJournal, AFaultAnywhereInAMessageLeavesItWholeForTheKillAfterIt) {
             close(pipeFds[1]);
             std::string seen;
             char buffer[4096];
-            for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) seen.append(buffer, static_cast<std::size_t>(n));
+            for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+                seen.append(buffer, static_cast<std::size_t>(n));
             close(pipeFds[0]);
             ASSERT_TRUE(Killed(status)) << status;
             EXPECT_EQ(BothContents(folder), seen);
@@ -377,7 +378,7 @@ TEST(IsamJournal, EachProcessHasItsOwnJournalAndOnlyALeftOneIsRecovered) {
         kill(getpid(), SIGKILL);
     });
     ASSERT_TRUE(Killed(status));
-    EXPECT_EQ(JournalFiles(folder), 1);   // the killed one's; the running one's is held
+    EXPECT_EQ(JournalFiles(folder), 1);  // the killed one's; the running one's is held
     // Opening Checks recovers the killed one's journal and leaves the running
     // one's alone.
     IsamFile checks{};
@@ -423,8 +424,10 @@ TEST(IsamJournal, AMovedOrCopiedFolderRecoversItselfAndOnlyItself) {
         fs::create_directory(other);
         for (const auto& entry : fs::directory_iterator(original.path()))
             if (entry.path() != other) {
-                if (copy) fs::copy_file(entry.path(), fs::path(other) / entry.path().filename());
-                else fs::rename(entry.path(), fs::path(other) / entry.path().filename());
+                if (copy)
+                    fs::copy_file(entry.path(), fs::path(other) / entry.path().filename());
+                else
+                    fs::rename(entry.path(), fs::path(other) / entry.path().filename());
             }
         EXPECT_EQ(ContentsByBareName(other, "Checks"), afterChecks);
         EXPECT_EQ(ContentsByBareName(other, "Other"), afterOther);
@@ -461,7 +464,7 @@ TEST(IsamJournal, AMessageEndsAtSyncISAMAndAtTheLastCloseOfADataSetItChanged) {
             Must(OpenISAM(&checks, folder.Name("Checks").c_str()));
             Must(OpenISAM(&other, folder.Name("Other").c_str()));
             Must(OpenISAM(&far, elsewhere.Name("Far").c_str()));
-            if (!c.kept) Must(OpenISAM(&checks, folder.Name("Checks").c_str()));   // opened twice
+            if (!c.kept) Must(OpenISAM(&checks, folder.Name("Checks").c_str()));  // opened twice
             Store(&checks, 90, "s90");
             struct stat st;
             if (stat((folder.path() + "/ISAM0.JNL").c_str(), &st) != 0 || (st.st_mode & 0777) != 0600) _exit(6);

@@ -8,16 +8,16 @@
 // is there whole or not at all, no record is torn or made up, every data set
 // opens and no journal is set aside. Thousands of cuts here; ISAM_POWER_CUTS
 // sets how many (100,000 under the label "long").
-#include <algorithm>
-#include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <functional>
 #include <gtest/gtest.h>
-#include <map>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
 
 #include "isam/file_seam.h"
 #include "isam_test_support.h"
@@ -89,13 +89,14 @@ public:
         File& file = files_[fds_[fd]];
         for (const Op& op : file.pending) Apply(op, file.durable);
         file.pending.clear();
-        return 0;   // the simulated disk has it; the real one need not
+        return 0;  // the simulated disk has it; the real one need not
     }
     int Rename(const char* from, const char* to) override {
         if (settling_) return PosixFileSeam::Rename(from, to);
         if (Change()) return -EIO;
         struct stat st;
-        if (::lstat(from, &st) == 0) folderOps_.push_back({fs::path(to).filename(), fs::path(from).filename(), st.st_ino});
+        if (::lstat(from, &st) == 0)
+            folderOps_.push_back({fs::path(to).filename(), fs::path(from).filename(), st.st_ino});
         return PosixFileSeam::Rename(from, to);
     }
     int Unlink(const char* path) override {
@@ -134,7 +135,7 @@ private:
         Bytes cutImage;
     };
     struct FolderOp {
-        std::string to, from;   // made or renamed to TO (from FROM); removed: TO empty
+        std::string to, from;  // made or renamed to TO (from FROM); removed: TO empty
         ino_t inode;
     };
 
@@ -149,8 +150,10 @@ private:
     }
     static void Apply(const FolderOp& op, std::map<std::string, ino_t>& names) {
         if (!op.from.empty()) names.erase(op.from);
-        if (!op.to.empty()) names[op.to] = op.inode;
-        else names.erase(op.from);
+        if (!op.to.empty())
+            names[op.to] = op.inode;
+        else
+            names.erase(op.from);
     }
 
     // Counts a change; at the cut, takes the disk's state (OP, the change
@@ -178,32 +181,35 @@ private:
             Bytes image = file.durable;
             std::vector<const Op*> ops;
             for (const Op& op : file.pending) ops.push_back(&op);
-            if (random_() % 2) std::shuffle(ops.begin(), ops.end(), random_);   // reordered
+            if (random_() % 2) std::shuffle(ops.begin(), ops.end(), random_);  // reordered
             for (const Op* op : ops) {
                 switch (random_() % 4) {
-                case 0:   // dropped
-                    break;
-                case 1:   // kept
-                    Apply(*op, image);
-                    break;
-                case 2:   // torn: each 512-byte sector kept or not
-                    if (op->truncate) {
+                    case 0:  // dropped
+                        break;
+                    case 1:  // kept
                         Apply(*op, image);
                         break;
-                    }
-                    for (int64_t at = op->at; at < op->at + static_cast<int64_t>(op->bytes.size());) {
-                        const int64_t sectorEnd = std::min<int64_t>((at / 512 + 1) * 512, op->at + static_cast<int64_t>(op->bytes.size()));
-                        if (random_() % 2) {
-                            Op part{false, at, Bytes(op->bytes.begin() + (at - op->at), op->bytes.begin() + (sectorEnd - op->at))};
-                            Apply(part, image);
+                    case 2:  // torn: each 512-byte sector kept or not
+                        if (op->truncate) {
+                            Apply(*op, image);
+                            break;
                         }
-                        at = sectorEnd;
-                    }
-                    break;
-                case 3:   // the new size on the disk before the bytes
-                    if (!op->truncate && image.size() < op->at + op->bytes.size())
-                        image.resize(static_cast<std::size_t>(op->at) + op->bytes.size(), 0);
-                    break;
+                        for (int64_t at = op->at; at < op->at + static_cast<int64_t>(op->bytes.size());) {
+                            const int64_t sectorEnd = std::min<int64_t>(
+                                (at / 512 + 1) * 512, op->at + static_cast<int64_t>(op->bytes.size()));
+                            if (random_() % 2) {
+                                Op part{
+                                    false, at,
+                                    Bytes(op->bytes.begin() + (at - op->at), op->bytes.begin() + (sectorEnd - op->at))};
+                                Apply(part, image);
+                            }
+                            at = sectorEnd;
+                        }
+                        break;
+                    case 3:  // the new size on the disk before the bytes
+                        if (!op->truncate && image.size() < op->at + op->bytes.size())
+                            image.resize(static_cast<std::size_t>(op->at) + op->bytes.size(), 0);
+                        break;
                 }
             }
             file.cutImage = std::move(image);
@@ -221,7 +227,7 @@ private:
     bool settling_ = false;
     std::map<ino_t, File> files_;
     std::map<int, ino_t> fds_;
-    std::map<std::string, ino_t> names_;   // the folder as its last sync left it
+    std::map<std::string, ino_t> names_;  // the folder as its last sync left it
     std::vector<FolderOp> folderOps_;
     std::map<std::string, ino_t> disk_;
 };
@@ -264,21 +270,25 @@ bool Delete(IsamFile* f, int number) {
 // failed, as after the cut).
 using Message = std::function<bool(Register&, const ScratchFolder&)>;
 const std::vector<std::pair<const char*, Message>> kMessages = {
-    {"a check written", [](Register& r, const ScratchFolder&) {
+    {"a check written",
+     [](Register& r, const ScratchFolder&) {
          return Store(&r.checks, 200, "c200") && SetMemo(&r.checks, 0, "balance 1") && SetMemo(&r.payees, 1, "total 1");
      }},
     {"a memo changed", [](Register& r, const ScratchFolder&) { return SetMemo(&r.checks, 5, "changed"); }},
     {"a deposit", [](Register& r, const ScratchFolder&) { return Store(&r.checks, 201, "d201"); }},
-    {"a check voided", [](Register& r, const ScratchFolder&) {
+    {"a check voided",
+     [](Register& r, const ScratchFolder&) {
          return Delete(&r.checks, 200) && SetMemo(&r.checks, 0, "balance 2") && SetMemo(&r.payees, 1, "total 2");
      }},
-    {"checks that grow the file", [](Register& r, const ScratchFolder&) {
+    {"checks that grow the file",
+     [](Register& r, const ScratchFolder&) {
          bool ok = true;
          for (int n = 300; n < 304; ++n) ok = ok && Store(&r.checks, n, "grow");
          return ok && SetMemo(&r.checks, 0, "balance 3");
      }},
-    {"another account, then a payee added", [](Register& r, const ScratchFolder& folder) {
-         r.Close();   // the last close: the journal checkpointed and removed
+    {"another account, then a payee added",
+     [](Register& r, const ScratchFolder& folder) {
+         r.Close();  // the last close: the journal checkpointed and removed
          return r.Open(folder) && Store(&r.payees, 50, "new payee");
      }},
     {"an item deleted", [](Register& r, const ScratchFolder&) { return Delete(&r.checks, 7); }},
@@ -386,7 +396,7 @@ TEST(IsamPowerCut, EveryAcknowledgedMessageSurvivesAndTheOneInProgressIsWholeOrA
             acknowledged = RunMessages(folder, nullptr);
             ASSERT_TRUE(seam.cut());
             seam.Settle();
-            ASSERT_EQ(CheckpointISAM(), ISAM_OK);   // the process lets go of its journal
+            ASSERT_EQ(CheckpointISAM(), ISAM_OK);  // the process lets go of its journal
             seam.WriteTheDisk();
         }
         ++made;
@@ -409,9 +419,10 @@ TEST(IsamPowerCut, EveryAcknowledgedMessageSurvivesAndTheOneInProgressIsWholeOrA
         if (lost + partial + unopenable + setAside > 10) break;
     }
     EXPECT_EQ(unopenable, 0);
-    std::printf("%d power cuts over %zu message kinds (%d changes): %d lost, %d partial or torn, %d unopenable, "
-                "%d journals set aside\n",
-                made, kMessages.size(), changes, lost, partial, unopenable, setAside);
+    std::printf(
+        "%d power cuts over %zu message kinds (%d changes): %d lost, %d partial or torn, %d unopenable, "
+        "%d journals set aside\n",
+        made, kMessages.size(), changes, lost, partial, unopenable, setAside);
 }
 
 }  // namespace

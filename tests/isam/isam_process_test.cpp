@@ -1,15 +1,15 @@
 // Other processes: a data set open in one is refused to another, and a
 // process killed at any moment keeps every message it ended (SyncISAM) and
 // the one in progress whole or not at all.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <random>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "isam_test_support.h"
@@ -101,8 +101,8 @@ TEST(IsamLock, AKilledProcessLeavesNoLockBehind) {
 // success ('!'), after the last call of a message ('E', before its SyncISAM)
 // and once that SyncISAM returned ('S').
 struct Report {
-    char phase;   // '?', '!', 'E' or 'S'
-    char op;      // 's' store, 'm' modify, 'd' delete
+    char phase;  // '?', '!', 'E' or 'S'
+    char op;     // 's' store, 'm' modify, 'd' delete
     int16_t number;
     int32_t version;
 };
@@ -117,11 +117,11 @@ Record Versioned(int number, int version) {
     IsamFile f{};
     if (OpenISAM(&f, name.c_str()) != ISAM_OK) _exit(2);
     std::mt19937 random(static_cast<unsigned>(round));
-    std::map<int, int> versions;   // the child's own view: number -> version, from the file at first
+    std::map<int, int> versions;  // the child's own view: number -> version, from the file at first
     Record rec{};
     if (ReadFirstISAM(&f, 1, "", rec.data()) == ISAM_OK)
         while (ReadNextISAM(&f, 1, rec.data()) == ISAM_OK) versions[std::stoi(Number(rec))] = 0;
-    int left = 0;   // calls left in this message
+    int left = 0;  // calls left in this message
     for (int32_t step = 1; step < 30000; ++step) {
         // Mostly short messages; now and then one too long for the journal
         // to keep its new bytes.
@@ -153,7 +153,7 @@ Record Versioned(int number, int version) {
         if (--left == 0) {
             r.phase = 'E';
             WriteFully(out, &r, sizeof r);
-            if (SyncISAM() != ISAM_OK) _exit(5);   // the end of the message
+            if (SyncISAM() != ISAM_OK) _exit(5);  // the end of the message
             r.phase = 'S';
             WriteFully(out, &r, sizeof r);
         }
@@ -161,7 +161,7 @@ Record Versioned(int number, int version) {
     _exit(0);
 }
 
-using Model = std::map<int, int>;   // number -> version of the record's memo
+using Model = std::map<int, int>;  // number -> version of the record's memo
 
 void Apply(Model& model, const Report& r) {
     if (r.op == 'd')
@@ -209,7 +209,7 @@ TEST(IsamKill, AKillKeepsEveryEndedMessageAndTheOneInProgressWholeOrNotAtAll) {
     for (int trial = 0; trial < trials; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
         ASSERT_EQ(CreateISAM(name.c_str(), &kChecks), ISAM_OK);
-        Model model;   // each round goes on with what the killed one left
+        Model model;  // each round goes on with what the killed one left
         for (int round = 0; round < 3; ++round) {
             int pipeFds[2];
             ASSERT_EQ(pipe(pipeFds), 0);
@@ -237,7 +237,7 @@ TEST(IsamKill, AKillKeepsEveryEndedMessageAndTheOneInProgressWholeOrNotAtAll) {
 
             // Ended messages must be in the data set; the one in progress is
             // there whole (when its SyncISAM had begun) or not at all.
-            Model message = model;   // with the message in progress
+            Model message = model;  // with the message in progress
             bool syncBegun = false;
             for (const Report& r : reports) {
                 if (r.phase == '!') Apply(message, r);

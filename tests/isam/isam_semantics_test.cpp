@@ -1,8 +1,8 @@
 // What the callers rely on: keys, uniqueness, walks, modify and delete during
 // walks, counted opens, shared data sets, and the refusals.
 #include <gtest/gtest.h>
-#include <set>
 #include <sys/stat.h>
+#include <set>
 
 #include "isam_test_support.h"
 
@@ -39,7 +39,7 @@ TEST_F(IsamSemantics, ReadsByEitherKeyAndCopiesTheWholeRecord) {
     ASSERT_EQ(ReadISAM(&f_, 2, "Gas Co                   0007", byPayee.data()), ISAM_OK);
     EXPECT_EQ(byPayee, r);
     EXPECT_EQ(ReadISAM(&f_, 1, "0008", r.data()), ISAM_NOT_FOUND);
-    EXPECT_EQ(ReadISAM(&f_, 2, "Gas Co", r.data()), ISAM_NOT_FOUND);   // key 2 needs the whole value
+    EXPECT_EQ(ReadISAM(&f_, 2, "Gas Co", r.data()), ISAM_NOT_FOUND);  // key 2 needs the whole value
 }
 
 TEST_F(IsamSemantics, KeyValuesEndAtTheirNulOrAtTheKeyLength) {
@@ -52,20 +52,20 @@ TEST_F(IsamSemantics, KeyValuesEndAtTheirNulOrAtTheKeyLength) {
     // Bytes behind the NUL do not count, in the stored record or in the key.
     Record other = Check(13, "Rent");
     other[2] = '\0';
-    other[3] = 'x';   // key 1 value "00"
+    other[3] = 'x';  // key 1 value "00"
     ASSERT_EQ(StoreISAM(&f_, other.data()), ISAM_OK);
     char key[5] = {'0', '0', '\0', 'y', 'z'};
     ASSERT_EQ(ReadISAM(&f_, 1, key, r.data()), ISAM_OK);
     EXPECT_EQ(r, other);
     Record same = Check(14, "Rent");
-    same[2] = '\0';   // "00" again, other bytes behind the NUL
+    same[2] = '\0';  // "00" again, other bytes behind the NUL
     EXPECT_EQ(StoreISAM(&f_, same.data()), ISAM_DUPLICATE_KEY);
 }
 
 TEST_F(IsamSemantics, TheKeyMayBeTheRecordBufferItself) {
     Store(21, "Alpha", "first");
     Store(22, "Beta", "second");
-    Record buffer = Check(22, "Zulu", "overwritten");   // key 1 at its start
+    Record buffer = Check(22, "Zulu", "overwritten");  // key 1 at its start
     ASSERT_EQ(ReadISAM(&f_, 1, buffer.data(), buffer.data()), ISAM_OK);
     EXPECT_EQ(Memo(buffer), "second");
     Record byKey2 = Check(21, "Alpha", "stale");
@@ -97,28 +97,28 @@ TEST_F(IsamSemantics, EqualKey2ValuesKeepStoreOrder) {
     EXPECT_EQ(Walk(&f_, 1), "0005 0010 0020 0030");
     Record r{};
     ASSERT_EQ(ReadISAM(&f_, 2, "Same payee key 2 value.......", r.data()), ISAM_OK);
-    EXPECT_EQ(Number(r), "0030");   // the first stored
+    EXPECT_EQ(Number(r), "0030");  // the first stored
 }
 
 TEST_F(IsamSemantics, ReadFirstPlacesBeforeThePrefixAndTheWalkGoesOnToTheEnd) {
-    for (auto [n, payee] : std::vector<std::pair<int, const char*>>{
-             {1, "Gas Co"}, {2, "Bank"}, {3, "Gas Works"}, {4, "Zoo"}, {5, "Ga"}})
+    for (auto [n, payee] :
+         std::vector<std::pair<int, const char*>>{{1, "Gas Co"}, {2, "Bank"}, {3, "Gas Works"}, {4, "Zoo"}, {5, "Ga"}})
         Store(n, payee);
     Record r{};
     ASSERT_EQ(ReadFirstISAM(&f_, 2, "Gas", r.data()), ISAM_OK);
-    EXPECT_EQ(Number(r), "0001");   // the first record with the prefix is copied too
+    EXPECT_EQ(Number(r), "0001");  // the first record with the prefix is copied too
     struct Case {
         int16_t key;
         const char* prefix;
         const char* walk;
     };
     for (const Case& c : std::vector<Case>{
-             {2, "Gas", "0001 0003 0004"},        // on past the prefix, to the end
+             {2, "Gas", "0001 0003 0004"},  // on past the prefix, to the end
              {2, "", "0002 0005 0001 0003 0004"},
-             {2, "Ga ", "0005 0001 0003 0004"},   // "Ga" padded with blanks
-             {2, "Gaz", "950"},                     // no key begins with it, though "Zoo" follows
+             {2, "Ga ", "0005 0001 0003 0004"},  // "Ga" padded with blanks
+             {2, "Gaz", "950"},                  // no key begins with it, though "Zoo" follows
              {1, "0003", "0003 0004 0005"},
-             {1, "00031", "0003 0004 0005"},        // a prefix is cut at the key length
+             {1, "00031", "0003 0004 0005"},  // a prefix is cut at the key length
              {1, "1", "950"},
          })
         EXPECT_EQ(Walk(&f_, c.key, c.prefix), c.walk) << c.key << " '" << c.prefix << "'";
@@ -132,7 +132,7 @@ TEST_F(IsamSemantics, AWalkEndsAndAFailedReadFirstLeavesNoWalk) {
     EXPECT_EQ(ReadNextISAM(&f_, 1, r.data()), ISAM_END_OF_FILE);
     EXPECT_EQ(ReadNextISAM(&f_, 1, r.data()), ISAM_END_OF_FILE);
     ASSERT_EQ(ReadFirstISAM(&f_, 1, "", r.data()), ISAM_OK);
-    EXPECT_EQ(ReadNextISAM(&f_, 2, r.data()), ISAM_END_OF_FILE);   // not the walk's key
+    EXPECT_EQ(ReadNextISAM(&f_, 2, r.data()), ISAM_END_OF_FILE);  // not the walk's key
     EXPECT_EQ(ReadFirstISAM(&f_, 1, "9", r.data()), ISAM_NOT_FOUND);
     EXPECT_EQ(ReadNextISAM(&f_, 1, r.data()), ISAM_END_OF_FILE);
     IsamFile empty{};
@@ -163,18 +163,18 @@ TEST_F(IsamSemantics, ModifyRewritesTheRecordLastReadAndKeepsThePlace) {
 TEST_F(IsamSemantics, ModifyIsRefusedWithoutACurrentRecordOrWithChangedKeys) {
     Store(1, "Gas Co", "old");
     Record r = Check(1, "Gas Co", "new");
-    EXPECT_EQ(ModifyISAM(&f_, r.data()), ISAM_NO_CURRENT);   // nothing read yet through this block
+    EXPECT_EQ(ModifyISAM(&f_, r.data()), ISAM_NO_CURRENT);  // nothing read yet through this block
     ASSERT_EQ(ReadISAM(&f_, 1, "0001", r.data()), ISAM_OK);
     Record key1 = Check(2, "Gas Co", "new");
-    std::memcpy(key1.data() + 5, r.data() + 5, 30);   // only key 1 differs
+    std::memcpy(key1.data() + 5, r.data() + 5, 30);  // only key 1 differs
     EXPECT_EQ(ModifyISAM(&f_, key1.data()), ISAM_KEY_CHANGED);
     Record key2 = Check(1, "Gas Company", "new");
     EXPECT_EQ(ModifyISAM(&f_, key2.data()), ISAM_KEY_CHANGED);
     Record behindNul = r;
-    behindNul[4] = 'X';   // behind key 1's length: not part of the key
+    behindNul[4] = 'X';  // behind key 1's length: not part of the key
     EXPECT_EQ(ModifyISAM(&f_, behindNul.data()), ISAM_OK);
     ASSERT_EQ(DeleteISAM(&f_, r.data()), ISAM_OK);
-    EXPECT_EQ(ModifyISAM(&f_, r.data()), ISAM_NO_CURRENT);   // the current record is gone
+    EXPECT_EQ(ModifyISAM(&f_, r.data()), ISAM_NO_CURRENT);  // the current record is gone
     EXPECT_EQ(ReadISAM(&f_, 1, "0001", r.data()), ISAM_NOT_FOUND);
 }
 
@@ -186,7 +186,7 @@ TEST_F(IsamSemantics, DeleteDuringAWalkGoesOnWithTheNextRecord) {
     while (ReadNextISAM(&f_, 1, r.data()) == ISAM_OK) {
         seen += Number(r) + " ";
         if (Number(r) == "0002") {
-            ASSERT_EQ(DeleteISAM(&f_, r.data()), ISAM_OK);     // the record just read
+            ASSERT_EQ(DeleteISAM(&f_, r.data()), ISAM_OK);  // the record just read
             Record three = Check(3, "P");
             ASSERT_EQ(DeleteISAM(&f_, three.data()), ISAM_OK);  // and the one after it
         }
@@ -213,8 +213,8 @@ TEST_F(IsamSemantics, RecordsStoredDuringAWalkAreSeenInKeyOrder) {
     while (ReadNextISAM(&f_, 1, r.data()) == ISAM_OK) {
         seen += Number(r) + " ";
         if (Number(r) == "0020") {
-            Store(5, "P");    // behind the place: not seen
-            Store(25, "P");   // ahead of it: seen
+            Store(5, "P");   // behind the place: not seen
+            Store(25, "P");  // ahead of it: seen
             Store(40, "P");
         }
     }
@@ -249,13 +249,13 @@ TEST_F(IsamSemantics, OpensOfOneBlockAreCountedAndAnotherNameIsRefused) {
     ASSERT_EQ(CreateISAM(other.c_str(), &kOneKey), ISAM_OK);
     EXPECT_EQ(OpenISAM(&f_, other.c_str()), ISAM_OTHER_NAME);
     Record r{};
-    EXPECT_EQ(ReadISAM(&f_, 2, "P                        0001", r.data()), ISAM_OK);   // still the checks
+    EXPECT_EQ(ReadISAM(&f_, 2, "P                        0001", r.data()), ISAM_OK);  // still the checks
     ASSERT_EQ(CloseISAM(&f_), ISAM_OK);
-    EXPECT_EQ(ReadISAM(&f_, 1, "0001", r.data()), ISAM_OK);   // one open left
+    EXPECT_EQ(ReadISAM(&f_, 1, "0001", r.data()), ISAM_OK);  // one open left
     ASSERT_EQ(CloseISAM(&f_), ISAM_OK);
     EXPECT_EQ(ReadISAM(&f_, 1, "0001", r.data()), ISAM_NOT_OPEN);
     EXPECT_EQ(CloseISAM(&f_), ISAM_NOT_OPEN);
-    ASSERT_EQ(OpenISAM(&f_, other.c_str()), ISAM_OK);   // a closed block takes any name
+    ASSERT_EQ(OpenISAM(&f_, other.c_str()), ISAM_OK);  // a closed block takes any name
 }
 
 TEST_F(IsamSemantics, TwoBlocksOnOneDataSetSeeEachOthersChanges) {
@@ -325,7 +325,7 @@ TEST_F(IsamSemantics, BadCallsGetTheirOwnStatus) {
     EXPECT_EQ(OpenISAM(&g, folder_.Name("Missing").c_str()), ISAM_NO_FILE);
     EXPECT_EQ(OpenISAM(&g, ""), ISAM_BAD_NAME);
     EXPECT_EQ(OpenISAM(&g, nullptr), ISAM_BAD_ARGUMENT);
-    EXPECT_EQ(ReadISAM(&g, 1, "A", r.data()), ISAM_NOT_OPEN);   // a failed open leaves it closed
+    EXPECT_EQ(ReadISAM(&g, 1, "A", r.data()), ISAM_NOT_OPEN);  // a failed open leaves it closed
     EXPECT_EQ(CreateISAM((folder_.path() + "/no/such/folder/X").c_str(), &kChecks), ISAM_BAD_NAME);
 }
 
@@ -337,14 +337,14 @@ TEST(IsamCreate, DescriptorsThatDoNotFitAreRefused) {
     };
     for (const Case& c : std::vector<Case>{
              {{121, 2, {{0, 4, 0}, {5, 30, 0}}}, ISAM_OK},
-             {{137, 1, {{0, 1, 0}, {99, 99, 99}}}, ISAM_OK},   // an unused second key is not looked at
-             {{4, 1, {{0, 1, 0}, {}}}, ISAM_BAD_DESCRIPTOR},   // too short for a deletion mark
+             {{137, 1, {{0, 1, 0}, {99, 99, 99}}}, ISAM_OK},  // an unused second key is not looked at
+             {{4, 1, {{0, 1, 0}, {}}}, ISAM_BAD_DESCRIPTOR},  // too short for a deletion mark
              {{121, 0, {{0, 4, 0}, {}}}, ISAM_BAD_DESCRIPTOR},
              {{121, 3, {{0, 4, 0}, {5, 30, 0}}}, ISAM_BAD_DESCRIPTOR},
-             {{121, 1, {{118, 4, 0}, {}}}, ISAM_BAD_DESCRIPTOR},   // past the record's end
+             {{121, 1, {{118, 4, 0}, {}}}, ISAM_BAD_DESCRIPTOR},  // past the record's end
              {{121, 1, {{0, 0, 0}, {}}}, ISAM_BAD_DESCRIPTOR},
              {{121, 1, {{-1, 4, 0}, {}}}, ISAM_BAD_DESCRIPTOR},
-             {{121, 1, {{0, 4, 1}, {}}}, ISAM_BAD_DESCRIPTOR},     // the third word is always 0
+             {{121, 1, {{0, 4, 1}, {}}}, ISAM_BAD_DESCRIPTOR},  // the third word is always 0
              {{121, 2, {{0, 4, 0}, {5, 117, 0}}}, ISAM_BAD_DESCRIPTOR},
              {{-121, 1, {{0, 4, 0}, {}}}, ISAM_BAD_DESCRIPTOR},
          })
@@ -360,7 +360,7 @@ TEST(IsamCreate, ReplacesAnEarlierDataSetWithAnEmptyOneOwnedByTheUserAlone) {
     const mode_t before = umask(0);
     EXPECT_EQ(CreateISAM(name.c_str(), &kChecks), ISAM_OK);
     umask(before);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat((name + ".IDT").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     IsamFile f{};
@@ -389,7 +389,7 @@ TEST(IsamReopen, EveryChangeIsThereAfterClosingAndOpeningAgain) {
 
     ASSERT_EQ(OpenISAM(&f, name.c_str()), ISAM_OK);
     EXPECT_EQ(Walk(&f, 1), "0001 0003 0004 0005");
-    EXPECT_EQ(Walk(&f, 2), "0003 0001 0004 0005");   // payees P0, P1, P1, P2
+    EXPECT_EQ(Walk(&f, 2), "0003 0001 0004 0005");  // payees P0, P1, P1, P2
     ASSERT_EQ(ReadISAM(&f, 1, "0003", r.data()), ISAM_OK);
     EXPECT_EQ(Memo(r), "changed");
     EXPECT_EQ(ReadISAM(&f, 1, "0002", r.data()), ISAM_NOT_FOUND);
@@ -403,7 +403,7 @@ TEST(IsamErrorText, EveryStatusHasAShortTextOfItsOwn) {
         std::memset(text, 'x', sizeof text);
         ErrorISAM(static_cast<int16_t>(status), text);
         const std::string t(text, strnlen(text, sizeof text));
-        ASSERT_LT(t.size(), 81u) << status;   // NUL-terminated within 81 bytes
+        ASSERT_LT(t.size(), 81u) << status;  // NUL-terminated within 81 bytes
         EXPECT_FALSE(t.empty());
         EXPECT_TRUE(texts.insert(t).second) << status << ": " << t;
     }

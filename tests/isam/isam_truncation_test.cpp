@@ -10,7 +10,7 @@ using namespace isamtest;
 namespace {
 
 const int kNumbers[] = {40, 10, 30, 20, 50};
-constexpr std::size_t kDeletedSlot = 2;   // number 30
+constexpr std::size_t kDeletedSlot = 2;  // number 30
 
 Record SlotRecord(std::size_t i) {
     return Check(kNumbers[i], i % 2 ? "Odd" : "Even", ("memo " + std::to_string(i)).c_str());

@@ -246,13 +246,13 @@ std::string BrokenInvariant(const Register& r, bool noNewYear, bool totalsFollow
 struct TrialResult {
     bool held = false;
     bool killed = false;
-    std::string interrupted;   // the action in progress at the kill, or "between actions"
+    std::string interrupted;  // the action in progress at the kill, or "between actions"
     int acknowledged = 0;
-    bool messageLeft = false;  // the kill left a journal with a message in it
-    bool takenBack = false;    // the journal put the register back as before the action in progress
-    bool kept = false;         // the action in progress was in the register whole
-    double recoveringStart = 0, plainStart = 0;   // the two restarts, seconds
-    std::string report;        // what failed, and where the folder is kept
+    bool messageLeft = false;                    // the kill left a journal with a message in it
+    bool takenBack = false;                      // the journal put the register back as before the action in progress
+    bool kept = false;                           // the action in progress was in the register whole
+    double recoveringStart = 0, plainStart = 0;  // the two restarts, seconds
+    std::string report;                          // what failed, and where the folder is kept
 };
 
 // Whether a journal in FOLDER holds entries of the message it was written
@@ -322,8 +322,8 @@ TrialResult RunTrial(const Options& options, const fs::path& base, int trial) {
     const std::vector<std::string> driveEnv = {"PENNANT_DRIVE_DIR=" + work.string(), "QT_QPA_PLATFORM=offscreen"};
     std::vector<std::string> workloadEnv = driveEnv;
     workloadEnv.push_back("PENNANT_DRIVE_PASSED=" + passed.string());
-    const pid_t pid = Spawn({options.drive, (folder / "workload.drive").string()}, folder, workloadEnv,
-                            folder / "workload.txt");
+    const pid_t pid =
+        Spawn({options.drive, (folder / "workload.drive").string()}, folder, workloadEnv, folder / "workload.txt");
     if (pid < 0) return fail("cannot start " + options.drive);
     int status = 0;
     bool ended = false;
@@ -381,7 +381,7 @@ TrialResult RunTrial(const Options& options, const fs::path& base, int trial) {
     std::size_t done = 0;
     while (done < w.actions.size() && w.actions[done].ackLine <= last) ++done;
     result.acknowledged = static_cast<int>(done);
-    result.interrupted = !result.killed ? "nothing (the workload ended)"
+    result.interrupted = !result.killed            ? "nothing (the workload ended)"
                          : done < w.actions.size() ? w.actions[done].kind
                                                    : "after the last action";
     const Register& acknowledged = done == 0 ? w.start : w.actions[done - 1].after;
@@ -389,8 +389,8 @@ TrialResult RunTrial(const Options& options, const fs::path& base, int trial) {
 
     // 1. The program starts again.
     WriteText(folder / "restart.drive", "start\n");
-    const Outcome restart = Run({options.drive, (folder / "restart.drive").string()}, folder, driveEnv,
-                                folder / "restart.txt");
+    const Outcome restart =
+        Run({options.drive, (folder / "restart.drive").string()}, folder, driveEnv, folder / "restart.txt");
     result.recoveringStart = restart.seconds;
     if (!restart.ok) return fail("the program did not start again:\n" + restart.output);
     // 2. The checker passes.
@@ -418,10 +418,9 @@ TrialResult RunTrial(const Options& options, const fs::path& base, int trial) {
     const std::string broken = BrokenInvariant(*found, matched->noNewYear, matched->totalsFollowItems);
     if (!broken.empty()) return fail(broken);
     // 5. The status line.
-    WriteText(folder / "status.drive",
-              "start\nwindow main\nexpect-text \"" + found->StatusLine() + "\"\n");
-    const Outcome status2 = Run({options.drive, (folder / "status.drive").string()}, folder, driveEnv,
-                                folder / "status.txt");
+    WriteText(folder / "status.drive", "start\nwindow main\nexpect-text \"" + found->StatusLine() + "\"\n");
+    const Outcome status2 =
+        Run({options.drive, (folder / "status.drive").string()}, folder, driveEnv, folder / "status.txt");
     result.plainStart = status2.seconds;
     if (!status2.ok) return fail("the status line does not show the control record:\n" + status2.output);
 
@@ -436,14 +435,22 @@ bool ParseOptions(int argc, char** argv, Options* o) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
-        if (a == "--drive" && (v = value())) o->drive = v;
-        else if (a == "--data" && (v = value())) o->data = v;
-        else if (a == "--trials" && (v = value())) o->trials = std::atoi(v);
-        else if (a == "--variant" && (v = value())) o->variant = static_cast<unsigned>(std::strtoul(v, nullptr, 10));
-        else if (a == "--jobs" && (v = value())) o->jobs = std::atoi(v);
-        else if (a == "--keep") o->keep = true;
-        else if (a == "--table") o->table = true;
-        else return false;
+        if (a == "--drive" && (v = value()))
+            o->drive = v;
+        else if (a == "--data" && (v = value()))
+            o->data = v;
+        else if (a == "--trials" && (v = value()))
+            o->trials = std::atoi(v);
+        else if (a == "--variant" && (v = value()))
+            o->variant = static_cast<unsigned>(std::strtoul(v, nullptr, 10));
+        else if (a == "--jobs" && (v = value()))
+            o->jobs = std::atoi(v);
+        else if (a == "--keep")
+            o->keep = true;
+        else if (a == "--table")
+            o->table = true;
+        else
+            return false;
     }
     return !o->drive.empty() && !o->data.empty() && o->trials > 0;
 }
@@ -476,7 +483,7 @@ int main(int argc, char** argv) {
     const Clock::time_point started = Clock::now();
     std::vector<std::thread> workers;
     workers.reserve(std::min(options.jobs, options.trials));
-for (int j = 0; j < std::min(options.jobs, options.trials); ++j)
+    for (int j = 0; j < std::min(options.jobs, options.trials); ++j)
         workers.emplace_back([&] {
             for (int t = next++; t < options.trials; t = next++) {
                 results[static_cast<std::size_t>(t)] = RunTrial(options, base, t);
@@ -503,13 +510,15 @@ for (int j = 0; j < std::min(options.jobs, options.trials); ++j)
         recovering += r.recoveringStart;
         plain += r.plainStart;
     }
-    std::printf("%d kill trials (variants %u to %u): %d killed, %d ran to the end; %d held, %d failed; "
-                "%d acknowledged actions checked; %.1f s\n",
-                options.trials, options.variant, options.variant + static_cast<unsigned>(options.trials) - 1, killed,
-                options.trials - killed, held, options.trials - held, acknowledged, seconds);
-    std::printf("%d kills came in the middle of a message (its journal left behind); an action in progress was "
-                "taken back %d times and found whole %d times\n",
-                left, takenBack, kept);
+    std::printf(
+        "%d kill trials (variants %u to %u): %d killed, %d ran to the end; %d held, %d failed; "
+        "%d acknowledged actions checked; %.1f s\n",
+        options.trials, options.variant, options.variant + static_cast<unsigned>(options.trials) - 1, killed,
+        options.trials - killed, held, options.trials - held, acknowledged, seconds);
+    std::printf(
+        "%d kills came in the middle of a message (its journal left behind); an action in progress was "
+        "taken back %d times and found whole %d times\n",
+        left, takenBack, kept);
     if (options.table) {
         std::printf("\n%-28s %8s\n", "killed during", "trials");
         for (const auto& [kind, n] : interrupted) std::printf("%-28s %8d\n", kind.c_str(), n);

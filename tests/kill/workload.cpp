@@ -62,12 +62,18 @@ public:
         // the new year late, so that most kills come before it.
         const int sessions = 22;
         for (int s = 0; s < sessions; ++s) {
-            if (s == 0) Deposits(3);
-            else if (s == 1) Withdrawals(4);
-            else if (s == 8) Reorganize(false);
-            else if (s == 13) Rebuild();
-            else if (s == 18) Reorganize(true);
-            else RandomSession();
+            if (s == 0)
+                Deposits(3);
+            else if (s == 1)
+                Withdrawals(4);
+            else if (s == 8)
+                Reorganize(false);
+            else if (s == 13)
+                Rebuild();
+            else if (s == 18)
+                Reorganize(true);
+            else
+                RandomSession();
         }
         w.actions = actions_;
         w.lines = static_cast<int>(lines_.size());
@@ -143,12 +149,12 @@ private:
 
     void RandomSession() {
         switch (Pick(6)) {
-        case 0: Deposits(1 + Pick(3)); break;
-        case 1:
-        case 2: Withdrawals(1 + Pick(4)); break;
-        case 3: Corrections(1 + Pick(2)); break;
-        case 4: VoidsAndDeletes(1 + Pick(2)); break;
-        default: Clearing(1 + Pick(3)); break;
+            case 0: Deposits(1 + Pick(3)); break;
+            case 1:
+            case 2: Withdrawals(1 + Pick(4)); break;
+            case 3: Corrections(1 + Pick(2)); break;
+            case 4: VoidsAndDeletes(1 + Pick(2)); break;
+            default: Clearing(1 + Pick(3)); break;
         }
     }
 
@@ -173,7 +179,7 @@ private:
         for (int i = 0; i < count; ++i) {
             const int kind = Pick(20);
             double amount = 0;
-            if (kind < 7) {   // an ATM withdrawal
+            if (kind < 7) {  // an ATM withdrawal
                 const int number = 6000 + r_.counter;
                 Step("click 365");
                 Step("expect 800 " + std::to_string(number));
@@ -200,7 +206,8 @@ private:
             r_.nextCheck = number + 1;
             if (!misc) r_.paidToDate[payee] += amount;
             MoveCounter(r_);
-            Ack(misc ? "expect 999 \"Check Accepted\"" : "expect 999 \"Check accepted\"", misc ? "misc check" : "check");
+            Ack(misc ? "expect 999 \"Check Accepted\"" : "expect 999 \"Check accepted\"",
+                misc ? "misc check" : "check");
         }
         CloseWindow("Withdrawals");
     }

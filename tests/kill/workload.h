@@ -23,8 +23,8 @@ struct Item {
 struct Register {
     std::map<int, Item> items;
     double balance = 0;
-    int counter = 1;      // the non-check counter: the next non-check item is 6000 + it
-    int nextCheck = 0;    // the next suggested check
+    int counter = 1;    // the non-check counter: the next non-check item is 6000 + it
+    int nextCheck = 0;  // the next suggested check
     std::map<std::string, double> paidToDate;
     // No new year since the start: the balance is the sum of the items'.
     bool noNewYear = true;
@@ -38,7 +38,7 @@ struct Register {
 // One user action whose acceptance text the script expects on line ACKLINE;
 // AFTER is the register once it is done.
 struct Action {
-    std::string kind;   // "deposit", "check", "misc check", "withdrawal", ...
+    std::string kind;  // "deposit", "check", "misc check", "withdrawal", ...
     int ackLine = 0;
     Register after;
 };
@@ -47,8 +47,8 @@ struct Workload {
     Register start;
     // The data sets of START, as pennant-data load reads them.
     std::string accountsTsv, checksTsv, payeesTsv, categoriesTsv;
-    std::string script;   // the driver script
-    int lines = 0;        // lines in the script
+    std::string script;  // the driver script
+    int lines = 0;       // lines in the script
     std::vector<Action> actions;
 };
 

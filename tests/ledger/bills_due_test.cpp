@@ -14,8 +14,8 @@ std::string DueNames(const std::vector<PayeeDue>& payees, const Register& reg, I
 
 TEST(BillsDue, DueDayWithinTenDaysOverMonthEndsAndShortMonths) {
     const Register none = MakeRegister(0, {});
-    const std::vector<PayeeDue> payees = {{"Day1", 1}, {"Day5", 5}, {"Day15", 15}, {"Day28", 28},
-                                          {"Day30", 30}, {"Day31", 31}, {"NoDay", 0}, {"Bad", 40}};
+    const std::vector<PayeeDue> payees = {{"Day1", 1},   {"Day5", 5},   {"Day15", 15}, {"Day28", 28},
+                                          {"Day30", 30}, {"Day31", 31}, {"NoDay", 0},  {"Bad", 40}};
     struct Case {
         ItemDate today;
         const char* due;
@@ -40,14 +40,15 @@ TEST(BillsDue, DueDayWithinTenDaysOverMonthEndsAndShortMonths) {
 }
 
 TEST(BillsDue, ACheckThisMonthPaysTheBill) {
-    const Register reg = MakeRegister(0, {
-        {101, "12/20/25", "Gas Co", 41.00, false, true},
-        {102, "12/30/25", "Phone", 30.00},
-        {103, "01/02/26", "Phone", 31.00},           // this month: paid
-        {104, "01/03/26", "Water", 10.00, false, true, true},  // voided: no payment
-        {6001, "01/03/26", "Gas Co", 9.00},           // not a check
-        {105, "02/01/26", "Rent Co", 900.00},         // next month is not this month
-    });
+    const Register reg =
+        MakeRegister(0, {
+                            {101, "12/20/25", "Gas Co", 41.00, false, true},
+                            {102, "12/30/25", "Phone", 30.00},
+                            {103, "01/02/26", "Phone", 31.00},                     // this month: paid
+                            {104, "01/03/26", "Water", 10.00, false, true, true},  // voided: no payment
+                            {6001, "01/03/26", "Gas Co", 9.00},                    // not a check
+                            {105, "02/01/26", "Rent Co", 900.00},                  // next month is not this month
+                        });
     const std::vector<PayeeDue> payees = {{"Gas Co", 10}, {"Phone", 10}, {"Water", 10}, {"Rent Co", 10}};
     const std::vector<BillDue> due = BillsDue(payees, reg, ItemDate{2026, 1, 4});
     ASSERT_EQ(due.size(), 3u);

@@ -6,9 +6,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -27,7 +27,6 @@ std::string ReadFile(const fs::path& path) {
     text << in.rdbuf();
     return text.str();
 }
-
 
 // Set PENNANT_UPDATE_GOLDEN=1 to write the golden files afresh (then read them!).
 void ExpectGolden(const std::string& text, const char* name) {
@@ -93,8 +92,8 @@ TEST(Export, HledgerReadsTheJournalToPennantsBalance) {
         const double amount = (n % 1000) + (n % 97) / 100.0 + 0.01;
         char date[9];
         std::snprintf(date, sizeof date, "%02d/%02d/26", n % 12 + 1, n % 28 + 1);
-        many.push_back({n, date, n % 2 ? "Gas Co" : ".Misc", amount, credit, n % 5 == 0, voided,
-                        static_cast<char>('A' + n % 26)});
+        many.push_back(
+            {n, date, n % 2 ? "Gas Co" : ".Misc", amount, credit, n % 5 == 0, voided, static_cast<char>('A' + n % 26)});
         if (!voided) stored += credit ? amount : -amount;
     }
     struct Case {
@@ -127,7 +126,7 @@ TEST(WriteFileWhole, ReplacesTheFileWholeWithMode0600) {
     std::string error;
     ASSERT_TRUE(WriteFileWhole(path, "new text", &error)) << error;
     EXPECT_EQ(ReadFile(path), "new text");
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);

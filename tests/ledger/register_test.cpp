@@ -40,9 +40,12 @@ TEST(Register, LinesRunningBalanceAndTotalsOnEveryKindOfItem) {
 
 TEST(Register, TwoDigitYearsOrderAcrossTheCentury) {
     const Register reg = MakeRegister(0, {
-        {1, "01/03/01", "A", 1.00}, {2, "12/30/99", "B", 1.00}, {3, "06/01/69", "C", 1.00}, {4, "06/01/70", "D", 1.00},
-        {5, "ab/cd/ef", "damaged", 1.00},
-    });
+                                             {1, "01/03/01", "A", 1.00},
+                                             {2, "12/30/99", "B", 1.00},
+                                             {3, "06/01/69", "C", 1.00},
+                                             {4, "06/01/70", "D", 1.00},
+                                             {5, "ab/cd/ef", "damaged", 1.00},
+                                         });
     std::vector<int> order;
     for (const RegisterLine& line : reg.lines) order.push_back(line.item.number);
     // An unreadable date comes first; 70 is 1970, 99 is 1999, 01 2001, 69 2069.
@@ -79,8 +82,10 @@ TEST(Register, UnclearedFilterShowsOutstandingItemsOnly) {
 
 TEST(Register, YearOfCarriesTheBalanceFromTheYearBefore) {
     const Register reg = MakeRegister(100.00, {
-        {1, "12/30/25", "Old", 30.00, true}, {2, "01/02/26", "New", 10.00}, {3, "02/02/27", "Later", 5.00},
-    });
+                                                  {1, "12/30/25", "Old", 30.00, true},
+                                                  {2, "01/02/26", "New", 10.00},
+                                                  {3, "02/02/27", "Later", 5.00},
+                                              });
     const Register year = YearOf(reg, 2026);
     ASSERT_EQ(year.lines.size(), 1u);
     EXPECT_EQ(year.carried, 11500);  // 85.00 carried + 30.00 of 2025
@@ -106,18 +111,18 @@ TEST(Find, MatchesTextNumberAndAmount) {
         std::optional<int> found;
     };
     const Case kCases[] = {
-        {"gas co", 102},          // payee, any case, from the top
-        {"JANUARY", 101},         // memo
-        {"caf\xc9", 104},         // Latin-1 capitals fold too
-        {"ATM", 6001},            // substring of a pseudo-payee
-        {"103", 103},             // number, exact
-        {"0103", 103},            // with its leading zero
-        {"10", std::nullopt},     // no number 10, no amount 10.00, no such text
-        {"60.26", 104},           // amount, exact
-        {"$2000.5", 6001},        // amount with a sign and one decimal
-        {"60.2", std::nullopt},   // no substring match on amounts
-        {"5", 6003},              // number 5 none, amount 5.00
-        {"", std::nullopt},       // nothing typed finds nothing
+        {"gas co", 102},         // payee, any case, from the top
+        {"JANUARY", 101},        // memo
+        {"caf\xc9", 104},        // Latin-1 capitals fold too
+        {"ATM", 6001},           // substring of a pseudo-payee
+        {"103", 103},            // number, exact
+        {"0103", 103},           // with its leading zero
+        {"10", std::nullopt},    // no number 10, no amount 10.00, no such text
+        {"60.26", 104},          // amount, exact
+        {"$2000.5", 6001},       // amount with a sign and one decimal
+        {"60.2", std::nullopt},  // no substring match on amounts
+        {"5", 6003},             // number 5 none, amount 5.00
+        {"", std::nullopt},      // nothing typed finds nothing
         {"  ", std::nullopt},
         {"rent, \"jan", 101},
     };
@@ -127,11 +132,11 @@ TEST(Find, MatchesTextNumberAndAmount) {
 TEST(Find, NextMatchFromTheSelectionWrapsOrStops) {
     const Register reg = MakeRegister(933.00, EveryKindOfItem());
     const std::vector<std::size_t> all = ShownLines(reg, false);  // 101 6001 6002 102 103 6003 104 6004
-    EXPECT_EQ(FoundNumber(reg, all, "gas", 3), 103);               // after 102
-    EXPECT_EQ(FoundNumber(reg, all, "gas", 4), 102);               // after 103: from the top again
+    EXPECT_EQ(FoundNumber(reg, all, "gas", 3), 103);              // after 102
+    EXPECT_EQ(FoundNumber(reg, all, "gas", 4), 102);              // after 103: from the top again
     EXPECT_EQ(FoundNumber(reg, all, "gas", 4, false), std::nullopt);
-    EXPECT_EQ(FoundNumber(reg, all, "landlord", 0), 101);          // the only match is found again
-    EXPECT_EQ(FoundNumber(reg, all, "adjust", 7), 6004);           // from the last line
+    EXPECT_EQ(FoundNumber(reg, all, "landlord", 0), 101);  // the only match is found again
+    EXPECT_EQ(FoundNumber(reg, all, "adjust", 7), 6004);   // from the last line
 
     const std::optional<FindResult> wrapped = FindNext(reg, all, MakeFindQuery("gas"), 4, true);
     ASSERT_TRUE(wrapped);
@@ -153,16 +158,17 @@ TEST(Find, SearchesOnlyTheShownLines) {
 
 // A stored date reads the same whichever way it is read: the quick path for
 // "mm/dd/yy" and the scan for every other shape the date check lets through.
-TEST(ItemDates, EveryStoredShapeReadsAsTheDateCheckTakesIt)
-{
+TEST(ItemDates, EveryStoredShapeReadsAsTheDateCheckTakesIt) {
     const struct {
         const char* text;
         int year, month, day;  // 0: no date
     } cases[] = {
-        {"01/05/26", 2026, 1, 5}, {"12/31/99", 1999, 12, 31}, {"02/30/26", 2026, 2, 30},
-        {"1/5/26", 2026, 1, 5},   {" 1/ 5/26", 2026, 1, 5},   {"13/01/26", 0, 0, 0},
-        {"00/10/26", 0, 0, 0},    {"01/32/26", 0, 0, 0},      {"01-05-26", 0, 0, 0},
-        {"", 0, 0, 0},            {"ab/cd/ef", 0, 0, 0},
+        {"01/05/26", 2026, 1, 5},  {"12/31/99", 1999, 12, 31},
+        {"02/30/26", 2026, 2, 30}, {"1/5/26", 2026, 1, 5},
+        {" 1/ 5/26", 2026, 1, 5},  {"13/01/26", 0, 0, 0},
+        {"00/10/26", 0, 0, 0},     {"01/32/26", 0, 0, 0},
+        {"01-05-26", 0, 0, 0},     {"", 0, 0, 0},
+        {"ab/cd/ef", 0, 0, 0},
     };
     for (const auto& c : cases) {
         const std::optional<ItemDate> date = ParseItemDate(c.text);

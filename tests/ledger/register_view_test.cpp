@@ -43,15 +43,10 @@ TEST(RegisterView, OpensOnTheNewestItemAndMovesWithTheKeys) {
         std::size_t top;
     };
     const Step kSteps[] = {
-        {ViewMove::kLineDown, 120, 15},  // already at the end
-        {ViewMove::kLineUp, 119, 15},
-        {ViewMove::kPageUp, 115, 14},    // a page keeps one row of the last
-        {ViewMove::kPageUp, 111, 10},
-        {ViewMove::kHome, 101, 0},
-        {ViewMove::kLineUp, 101, 0},
-        {ViewMove::kPageDown, 105, 0},
-        {ViewMove::kPageDown, 109, 4},
-        {ViewMove::kEnd, 120, 15},
+        {ViewMove::kLineDown, 120, 15},                                // already at the end
+        {ViewMove::kLineUp, 119, 15},   {ViewMove::kPageUp, 115, 14},  // a page keeps one row of the last
+        {ViewMove::kPageUp, 111, 10},   {ViewMove::kHome, 101, 0},     {ViewMove::kLineUp, 101, 0},
+        {ViewMove::kPageDown, 105, 0},  {ViewMove::kPageDown, 109, 4}, {ViewMove::kEnd, 120, 15},
     };
     for (const Step& s : kSteps) {
         MoveSelection(view, s.move);
@@ -75,7 +70,7 @@ TEST(RegisterView, ScrollBarClicksAndResizing) {
     EXPECT_FALSE(SelectRow(view, 5));  // below the rows
     SetRows(view, 2);                  // a short window: the selection stays in sight
     EXPECT_EQ(view.top, 5u);
-    SetRows(view, 40);                 // a tall one: everything from the top
+    SetRows(view, 40);  // a tall one: everything from the top
     EXPECT_EQ(view.top, 0u);
     EXPECT_FALSE(SelectRow(view, 20));
 }
@@ -130,10 +125,10 @@ TEST(RegisterView, TextsOfLinesAndSummary) {
         const char* balance;
     };
     const Case kCases[] = {
-        {0, "1200.00", "", "*", "-950.00"},   // a cleared check
-        {1, "", "2000.50", "*", "1050.50"},   // a deposit
-        {2, "12.34", "", "", "1038.16"},      // outstanding
-        {4, "VOID", "", "", "998.16"},        // voided: no amount, no mark
+        {0, "1200.00", "", "*", "-950.00"},  // a cleared check
+        {1, "", "2000.50", "*", "1050.50"},  // a deposit
+        {2, "12.34", "", "", "1038.16"},     // outstanding
+        {4, "VOID", "", "", "998.16"},       // voided: no amount, no mark
     };
     for (const Case& c : kCases) {
         const RegisterColumns columns = ColumnsOf(view.reg.lines[c.line]);
@@ -155,10 +150,9 @@ TEST(RegisterView, TextsOfLinesAndSummary) {
 
 // A narrower window narrows the memo first, then the payee; the amounts and
 // the balance always stay whole at the right.
-TEST(RegisterRow, ANarrowWindowNarrowsMemoThenPayeeAndKeepsTheAmounts)
-{
-    RegisterColumns c{"0101", "01/02/26", "Gas Company of the Valley", "meter reading of January",
-                      "U", "45.00", "", "*", "955.00"};
+TEST(RegisterRow, ANarrowWindowNarrowsMemoThenPayeeAndKeepsTheAmounts) {
+    RegisterColumns c{"0101", "01/02/26", "Gas Company of the Valley", "meter reading of January", "U", "45.00", "",
+                      "*",    "955.00"};
     const struct {
         int chars;
         int payee;

@@ -47,13 +47,13 @@ TEST(SummaryByCategory, MonthsDebitsCreditsAndTaxItemsApart) {
 
 TEST(ChartData, MonthlyDebitsPerCategory) {
     const MonthCategorySums sums = MonthlyCategoryDebits(TwoYears(), 2026);
-    EXPECT_EQ(sums[0]['G' - 'A'], 4000);   // voided left out
+    EXPECT_EQ(sums[0]['G' - 'A'], 4000);  // voided left out
     EXPECT_EQ(sums[0]['H' - 'A'], 120000);
     EXPECT_EQ(sums[0]['W' - 'A'], 1234);
     EXPECT_EQ(sums[0]['S' - 'A'], 500);
-    EXPECT_EQ(sums[0]['D' - 'A'], 0);      // credits are no spending
-    EXPECT_EQ(sums[2]['G' - 'A'], 2000);   // the refund does not lower it
-    EXPECT_EQ(sums[11]['G' - 'A'], 0);     // December 2025 is another year
+    EXPECT_EQ(sums[0]['D' - 'A'], 0);     // credits are no spending
+    EXPECT_EQ(sums[2]['G' - 'A'], 2000);  // the refund does not lower it
+    EXPECT_EQ(sums[11]['G' - 'A'], 0);    // December 2025 is another year
     Cents all = 0;
     for (const auto& month : sums)
         for (Cents c : month) all += c;
@@ -74,12 +74,12 @@ TEST(ChartData, DailyRunningAndClearedBalance) {
     const Cents start = reg.carried - 3300;  // the register carries 250.00 from before 12/31/25
     ASSERT_EQ(start, 25000);
     const Case kCases[] = {
-        {0, 25000, 25000},                    // nothing yet in 2026
-        {4, 105050, 105050},                  // 01/05: rent and the deposit, both cleared
-        {8, 103816, 105050},                  // 01/09: the ATM withdrawal, outstanding
-        {30, 99316, 104550},                  // 01/31: the service charge, cleared
-        {58, 93300, 104560},                  // 02/28: the adjustment
-        {70, 91900, 104560},                  // 03/12: -20 +7 -1, outstanding
+        {0, 25000, 25000},    // nothing yet in 2026
+        {4, 105050, 105050},  // 01/05: rent and the deposit, both cleared
+        {8, 103816, 105050},  // 01/09: the ATM withdrawal, outstanding
+        {30, 99316, 104550},  // 01/31: the service charge, cleared
+        {58, 93300, 104560},  // 02/28: the adjustment
+        {70, 91900, 104560},  // 03/12: -20 +7 -1, outstanding
         {364, 91900, 104560},
     };
     for (const Case& c : kCases) {

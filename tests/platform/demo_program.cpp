@@ -134,9 +134,7 @@ MRESULT EXPENTRY DemoDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                     WinSetDlgItemText(hwnd, kStatus, line);
                     return nullptr;
                 case DID_CANCEL: WinSetDlgItemText(hwnd, kStatus, "Cancelled"); return nullptr;
-                case kButtonOther:
-                    WinDestroyWindow(hwnd);
-                    return nullptr;
+                case kButtonOther: WinDestroyWindow(hwnd); return nullptr;
                 case kCmdHelp: WinSetDlgItemText(hwnd, kStatus, "Help here"); return nullptr;
                 default: return nullptr;
             }
@@ -169,7 +167,8 @@ void Command(USHORT id) {
             return;
         }
         case kCmdAsk: {
-            ULONG answer = WinMessageBox(HWND_DESKTOP, client, "Really do it?", "Question", 0, MB_OKCANCEL | MB_ICONQUESTION);
+            ULONG answer =
+                WinMessageBox(HWND_DESKTOP, client, "Really do it?", "Question", 0, MB_OKCANCEL | MB_ICONQUESTION);
             ShowLine(answer == MBID_OK ? "Answer OK" : "Answer Cancel");
             return;
         }
@@ -196,12 +195,15 @@ MRESULT EXPENTRY DemoClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             }
             return nullptr;
         case WM_VSCROLL:
-            std::snprintf(line, sizeof line, "Scroll %u at %d", SHORT2FROMMP(mp2), static_cast<SHORT>(SHORT1FROMMP(mp2)));
+            std::snprintf(line, sizeof line, "Scroll %u at %d", SHORT2FROMMP(mp2),
+                          static_cast<SHORT>(SHORT1FROMMP(mp2)));
             if (SHORT2FROMMP(mp2) != SB_SLIDERTRACK && SHORT2FROMMP(mp2) != SB_ENDSCROLL) ShowLine(line);
             return nullptr;
         case WM_CLOSE:
-            if (dialog) ShowLine("Close the dialog first");
-            else WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID);
+            if (dialog)
+                ShowLine("Close the dialog first");
+            else
+                WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID);
             return nullptr;
         default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
@@ -220,7 +222,8 @@ int DemoMain(int argc, char** argv) {
     DosGetDateTime(&now);
     char title[32];
     std::snprintf(title, sizeof title, "Demo %02d/%02d/%02d", now.month, now.day, now.year % 100);
-    frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, title, 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, kMenuMain, &data, nullptr);
+    frame =
+        WinCreateWindow(HWND_DESKTOP, WC_FRAME, title, 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, kMenuMain, &data, nullptr);
     client = WinCreateWindow(frame, "Demo", "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, FID_CLIENT, nullptr, nullptr);
     WinSendMsg(WinWindowFromID(frame, FID_VERTSCROLL), SBM_SETSCROLLBAR, MPFROMSHORT(0), MPFROM2SHORT(0, 10));
     WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE);

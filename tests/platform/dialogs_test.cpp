@@ -44,8 +44,7 @@ protected:
 
 TEST_F(Dialogs, EnterPressesTheDefaultButtonEscSendsCancelTabWalksTheStops) {
     std::vector<ULONG> focus;
-    RunSteps({[&] { seen.clear(); },
-              [&] { Key(Control(dialog, kEntryName), Qt::Key_Return); },
+    RunSteps({[&] { seen.clear(); }, [&] { Key(Control(dialog, kEntryName), Qt::Key_Return); },
               [&] { Key(Control(dialog, kEntryName), Qt::Key_Escape); },
               [&] {
                   focus.push_back(FocusId());
@@ -96,22 +95,19 @@ TEST_F(Dialogs, APushButtonWithTheFocusIsTheDefaultThatEnterPresses) {
 
 // F1 in a dialog asks the dialog for help, naming the control it was pressed in.
 TEST_F(Dialogs, F1IsWmHelpToTheDialog) {
-    RunSteps({[&] { seen.clear(); },
-              [&] { Key(Control(dialog, kEntryAmount), Qt::Key_F1); }});
+    RunSteps({[&] { seen.clear(); }, [&] { Key(Control(dialog, kEntryAmount), Qt::Key_F1); }});
     EXPECT_EQ(Logged("WM_HELP"), (std::vector<std::string>{"WM_HELP 301 src 3"}));
     EXPECT_EQ(Logged("WM_CHAR"), std::vector<std::string>{});
 }
 
 TEST_F(Dialogs, FocusOnAnEntryFieldIsNotifiedButNotOnAButton) {
-    RunSteps({[&] { seen.clear(); },
-              [&] { WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, kEntryAmount)); },
+    RunSteps({[&] { seen.clear(); }, [&] { WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, kEntryAmount)); },
               [&] { WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, kCheckAuto)); }});
     EXPECT_EQ(Logged("WM_CONTROL"), (std::vector<std::string>{"WM_CONTROL 301 code 1"}));
 }
 
 TEST_F(Dialogs, PlainCheckBoxesReportClicksAndKeepTheirState) {
-    RunSteps({[&] { seen.clear(); },
-              [&] { Click(Control(dialog, kCheckPlain)); },
+    RunSteps({[&] { seen.clear(); }, [&] { Click(Control(dialog, kCheckPlain)); },
               [&] { Click(Control(dialog, kCheckAuto)); }});
     EXPECT_EQ(Logged("WM_CONTROL"), (std::vector<std::string>{"WM_CONTROL 310 code 1", "WM_CONTROL 311 code 1"}));
     EXPECT_FALSE(Checked(kCheckPlain)) << "the window flips a plain check box itself";
@@ -146,8 +142,8 @@ TEST_F(Dialogs, ListBoxesHoldEntriesAndReportEnter) {
         WinSendDlgItemMsg(dialog, kList, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(text));
     WinSendDlgItemMsg(dialog, kList, LM_INSERTITEM, MPFROMSHORT(LIT_SORTASCENDING), MPFROMP("ab"));
     EXPECT_EQ(SHORT1FROMMR(WinSendDlgItemMsg(dialog, kList, LM_QUERYITEMCOUNT, MPVOID, MPVOID)), 4);
-    EXPECT_EQ(static_cast<SHORT>(SHORT1FROMMR(WinSendDlgItemMsg(dialog, kList, LM_QUERYSELECTION,
-                                                                 MPFROMSHORT(LIT_FIRST), MPVOID))),
+    EXPECT_EQ(static_cast<SHORT>(
+                  SHORT1FROMMR(WinSendDlgItemMsg(dialog, kList, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID))),
               LIT_NONE);
     auto* list = static_cast<QListWidget*>(Control(dialog, kList));
     RunSteps({[&] { seen.clear(); },

@@ -136,14 +136,15 @@ TEST_F(Drawing, APaintWipesTheInvalidAreaAndBeginPaintOutsideItDrawsNothing) {
 TEST_F(Drawing, ScrollingMovesTheRowsInsideTheClipAndLeavesTheRest) {
     // A header at 300 and rows at 280, 268, 256 (a one-line scroll of 12).
     Text(5, 300, "header");
-    for (auto [y, text] : {std::pair{280, "r1"}, {268, "r2"}, {256, "r3"}}) Opaque(5, y, RECTL{0, y - 4, 400, y + 10}, text);
+    for (auto [y, text] : {std::pair{280, "r1"}, {268, "r2"}, {256, "r3"}})
+        Opaque(5, y, RECTL{0, y - 4, 400, y + 10}, text);
     RECTL scroll{0, 256, 404, 294}, clip{0, 247, 402, 293};
     RECTL exposed;
     WinScrollWindow(f.client, 0, 12, &scroll, &clip, NULLHANDLE, &exposed, 0);
     std::vector<PmTextRun> runs = PmShownTexts(f.frame);
     std::vector<std::pair<LONG, std::string>> at;
     at.reserve(runs.size());
-for (const PmTextRun& r : runs) at.emplace_back(r.y, r.text);
+    for (const PmTextRun& r : runs) at.emplace_back(r.y, r.text);
     EXPECT_EQ(at, (std::vector<std::pair<LONG, std::string>>{{300, "header"}, {280, "r2"}, {268, "r3"}}));
     EXPECT_EQ(exposed.yBottom, 256);
     EXPECT_EQ(exposed.yTop, 268);

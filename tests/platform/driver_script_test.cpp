@@ -17,7 +17,8 @@ TEST(DriverScript, WordsAndQuotes) {
         {"expect-text \"say \\\"hi\\\" \\\\ bye\"", {"expect-text", "say \"hi\" \\ bye"}},
         {"expect-file sub\\Checks.IDT", {"expect-file", "sub\\Checks.IDT"}},
         {"  key\tTab   Tab  ", {"key", "Tab", "Tab"}},
-        {"expect-record Accnt 0 \"accountName=Checking Account\"", {"expect-record", "Accnt", "0", "accountName=Checking Account"}},
+        {"expect-record Accnt 0 \"accountName=Checking Account\"",
+         {"expect-record", "Accnt", "0", "accountName=Checking Account"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> words;
@@ -34,7 +35,8 @@ TEST(DriverScript, WordsAndQuotes) {
 TEST(DriverScript, StepsAreCheckedBeforeAnythingRuns) {
     std::vector<drive::Step> steps;
     std::string error;
-    ASSERT_TRUE(drive::ParseScript("# set-up\n\ntoday 02/29/96\nstart\n  key Alt+F4 Shift+Tab a\nexpect-exit", &steps, &error))
+    ASSERT_TRUE(
+        drive::ParseScript("# set-up\n\ntoday 02/29/96\nstart\n  key Alt+F4 Shift+Tab a\nexpect-exit", &steps, &error))
         << error;
     ASSERT_EQ(steps.size(), 4u);
     EXPECT_EQ(steps[2].line, 5);

@@ -6,11 +6,11 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "support/scratch_folder.h"
 #include "tests/platform/harness.h"
@@ -161,7 +161,8 @@ namespace {
 ULONG answer = 0;
 
 MRESULT EXPENTRY AskingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg == WM_USER) answer = WinMessageBox(HWND_DESKTOP, hwnd, "Delete everything?", "Important !!", 0, LONGFROMMP(mp1));
+    if (msg == WM_USER)
+        answer = WinMessageBox(HWND_DESKTOP, hwnd, "Delete everything?", "Important !!", 0, LONGFROMMP(mp1));
     if (msg == WM_USER + 1) harness::seen.emplace_back("dispatched while the box showed");
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }

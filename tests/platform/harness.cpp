@@ -14,8 +14,10 @@ std::vector<std::string> seen;
 void RunSteps(std::vector<Step> steps) {
     size_t next = 0;
     PmSetIdleHook([&] {
-        if (next < steps.size()) steps[next++]();
-        else WinPostMsg(NULLHANDLE, WM_QUIT, MPVOID, MPVOID);
+        if (next < steps.size())
+            steps[next++]();
+        else
+            WinPostMsg(NULLHANDLE, WM_QUIT, MPVOID, MPVOID);
     });
     QMSG msg;
     while (WinGetMsg(1, &msg, NULLHANDLE, 0, 0)) WinDispatchMsg(1, &msg);
@@ -32,8 +34,8 @@ std::string Describe(ULONG msg, MPARAM mp1, MPARAM mp2) {
             std::snprintf(line, sizeof line, "WM_CONTROL %u code %u", SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
             return line;
         case WM_CHAR:
-            std::snprintf(line, sizeof line, "WM_CHAR flags %#x char %u vk %#x", SHORT1FROMMP(mp1),
-                          SHORT1FROMMP(mp2), SHORT2FROMMP(mp2));
+            std::snprintf(line, sizeof line, "WM_CHAR flags %#x char %u vk %#x", SHORT1FROMMP(mp1), SHORT1FROMMP(mp2),
+                          SHORT2FROMMP(mp2));
             return line;
         case WM_VSCROLL:
             std::snprintf(line, sizeof line, "WM_VSCROLL pos %d cmd %u", static_cast<SHORT>(SHORT1FROMMP(mp2)),
@@ -75,14 +77,15 @@ MRESULT EXPENTRY LoggingDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 Frame MakeFrame(PFNWP clientProc) {
     WinSetResources(TestResources());
     WinRegisterClass(1, "TestClient", clientProc ? clientProc : LoggingClientProc, CS_SIZEREDRAW, 0);
-    FRAMECDATA data{sizeof(FRAMECDATA), FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_VERTSCROLL |
-                                            FCF_SHELLPOSITION | FCF_ACCELTABLE | FCF_ICON,
+    FRAMECDATA data{sizeof(FRAMECDATA),
+                    FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_VERTSCROLL | FCF_SHELLPOSITION |
+                        FCF_ACCELTABLE | FCF_ICON,
                     NULLHANDLE, kMenuMain};
     Frame f;
     f.frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Test frame", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, kMenuMain,
                               &data, nullptr);
-    f.client = WinCreateWindow(f.frame, "TestClient", "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, FID_CLIENT, nullptr,
-                               nullptr);
+    f.client =
+        WinCreateWindow(f.frame, "TestClient", "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, FID_CLIENT, nullptr, nullptr);
     WinSetWindowPos(f.frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE);
     return f;
 }

@@ -24,7 +24,8 @@ protected:
     }
     void TearDown() override { harness::DestroyAll(); }
     USHORT Attr(USHORT id) {
-        return SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE), MPFROMSHORT(MIA_DISABLED | MIA_CHECKED)));
+        return SHORT1FROMMR(
+            WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE), MPFROMSHORT(MIA_DISABLED | MIA_CHECKED)));
     }
     // Clicks item ID in its pull-down as a user would.
     void ClickItem(USHORT id) {
@@ -46,8 +47,10 @@ protected:
 TEST_F(Menus, SetItemAttrDisablesAndChecksItemsInSubmenus) {
     EXPECT_EQ(Attr(kCmdDisabled), MIA_DISABLED) << "from the template";
     // Without "include submenus" an item of a pull-down is not found.
-    EXPECT_FALSE(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(kCmdDraw, FALSE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED)));
-    EXPECT_TRUE(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(kCmdDraw, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED)));
+    EXPECT_FALSE(
+        WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(kCmdDraw, FALSE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED)));
+    EXPECT_TRUE(
+        WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(kCmdDraw, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED)));
     EXPECT_TRUE(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(kCmdDisabled, TRUE), MPFROM2SHORT(MIA_DISABLED, 0)));
     WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(kCmdPrint, TRUE), MPFROM2SHORT(MIA_CHECKED, MIA_CHECKED));
     EXPECT_EQ(Attr(kCmdDraw), MIA_DISABLED);

@@ -62,26 +62,23 @@ TEST_F(Messages, PostedOnesKeepTheirOrderAndSentOnesRunAtOnce) {
 TEST_F(Messages, InputOnAFrameBecomesCommandsCloseSizeAndOnePaint) {
     Frame f = MakeFrame();
     std::vector<std::string> before;
-    RunSteps({[&] { seen.clear(); },
-         [&] { ChooseMenuItem(f.frame, kCmdDraw); },
-         [&] { ChooseMenuItem(f.frame, kCmdDeep); },
-         [&] { ChooseMenuItem(f.frame, kCmdHelp); },
-         [&] { Key(PmWidget(f.client), Qt::Key_F1); },
-         [&] { Key(PmWidget(f.client), Qt::Key_PageDown); },
-         [&] { PmWidget(f.frame)->close(); },
-         [&] {
-             before = seen;
-             seen.clear();
-             PmResizeWindow(f.frame, 300, 200);
-             WinInvalidateRect(f.frame, nullptr, TRUE);
-         }});
+    RunSteps({[&] { seen.clear(); }, [&] { ChooseMenuItem(f.frame, kCmdDraw); },
+              [&] { ChooseMenuItem(f.frame, kCmdDeep); }, [&] { ChooseMenuItem(f.frame, kCmdHelp); },
+              [&] { Key(PmWidget(f.client), Qt::Key_F1); }, [&] { Key(PmWidget(f.client), Qt::Key_PageDown); },
+              [&] { PmWidget(f.frame)->close(); },
+              [&] {
+                  before = seen;
+                  seen.clear();
+                  PmResizeWindow(f.frame, 300, 200);
+                  WinInvalidateRect(f.frame, nullptr, TRUE);
+              }});
     std::vector<std::string> sized = seen;
     seen = before;
     EXPECT_EQ(Logged("WM_COMMAND"), (std::vector<std::string>{"WM_COMMAND 13 src 2", "WM_COMMAND 17 src 2",
                                                               "WM_COMMAND 400 src 2", "WM_COMMAND 400 src 3"}));
     // The page key comes down and up; the accelerator key is no character.
-    EXPECT_EQ(Logged("WM_CHAR"), (std::vector<std::string>{"WM_CHAR flags 0x2 char 0 vk 0x12",
-                                                           "WM_CHAR flags 0x42 char 0 vk 0x12"}));
+    EXPECT_EQ(Logged("WM_CHAR"),
+              (std::vector<std::string>{"WM_CHAR flags 0x2 char 0 vk 0x12", "WM_CHAR flags 0x42 char 0 vk 0x12"}));
     EXPECT_EQ(Logged("WM_CLOSE").size(), 1u);
     seen = sized;
     EXPECT_EQ(Logged("WM_SIZE").size(), 1u);
@@ -94,7 +91,8 @@ TEST_F(Messages, InputOnAFrameBecomesCommandsCloseSizeAndOnePaint) {
 
 TEST_F(Messages, ClosingTheFrameAsksTheClient) {
     Frame f = MakeFrame();
-    RunSteps({[&] { seen.clear(); }, [&] { PmWidget(f.frame)->close(); }, [&] { Key(PmWidget(f.client), Qt::Key_F4, Qt::AltModifier); }});
+    RunSteps({[&] { seen.clear(); }, [&] { PmWidget(f.frame)->close(); },
+              [&] { Key(PmWidget(f.client), Qt::Key_F4, Qt::AltModifier); }});
     EXPECT_EQ(Logged("WM_CLOSE").size(), 2u);
     EXPECT_TRUE(WinIsWindowVisible(f.frame));
 }

@@ -63,20 +63,31 @@ std::vector<CheckRecord> Register() {
         control,
         Item({.number = 101, .payee = "Corner Grocery", .amount = 25.50, .memo = "Milk"}),
         Item({.number = 102, .payee = "Book Shop", .amount = 12.00, .cleared = true}),
-        Item({.number = 103, .payee = "Gas & Light", .amount = 40.00, .voided = true, .memo = "Voided",
-              .category = 'U', .date = "06/03/24"}),
-        Item({.number = 6001, .payee = ".Deposit-ATM", .amount = 100.00, .credit = true, .category = 'D',
+        Item({.number = 103,
+              .payee = "Gas & Light",
+              .amount = 40.00,
+              .voided = true,
+              .memo = "Voided",
+              .category = 'U',
+              .date = "06/03/24"}),
+        Item({.number = 6001,
+              .payee = ".Deposit-ATM",
+              .amount = 100.00,
+              .credit = true,
+              .category = 'D',
               .date = "06/05/24"}),
     };
 }
 
 TEST(CheckBalancingReport, ListsTheOpenItemsThenTheSummaryOnAPageOfItsOwn) {
     // The voided check is listed but counts in neither sum.
-    const std::string expected = Header(1) +
+    const std::string expected =
+        Header(1) +
         " 101 06/01/24 Corner Grocery                25.50 N-G Milk                          \n\r"
         " 103 06/03/24 Gas & Light                   40.00 N-U Voided                        \n\r"
         "6001 06/05/24 .Deposit-ATM                 100.00 N+D                               \n\r"
-        "\f" + Header(2) +
+        "\f" +
+        Header(2) +
         "Bank Balance =====>     500.00\n\r"
         " + Outstanding + =>     100.00\n\r"
         " - Outstanding - =>      25.50\n\r"
@@ -92,12 +103,12 @@ TEST(CheckBalancingReport, WithNoOpenItemTheSummaryStandsOnPageOne) {
     std::vector<CheckRecord> records = Register();
     for (CheckRecord& r : records) r.cleared = 1;
     const std::string expected = Header(1) +
-        "Bank Balance =====>    -120.25\n\r"
-        " + Outstanding + =>       0.00\n\r"
-        " - Outstanding - =>       0.00\n\r"
-        " = Balancing Amt =>    -120.25\n\r"
-        "Pennant Bal. ===>        80.00\n\r"
-        "Discrepancy ======>    -200.25\n\r";
+                                 "Bank Balance =====>    -120.25\n\r"
+                                 " + Outstanding + =>       0.00\n\r"
+                                 " - Outstanding - =>       0.00\n\r"
+                                 " = Balancing Amt =>    -120.25\n\r"
+                                 "Pennant Bal. ===>        80.00\n\r"
+                                 "Discrepancy ======>    -200.25\n\r";
     EXPECT_EQ(Reconcile(records, true, -120.25, 80.00).printed, expected);
 }
 
@@ -132,7 +143,8 @@ TEST(CheckBalancingReport, AFullPageHoldsFortySevenItems) {
     };
     for (const Case& c : cases) {
         std::vector<CheckRecord> records;
-        for (int n = 1; n <= c.items; ++n) records.push_back(Item({.number = 100 + n, .payee = "Payee", .amount = 1.00}));
+        for (int n = 1; n <= c.items; ++n)
+            records.push_back(Item({.number = 100 + n, .payee = "Payee", .amount = 1.00}));
         const std::string printed = Reconcile(records, true, 0.0, 0.0).printed;
         const std::vector<std::string> pages = Pages(printed);
         ASSERT_EQ(pages.size(), c.itemsOnPage.size()) << c.items << " items";
@@ -190,7 +202,7 @@ TEST(ReadStatementBalance, AsOnAStatementOrRefused) {
         {"2993.74", true, 2993.74},
         {"2,993.74", true, 2993.74},
         {"$2,993.74", true, 2993.74},
-        {"-12.50", true, -12.5},             // an overdrawn statement
+        {"-12.50", true, -12.5},  // an overdrawn statement
         {"-$12.50", true, -12.5},
         {"$-12.50", true, -12.5},
         {"1,234,567.89", true, 1234567.89},
@@ -198,12 +210,12 @@ TEST(ReadStatementBalance, AsOnAStatementOrRefused) {
         {"  +75 ", true, 75.0},
         {".5", true, 0.5},
         {"0", true, 0.0},
-        {"-0.00", true, 0.0},                // no "-0.00" comes of it
+        {"-0.00", true, 0.0},  // no "-0.00" comes of it
         {"", false, 0.0},
         {"   ", false, 0.0},
         {"abc", false, 0.0},
-        {"12.345", false, 0.0},              // a third decimal
-        {"2,99.74", false, 0.0},             // commas group threes
+        {"12.345", false, 0.0},   // a third decimal
+        {"2,99.74", false, 0.0},  // commas group threes
         {"29,93.74", false, 0.0},
         {",993.74", false, 0.0},
         {"2993,74", false, 0.0},

@@ -70,9 +70,7 @@ private:
     testsupport::ScratchFolder folder_{"pennant-reconcile"};
 };
 
-TEST_F(CheckSet, OnePassOffersEveryOpenItemInNumberOrderVoidedOnesToo) {
-    EXPECT_EQ(OpenItems(), "0101 0103 6001");
-}
+TEST_F(CheckSet, OnePassOffersEveryOpenItemInNumberOrderVoidedOnesToo) { EXPECT_EQ(OpenItems(), "0101 0103 6001"); }
 
 TEST_F(CheckSet, NoOpenItemWhenEverythingIsClearedOrTheSetIsEmpty) {
     for (const char* number : {"0101", "0103", "6001"}) {
@@ -118,11 +116,8 @@ TEST_F(CheckSet, TheRecordAfterTheShownItemWhateverHappenedMeanwhile) {
         const char* next;     // "" when nothing follows
     };
     const Case cases[] = {
-        {"0101", nullptr, "0102"},
-        {"0102", "0102", "0103"},
-        {"0103", "0103", "6001"},
-        {"6002", nullptr, ""},
-        {"6001", "6002", ""},
+        {"0101", nullptr, "0102"}, {"0102", "0102", "0103"}, {"0103", "0103", "6001"},
+        {"6002", nullptr, ""},     {"6001", "6002", ""},
     };
     for (const Case& c : cases) {
         if (c.deleted) Delete(c.deleted);

@@ -76,8 +76,7 @@ TEST(SpendingChart, StacksEachCategorysDebitsAMonthWithTheMonthsTotalAbove) {
 TEST(SpendingChart, ACategoryKeepsItsColourWhicheverCategoriesStandBesideIt) {
     Register onlyUtilities = BuildRegister(0, {Item(101, {1993, 1, 5}, 'U', 4510)});
     const SpendingPicture alone = SpendingChart(MonthlyCategoryDebits(onlyUtilities, 1993), Names(), 1993, true);
-    const SpendingPicture both =
-        SpendingChart(MonthlyCategoryDebits(SmallRegister(), 1993), Names(), 1993, true);
+    const SpendingPicture both = SpendingChart(MonthlyCategoryDebits(SmallRegister(), 1993), Names(), 1993, true);
     ASSERT_EQ(alone.chart.series.size(), 1u);
     EXPECT_EQ(alone.chart.series[0].rgb, both.chart.series[1].rgb);
     EXPECT_NE(CategoryColour('G'), CategoryColour('H'));

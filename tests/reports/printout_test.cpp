@@ -47,7 +47,10 @@ std::string Printed(int lines) {
     std::FILE* report = std::fopen(path.c_str(), "rb");
     std::string out;
     const bool complete = PrintReportLines(
-        report, lastLineIndex, [](int page) { return PageHeader{"T" + std::to_string(page), "C", "R"}; },
+        report, lastLineIndex,
+        [](int page) {
+            return PageHeader{"T" + std::to_string(page), "C", "R"};
+        },
         [&out](std::string_view bytes) { out += bytes; });
     EXPECT_TRUE(complete);
     std::fclose(report);
@@ -79,7 +82,11 @@ TEST(PrintReportLines, AReportFileShorterThanItsIndexSaysSo) {
     std::FILE* report = std::fopen(path.c_str(), "rb");
     std::string out;
     EXPECT_FALSE(PrintReportLines(
-        report, 3, [](int) { return PageHeader{"T", "C", "R"}; }, [&out](std::string_view bytes) { out += bytes; }));
+        report, 3,
+        [](int) {
+            return PageHeader{"T", "C", "R"};
+        },
+        [&out](std::string_view bytes) { out += bytes; }));
     EXPECT_EQ(out, "T\n\r\n\rC\n\rR\n\ronly\n\r");
     std::fclose(report);
 }

@@ -48,8 +48,7 @@ TEST_F(RegisterReport, EveryOrderOfTheFixtureMatchesItsGoldenFile) {
         {RegisterOrder::kTaxItem, "golden/register_tax_item.txt", 12},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(WriteRegisterReport(report.c_str(), c.order, &checks, kFixtureBalance), c.lastLineIndex)
-            << c.golden;
+        EXPECT_EQ(WriteRegisterReport(report.c_str(), c.order, &checks, kFixtureBalance), c.lastLineIndex) << c.golden;
         EXPECT_EQ(RenderReport(report), ReadText(c.golden)) << c.golden;
     }
 }
@@ -94,7 +93,8 @@ TEST_F(RegisterReport, PayeesSortingBeforeTheControlRecordAreListed) {
         EXPECT_EQ(numbers.find("0000"), std::string::npos) << RegisterOrderTitle(order);
     }
     std::string payeeOrder;
-    for (const CheckRecord& item : CollectRegisterItems(&odd, RegisterOrder::kPayee)) payeeOrder += item.payee + std::string("|");
+    for (const CheckRecord& item : CollectRegisterItems(&odd, RegisterOrder::kPayee))
+        payeeOrder += item.payee + std::string("|");
     EXPECT_EQ(payeeOrder, " Blank|&Amp|(Paren)|-Dash|");
     CloseISAM(&odd);
 }
@@ -114,12 +114,9 @@ TEST_F(RegisterReport, ARegisterOfMoreThan1499ItemsIsListedWhole) {
         int lastLineIndex;  // 1600 detail lines, group closings, the balance
     };
     const Case cases[] = {
-        {RegisterOrder::kNumber, 1600},
-        {RegisterOrder::kPayee, 1600 + 7 * 2 - 1},
-        {RegisterOrder::kDate, 1600},
-        {RegisterOrder::kCategory, 1601},
-        {RegisterOrder::kDbCr, 1601},
-        {RegisterOrder::kTaxItem, 1601},
+        {RegisterOrder::kNumber, 1600}, {RegisterOrder::kPayee, 1600 + 7 * 2 - 1},
+        {RegisterOrder::kDate, 1600},   {RegisterOrder::kCategory, 1601},
+        {RegisterOrder::kDbCr, 1601},   {RegisterOrder::kTaxItem, 1601},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WriteRegisterReport(report.c_str(), c.order, &big, 0.0), c.lastLineIndex)
@@ -142,7 +139,8 @@ TEST_F(RegisterReport, ShortDatesSortByDateAndAMissingCategoryCutsNoLine) {
                 "0103\tC\t103\t12/1/92\t0\t3\tone\tU\t1\t0\t0\n",
                 &odd);
     std::string dates;
-    for (const CheckRecord& item : CollectRegisterItems(&odd, RegisterOrder::kDate)) dates += item.memo + std::string(" ");
+    for (const CheckRecord& item : CollectRegisterItems(&odd, RegisterOrder::kDate))
+        dates += item.memo + std::string(" ");
     EXPECT_EQ(dates, "one five six ");
 
     EXPECT_EQ(WriteRegisterReport(report.c_str(), RegisterOrder::kCategory, &odd, 0.0), 6);
@@ -168,7 +166,7 @@ TEST_F(RegisterReport, TheReportFileIsMadeAfreshForItsOwnerOnly) {
     EXPECT_EQ(WriteRegisterReport(report.c_str(), RegisterOrder::kNumber, &checks, kFixtureBalance), 12);
     EXPECT_EQ(ReadText(other), "keep me");
 
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::lstat(report.c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -190,7 +188,10 @@ TEST(RegisterDetailLine, IsThePrintfLayoutForEveryKindOfField) {
         char line[256];
         std::snprintf(line, sizeof line, "%-4d %-8.*s %-25.*s %7.2f %c%c%c%c %-30.*s", item.itemNumber,
                       static_cast<int>(date.size()), date.data(), static_cast<int>(payee.size()), payee.data(),
-                      item.amount, item.voided != 0 ? '*' : item.cleared != 0 ? 'Y' : 'N',
+                      item.amount,
+                      item.voided != 0    ? '*'
+                      : item.cleared != 0 ? 'Y'
+                                          : 'N',
                       item.isCredit != 0 ? '+' : '-', category, item.taxItem == 1 ? 'Y' : 'N',
                       static_cast<int>(memo.size()), memo.data());
         return std::string(line);
@@ -201,10 +202,26 @@ TEST(RegisterDetailLine, IsThePrintfLayoutForEveryKindOfField) {
     std::strcpy(item.memo, "milk");
     item.category = 'F';
 
-    const double amounts[] = {0.0,     0.005,   0.015,    0.025,     0.125,    0.375,   1.005,
-                              2.675,   4.35,    1234.565, 9999.995,  99999.995, 1e7 + 0.5, -3.14159,
-                              -0.0,    1e15,    1e300,    std::numeric_limits<double>::max(),
-                              std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::infinity(),
+    const double amounts[] = {0.0,
+                              0.005,
+                              0.015,
+                              0.025,
+                              0.125,
+                              0.375,
+                              1.005,
+                              2.675,
+                              4.35,
+                              1234.565,
+                              9999.995,
+                              99999.995,
+                              1e7 + 0.5,
+                              -3.14159,
+                              -0.0,
+                              1e15,
+                              1e300,
+                              std::numeric_limits<double>::max(),
+                              std::numeric_limits<double>::denorm_min(),
+                              std::numeric_limits<double>::infinity(),
                               std::nan("")};
     for (double amount : amounts) {
         item.amount = amount;

@@ -18,13 +18,11 @@ bool IsList(const DLGITEMDEF& c) { return c.windowClass == WC_LISTBOX; }
 ULONG ButtonKind(const DLGITEMDEF& c) { return c.style & 0x000f; }
 ULONG StaticKind(const DLGITEMDEF& c) { return c.style & 0x00ff; }
 
-bool IsRadio(const DLGITEMDEF& c)
-{
+bool IsRadio(const DLGITEMDEF& c) {
     return IsButton(c) && (ButtonKind(c) == BS_AUTORADIOBUTTON || ButtonKind(c) == BS_RADIOBUTTON);
 }
 
-std::string Name(const DLGTEMPLATEDEF& dialog, const DLGITEMDEF& c)
-{
+std::string Name(const DLGTEMPLATEDEF& dialog, const DLGITEMDEF& c) {
     std::ostringstream out;
     out << dialog.id << " control " << c.id;
     if (c.text && *c.text) out << " \"" << c.text << "\"";
@@ -33,8 +31,7 @@ std::string Name(const DLGTEMPLATEDEF& dialog, const DLGITEMDEF& c)
 
 }  // namespace
 
-std::string TemplateFaults(const DLGTEMPLATEDEF& d)
-{
+std::string TemplateFaults(const DLGTEMPLATEDEF& d) {
     std::ostringstream faults;
     if (d.cx <= 0 || d.cy <= 0 || d.x < 0 || d.y < 0)
         faults << d.id << ": frame " << d.x << "," << d.y << " " << d.cx << "x" << d.cy << " is not on the desktop\n";
@@ -51,8 +48,8 @@ std::string TemplateFaults(const DLGTEMPLATEDEF& d)
         if (!c.text) faults << name << ": text is null\n";
         if (c.cx <= 0 || c.cy <= 0) faults << name << ": empty size\n";
         if (c.x < 0 || c.y < 0 || c.x + c.cx > d.cx || c.y + c.cy > d.cy)
-            faults << name << ": " << c.x << "," << c.y << " " << c.cx << "x" << c.cy << " outside the dialog "
-                   << d.cx << "x" << d.cy << "\n";
+            faults << name << ": " << c.x << "," << c.y << " " << c.cx << "x" << c.cy << " outside the dialog " << d.cx
+                   << "x" << d.cy << "\n";
         if (!(c.style & WS_VISIBLE)) faults << name << ": not visible\n";
         if (c.id != 0 && !ids.insert(c.id).second) faults << name << ": id used twice\n";
         if (c.id == 0 && !IsStatic(c)) faults << name << ": needs an id\n";
@@ -96,8 +93,8 @@ std::string TemplateFaults(const DLGTEMPLATEDEF& d)
         for (int j = i + 1; j < d.itemCount; ++j) {
             const DLGITEMDEF& a = d.items[i];
             const DLGITEMDEF& b = d.items[j];
-            const bool box = (IsStatic(a) && StaticKind(a) == SS_GROUPBOX) ||
-                             (IsStatic(b) && StaticKind(b) == SS_GROUPBOX);
+            const bool box =
+                (IsStatic(a) && StaticKind(a) == SS_GROUPBOX) || (IsStatic(b) && StaticKind(b) == SS_GROUPBOX);
             if (!box && a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy) {
                 faults << Name(d, b) << ": covers control " << a.id;
                 if (a.text && *a.text) faults << " \"" << a.text << "\"";
@@ -109,9 +106,8 @@ std::string TemplateFaults(const DLGTEMPLATEDEF& d)
 
 namespace {
 
-void CheckMenuLevel(const MENUTEMPLATEDEF& menu, const MENUITEMDEF* items, int count, bool bar,
-                    std::set<USHORT>& ids, std::ostringstream& faults)
-{
+void CheckMenuLevel(const MENUTEMPLATEDEF& menu, const MENUITEMDEF* items, int count, bool bar, std::set<USHORT>& ids,
+                    std::ostringstream& faults) {
     std::map<char, std::string> mnemonics;
     for (int i = 0; i < count; ++i) {
         const MENUITEMDEF& item = items[i];
@@ -122,8 +118,10 @@ void CheckMenuLevel(const MENUTEMPLATEDEF& menu, const MENUITEMDEF* items, int c
         const std::string text = item.text ? item.text : "";
         const std::string name = std::to_string(menu.id) + " item " + std::to_string(item.id) + " \"" + text + "\"";
         if (text.empty()) faults << name << ": no text\n";
-        if (item.id == 0) faults << name << ": no id\n";
-        else if (!ids.insert(item.id).second) faults << name << ": id used twice\n";
+        if (item.id == 0)
+            faults << name << ": no id\n";
+        else if (!ids.insert(item.id).second)
+            faults << name << ": id used twice\n";
 
         const size_t tilde = text.find('~');
         if (tilde != std::string::npos) {
@@ -150,8 +148,7 @@ void CheckMenuLevel(const MENUTEMPLATEDEF& menu, const MENUITEMDEF* items, int c
     }
 }
 
-void RenderLevel(const MENUITEMDEF* items, int count, const std::string& indent, std::ostringstream& out)
-{
+void RenderLevel(const MENUITEMDEF* items, int count, const std::string& indent, std::ostringstream& out) {
     for (int i = 0; i < count; ++i) {
         const MENUITEMDEF& item = items[i];
         if (item.style & MIS_SEPARATOR) {
@@ -171,24 +168,23 @@ void RenderLevel(const MENUITEMDEF* items, int count, const std::string& indent,
 
 }  // namespace
 
-std::string MenuFaults(const MENUTEMPLATEDEF& menu)
-{
+std::string MenuFaults(const MENUTEMPLATEDEF& menu) {
     std::ostringstream faults;
     std::set<USHORT> ids;
-    if (!menu.items || menu.itemCount <= 0) faults << menu.id << ": empty menu\n";
-    else CheckMenuLevel(menu, menu.items, menu.itemCount, true, ids, faults);
+    if (!menu.items || menu.itemCount <= 0)
+        faults << menu.id << ": empty menu\n";
+    else
+        CheckMenuLevel(menu, menu.items, menu.itemCount, true, ids, faults);
     return faults.str();
 }
 
-std::string RenderMenu(const MENUTEMPLATEDEF& menu)
-{
+std::string RenderMenu(const MENUTEMPLATEDEF& menu) {
     std::ostringstream out;
     RenderLevel(menu.items, menu.itemCount, "", out);
     return out.str();
 }
 
-std::string RenderControls(const DLGTEMPLATEDEF& d)
-{
+std::string RenderControls(const DLGTEMPLATEDEF& d) {
     std::ostringstream out;
     for (int i = 0; i < d.itemCount; ++i) {
         const DLGITEMDEF& c = d.items[i];
@@ -203,8 +199,7 @@ std::string RenderControls(const DLGTEMPLATEDEF& d)
     return out.str();
 }
 
-std::string XpmFaults(const char* const* xpm, int expectedWidth, int expectedHeight)
-{
+std::string XpmFaults(const char* const* xpm, int expectedWidth, int expectedHeight) {
     std::ostringstream faults;
     int width = 0, height = 0, colours = 0, perPixel = 0;
     if (!xpm || !xpm[0] || std::sscanf(xpm[0], "%d %d %d %d", &width, &height, &colours, &perPixel) != 4)
@@ -237,15 +232,13 @@ std::string XpmFaults(const char* const* xpm, int expectedWidth, int expectedHei
     return faults.str();
 }
 
-const DLGTEMPLATEDEF* FindDialog(const PMRESOURCES& resources, USHORT id)
-{
+const DLGTEMPLATEDEF* FindDialog(const PMRESOURCES& resources, USHORT id) {
     for (int i = 0; i < resources.dialogCount; ++i)
         if (resources.dialogs[i].id == id) return &resources.dialogs[i];
     return nullptr;
 }
 
-const MENUTEMPLATEDEF* FindMenu(const PMRESOURCES& resources, USHORT id)
-{
+const MENUTEMPLATEDEF* FindMenu(const PMRESOURCES& resources, USHORT id) {
     for (int i = 0; i < resources.menuCount; ++i)
         if (resources.menus[i].id == id) return &resources.menus[i];
     return nullptr;

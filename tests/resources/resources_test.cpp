@@ -15,8 +15,7 @@ namespace {
 const PMRESOURCES& Resources() { return *PennantResources(); }
 
 template <typename T>
-std::string Ids(const T* table, int count)
-{
+std::string Ids(const T* table, int count) {
     std::multiset<int> ids;
     for (int i = 0; i < count; ++i) ids.insert(table[i].id);
     std::ostringstream out;
@@ -24,17 +23,16 @@ std::string Ids(const T* table, int count)
     return out.str();
 }
 
-TEST(Resources, EveryTemplateMenuTableAndIconIsThereOnce)
-{
+TEST(Resources, EveryTemplateMenuTableAndIconIsThereOnce) {
     const PMRESOURCES& r = Resources();
-    EXPECT_EQ(Ids(r.dialogs, r.dialogCount), "2000 2010 2015 2020 2030 2040 2050 2060 2065 2070 2080 2090 2100 2105 2110 2115 ");
+    EXPECT_EQ(Ids(r.dialogs, r.dialogCount),
+              "2000 2010 2015 2020 2030 2040 2050 2060 2065 2070 2080 2090 2100 2105 2110 2115 ");
     EXPECT_EQ(Ids(r.menus, r.menuCount), "1000 1050 1060 1070 1071 1072 1073 1090 1100 ");
     EXPECT_EQ(Ids(r.accelTables, r.accelTableCount), "1000 ");
     EXPECT_EQ(Ids(r.icons, r.iconCount), "1000 ");
 }
 
-TEST(Resources, EveryTemplateHoldsTogether)
-{
+TEST(Resources, EveryTemplateHoldsTogether) {
     std::string faults;
     for (int i = 0; i < Resources().dialogCount; ++i) faults += TemplateFaults(Resources().dialogs[i]);
     EXPECT_EQ(faults, "");
@@ -42,8 +40,7 @@ TEST(Resources, EveryTemplateHoldsTogether)
 
 // The checks above must be able to fail: a template with one fault of each
 // kind gets exactly those faults.
-TEST(Resources, TemplateCheckFindsEachKindOfFault)
-{
+TEST(Resources, TemplateCheckFindsEachKindOfFault) {
     const ULONG v = WS_VISIBLE, stop = WS_GROUP | WS_TABSTOP;
     const DLGITEMDEF items[] = {
         {WC_BUTTON, "One", 10, 5, 5, 40, 8, v | stop | BS_AUTORADIOBUTTON | BS_NOPOINTERFOCUS},
@@ -72,29 +69,31 @@ TEST(Resources, TemplateCheckFindsEachKindOfFault)
 
 // Every control in template order (which is also the order Tab walks), with
 // the ids the window procedures address and the texts the user sees.
-TEST(Resources, EveryTemplateHasItsControlsInOrder)
-{
+TEST(Resources, EveryTemplateHasItsControlsInOrder) {
     const std::string itemLabels = "\"Number:\"> \"Date:\"> \"Payee:\"> \"Amount:\"> \"Memo:\"> \"Category:\"> ";
     struct Case {
         USHORT dialog;
         std::string controls;
     };
     const Case cases[] = {
-        {2000, "\"Payee Name:\"> \"Description:\"> \"Address:\"> \"City/State:\"> \"Zip Code:\"> \"Phone:\"> "
-               "\"Paid to Date:\"> \"Due Day\" 810 827 830 835 840 845 850 860 855 110=Delete? 865=Print? "
-               "105=Retrieve 2=Cancel 4=Exit 999"},
+        {2000,
+         "\"Payee Name:\"> \"Description:\"> \"Address:\"> \"City/State:\"> \"Zip Code:\"> \"Phone:\"> "
+         "\"Paid to Date:\"> \"Due Day\" 810 827 830 835 840 845 850 860 855 110=Delete? 865=Print? "
+         "105=Retrieve 2=Cancel 4=Exit 999"},
         {2015, "\"#1000\" \"Pennant Program\" \"OS/2 PM Application\" \"Version\"> 101 1=OK"},
         {2020, "\"Help Information:\" 940 930=Next Page 935=Prev Page 4=Exit \"Page:\"> 925"},
-        {2030, "\"Number:\"> 800 \"Date:\"> 805 \"Payee:\"> 810 \"Amount:\"> 820 \"Memo:\"> 815 \"Category:\"> 825 "
-               "807 999 1=Clear 2=Skip 4=Exit"},
+        {2030,
+         "\"Number:\"> 800 \"Date:\"> 805 \"Payee:\"> 810 \"Amount:\"> 820 \"Memo:\"> 815 \"Category:\"> 825 "
+         "807 999 1=Clear 2=Skip 4=Exit"},
         {2040, itemLabels + "800 805 810 820 815 825 115=Un-clear 807=Tax Item 105=Retrieve 2=Cancel 4=Exit 999"},
-        {2050, itemLabels +
-                   "800 805 810 820 815 825 130=Unvoid 885=Delete this item? 105=Retrieve 2=Cancel 4=Exit 999 807"},
+        {2050,
+         itemLabels + "800 805 810 820 815 825 130=Unvoid 885=Delete this item? 105=Retrieve 2=Cancel 4=Exit 999 807"},
         {2060, "155 1=OK 2=Cancel 4=Exit"},
         {2065, "\"Bank Balance\"> 855 745=Display 1=Process 4=Exit 999"},
-        {2070, "\"Account ID:\"> \"Name:\"> \"Bank:\"> \"Number:\"> \"Data set path:\"> \"Check Data:\"> "
-               "\"Category Data:\"> \"Payee Data:\"> 880 882 884 800 888 890 892 894 110=Delete? 105=Retrieve "
-               "2=Cancel 4=Done 999"},
+        {2070,
+         "\"Account ID:\"> \"Name:\"> \"Bank:\"> \"Number:\"> \"Data set path:\"> \"Check Data:\"> "
+         "\"Category Data:\"> \"Payee Data:\"> 880 882 884 800 888 890 892 894 110=Delete? 105=Retrieve "
+         "2=Cancel 4=Done 999"},
         {2080, "300=ATM 305=Automatic 310=Perscription Refund 315=Counter 320=Adjustment 325=Transfer In " +
                    itemLabels + "800 805 810 820 815 825 750=Clear Adjustment 1=OK 2=Cancel 4=Exit 999"},
         {2090, "350=Check 355=Service Charge 360=EFTS Transfer 365=ATM 370=Adjustment 375=Transfer Out 380=Counter " +
@@ -109,8 +108,7 @@ TEST(Resources, EveryTemplateHasItsControlsInOrder)
 
 // Update Categories: field 8000 + i holds the name of letter 'A' + i and
 // stands right after its label, so Tab goes A, B, C, ... row by row.
-TEST(Resources, CategoryFieldsFollowTheirLetters)
-{
+TEST(Resources, CategoryFieldsFollowTheirLetters) {
     std::string expected;
     for (int i = 0; i < 26; ++i)
         expected += std::string("\"") + static_cast<char>('A' + i) + ":\" " + std::to_string(8000 + i) + " ";
@@ -118,14 +116,14 @@ TEST(Resources, CategoryFieldsFollowTheirLetters)
     EXPECT_EQ(RenderControls(*FindDialog(Resources(), DLG_CATEGORIES)), expected);
 }
 
-TEST(Resources, EveryMenuHoldsTogether)
-{
+TEST(Resources, EveryMenuHoldsTogether) {
     std::string faults;
     for (int i = 0; i < Resources().menuCount; ++i) faults += MenuFaults(Resources().menus[i]);
     // The inquiry window's File menu names both items by P as their texts are
     // given ("~Print to report", "Save Chart as ~PNG..."): Alt+P then moves
     // between the two, as on every desktop. Any other clash is a fault.
-    const std::string given = "1100 item 925 \"Save Chart as ~PNG...\": mnemonic 'p' also used by \"~Print to report\"\n";
+    const std::string given =
+        "1100 item 925 \"Save Chart as ~PNG...\": mnemonic 'p' also used by \"~Print to report\"\n";
     if (const std::size_t at = faults.find(given); at != std::string::npos) faults.erase(at, given.size());
     // The Select menu's "~Summary by Category" and "Chart: ~Spending by
     // Category" share S as their texts are given, in the same way.
@@ -135,8 +133,7 @@ TEST(Resources, EveryMenuHoldsTogether)
     EXPECT_EQ(faults, "");
 }
 
-TEST(Resources, MenuCheckFindsEachKindOfFault)
-{
+TEST(Resources, MenuCheckFindsEachKindOfFault) {
     const MENUITEMDEF file[] = {
         {100, "~Open", MIS_TEXT, 0, nullptr, 0},
         {100, "~Old", MIS_TEXT, 0, nullptr, 0},
@@ -159,8 +156,7 @@ TEST(Resources, MenuCheckFindsEachKindOfFault)
 }
 
 // The main menu against the command table of the main window.
-TEST(Resources, MainMenuCarriesTheWholeCommandTable)
-{
+TEST(Resources, MainMenuCarriesTheWholeCommandTable) {
     EXPECT_EQ(RenderMenu(*FindMenu(Resources(), IDM_MAIN)),
               "~File\n"
               "  100 A~bout Pennant...\n"
@@ -205,8 +201,7 @@ TEST(Resources, MainMenuCarriesTheWholeCommandTable)
               "| 400 F1=Help\n");
 }
 
-TEST(Resources, SmallMenusCarryTheirWindowsCommands)
-{
+TEST(Resources, SmallMenusCarryTheirWindowsCommands) {
     const std::string file = "~File\n  4 ~Exit\n";
     const std::string help = "| 410 Transaction ~Help\n";
     struct Case {
@@ -221,17 +216,18 @@ TEST(Resources, SmallMenusCarryTheirWindowsCommands)
         {1072, file + "~Select\n  501 ~Payee\n" + help},
         {1073, file + "~Select\n  507 ~Category\n" + help},
         {1090, file + help},
-        {1100, "~File\n  920 ~Print to report (disabled)\n  925 Save Chart as ~PNG... (disabled)\n  ----\n  4 ~Exit\n"
-               "~Select\n  705 by ~Payee\n  700 by ~Number\n  710 by ~Date\n  715 by C~R/DR\n  720 by ~Category\n"
-               "  712 by ~Tax Item\n  ----\n  730 Pa~yee Inquiry\n  735 ~Summary by Category\n  ----\n"
-               "  736 Chart: ~Spending by Category\n  737 Chart: ~Balance over Time\n~Year\n  740 ~Current\n" +
-               [] {
-                   std::string slots;
-                   for (int i = 0; i < ARCHIVED_YEAR_SLOTS; ++i)
-                       slots += "  " + std::to_string(CMD_YEAR_ARCHIVED + i) + " Year\n";
-                   return slots;
-               }() +
-                   help},
+        {1100,
+         "~File\n  920 ~Print to report (disabled)\n  925 Save Chart as ~PNG... (disabled)\n  ----\n  4 ~Exit\n"
+         "~Select\n  705 by ~Payee\n  700 by ~Number\n  710 by ~Date\n  715 by C~R/DR\n  720 by ~Category\n"
+         "  712 by ~Tax Item\n  ----\n  730 Pa~yee Inquiry\n  735 ~Summary by Category\n  ----\n"
+         "  736 Chart: ~Spending by Category\n  737 Chart: ~Balance over Time\n~Year\n  740 ~Current\n" +
+             [] {
+                 std::string slots;
+                 for (int i = 0; i < ARCHIVED_YEAR_SLOTS; ++i)
+                     slots += "  " + std::to_string(CMD_YEAR_ARCHIVED + i) + " Year\n";
+                 return slots;
+             }() +
+             help},
     };
     for (const Case& c : cases) {
         const MENUTEMPLATEDEF* menu = FindMenu(Resources(), c.menu);
@@ -240,8 +236,7 @@ TEST(Resources, SmallMenusCarryTheirWindowsCommands)
     }
 }
 
-TEST(Resources, F1AsksForHelpAndTheIconIsAWholePicture)
-{
+TEST(Resources, F1AsksForHelpAndTheIconIsAWholePicture) {
     const ACCELTABLEDEF& accel = Resources().accelTables[0];
     ASSERT_EQ(accel.entryCount, 2);
     EXPECT_EQ(accel.entries[0].flags, AF_VIRTUALKEY);

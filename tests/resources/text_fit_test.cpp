@@ -15,8 +15,7 @@
 
 namespace {
 
-std::string FitFault(const DLGTEMPLATEDEF& dialog, const DLGITEMDEF& control, PCSZ text)
-{
+std::string FitFault(const DLGTEMPLATEDEF& dialog, const DLGITEMDEF& control, PCSZ text) {
     const int need = PmDialogTextWidth(text);
     const int room = PmControlTextRoom(control);
     if (need <= room) return "";
@@ -28,8 +27,7 @@ std::string FitFault(const DLGTEMPLATEDEF& dialog, const DLGITEMDEF& control, PC
 
 bool IsIcon(const DLGITEMDEF& c) { return c.windowClass == WC_STATIC && (c.style & 0x00ff) == SS_ICON; }
 
-TEST(TextFit, EveryTemplateTextFitsItsControl)
-{
+TEST(TextFit, EveryTemplateTextFitsItsControl) {
     // A font that measured nothing would let every text pass.
     ASSERT_GT(PmDialogFontAverageWidth(), 0);
     ASSERT_GT(PmDialogTextWidth("Retrieve"), PmDialogTextWidth("OK"));
@@ -50,8 +48,7 @@ bool IsGroupBox(const DLGITEMDEF& c) { return c.windowClass == WC_STATIC && (c.s
 // overlap), across when their templates share rows, up when they share
 // columns. False when they share neither (they stand apart diagonally) or
 // both (one covers the other, which the template check says).
-bool Gap(const DLGITEMDEF& a, const DLGITEMDEF& b, int scale, bool* across, LONG* gap)
-{
+bool Gap(const DLGITEMDEF& a, const DLGITEMDEF& b, int scale, bool* across, LONG* gap) {
     const bool rows = a.y < b.y + b.cy && b.y < a.y + a.cy;
     const bool columns = a.x < b.x + b.cx && b.x < a.x + a.cx;
     if (rows == columns) return false;
@@ -62,8 +59,7 @@ bool Gap(const DLGITEMDEF& a, const DLGITEMDEF& b, int scale, bool* across, LONG
     return true;
 }
 
-std::string SpacingFaults(const DLGTEMPLATEDEF& d, int scale)
-{
+std::string SpacingFaults(const DLGTEMPLATEDEF& d, int scale) {
     std::ostringstream out;
     for (int i = 0; i < d.itemCount; ++i)
         for (int j = i + 1; j < d.itemCount; ++j) {
@@ -84,8 +80,7 @@ std::string SpacingFaults(const DLGTEMPLATEDEF& d, int scale)
     return out.str();
 }
 
-TEST(TextFit, NoTwoControlsComeCloserThanADialogUnit)
-{
+TEST(TextFit, NoTwoControlsComeCloserThanADialogUnit) {
     ASSERT_GT(PmDialogUnitX(2), PmDialogUnitX(1));
     const PMRESOURCES& r = *PennantResources();
     std::string faults;
@@ -96,14 +91,11 @@ TEST(TextFit, NoTwoControlsComeCloserThanADialogUnit)
 
 // The check above must be able to fail: two entry fields three units apart
 // touch once their borders are drawn, and a label right against its field.
-TEST(TextFit, SpacingCheckFindsFieldsThatTouch)
-{
+TEST(TextFit, SpacingCheckFindsFieldsThatTouch) {
     const ULONG v = WS_VISIBLE;
     const DLGITEMDEF items[] = {
-        {WC_ENTRYFIELD, "", 10, 20, 30, 60, 8, v, 5},
-        {WC_ENTRYFIELD, "", 11, 20, 19, 60, 8, v, 5},
-        {WC_STATIC, "Name:", 0, 2, 30, 18, 8, v | SS_TEXT},
-        {WC_ENTRYFIELD, "", 12, 20, 60, 60, 8, v, 5},
+        {WC_ENTRYFIELD, "", 10, 20, 30, 60, 8, v, 5},       {WC_ENTRYFIELD, "", 11, 20, 19, 60, 8, v, 5},
+        {WC_STATIC, "Name:", 0, 2, 30, 18, 8, v | SS_TEXT}, {WC_ENTRYFIELD, "", 12, 20, 60, 60, 8, v, 5},
         {WC_STATIC, "Far:", 0, 2, 60, 10, 8, v | SS_TEXT},
     };
     const DLGTEMPLATEDEF dialog = {77, "", 0, 0, 100, 80, FCF_DLGBORDER, v, items, 5};
@@ -115,8 +107,7 @@ TEST(TextFit, SpacingCheckFindsFieldsThatTouch)
 
 // A short field (a number, a date, an amount, a code) shows all it takes,
 // the widest digits filling it; longer texts scroll in theirs.
-TEST(TextFit, EveryShortFieldShowsAllItTakes)
-{
+TEST(TextFit, EveryShortFieldShowsAllItTakes) {
     const PMRESOURCES& r = *PennantResources();
     std::string faults;
     for (int d = 0; d < r.dialogCount; ++d)
@@ -129,21 +120,20 @@ TEST(TextFit, EveryShortFieldShowsAllItTakes)
 }
 
 // Captions the windows set at run time in place of the template's text.
-TEST(TextFit, EveryCaptionTheWindowsSetFits)
-{
+TEST(TextFit, EveryCaptionTheWindowsSetFits) {
     struct Case {
         USHORT dialog, control;
         PCSZ text;
     };
     const Case cases[] = {
-        {DLG_ACCOUNTS, IDC_RETRIEVE, "Add"},       {DLG_ACCOUNTS, IDC_RETRIEVE, "Modify"},
-        {DLG_ACCOUNTS, IDC_RETRIEVE, "Delete"},    {DLG_PAYEES, IDC_RETRIEVE, "Add"},
-        {DLG_PAYEES, IDC_RETRIEVE, "Modify"},      {DLG_PAYEES, IDC_RETRIEVE, "Delete"},
+        {DLG_ACCOUNTS, IDC_RETRIEVE, "Add"},        {DLG_ACCOUNTS, IDC_RETRIEVE, "Modify"},
+        {DLG_ACCOUNTS, IDC_RETRIEVE, "Delete"},     {DLG_PAYEES, IDC_RETRIEVE, "Add"},
+        {DLG_PAYEES, IDC_RETRIEVE, "Modify"},       {DLG_PAYEES, IDC_RETRIEVE, "Delete"},
         {DLG_PAYEES, IDC_PAID_TO_DATE, "-9999.99"}, {DLG_PAYEES, IDC_PAID_TO_DATE, "99999.99"},
-        {DLG_CORRECTIONS, IDC_RETRIEVE, "Modify"}, {DLG_VOID, IDC_RETRIEVE, "Void"},
-        {DLG_VOID, IDC_RETRIEVE, "Un-Void"},       {DLG_VOID, IDC_RETRIEVE, "Delete"},
-        {DLG_VOID, IDC_TAX_ITEM, "Tax Item"},      {DLG_CLEAR_CHECKS, IDC_TAX_ITEM, "Tax Item"},
-        {DLG_ABOUT, IDC_VERSION, "4.10.OS2"},      {DLG_HELP, IDC_HELP_PAGE, "99"},
+        {DLG_CORRECTIONS, IDC_RETRIEVE, "Modify"},  {DLG_VOID, IDC_RETRIEVE, "Void"},
+        {DLG_VOID, IDC_RETRIEVE, "Un-Void"},        {DLG_VOID, IDC_RETRIEVE, "Delete"},
+        {DLG_VOID, IDC_TAX_ITEM, "Tax Item"},       {DLG_CLEAR_CHECKS, IDC_TAX_ITEM, "Tax Item"},
+        {DLG_ABOUT, IDC_VERSION, "4.10.OS2"},       {DLG_HELP, IDC_HELP_PAGE, "99"},
     };
     const PMRESOURCES& r = *PennantResources();
     std::string faults;

@@ -51,8 +51,8 @@ protected:
         ASSERT_EQ(OpenISAM(&f, "Checks"), ISAM_OK);
         ControlRecord control = testsupport::MakeControl(1000.0, 2, 103, "01/01/26");
         ASSERT_EQ(StoreISAM(&f, &control), ISAM_OK);
-        AddItem(&f, 101, "Gas Co", "01/02/26", 50.0, false);   // check, open
-        AddItem(&f, 102, "Gas Co", "01/03/26", 20.0, false);   // check, open, bank says 25.00
+        AddItem(&f, 101, "Gas Co", "01/02/26", 50.0, false);  // check, open
+        AddItem(&f, 102, "Gas Co", "01/03/26", 20.0, false);  // check, open, bank says 25.00
         AddItem(&f, 6001, ".Deposit-ATM", "01/05/26", 300.0, true);
         CloseISAM(&f);
     }
@@ -100,7 +100,7 @@ protected:
         if (edit) edit(actions);
         std::vector<std::string> texts;
         texts.reserve(actions.size());
-for (const ProposedAction& a : actions) texts.push_back(ActionText(a));
+        for (const ProposedAction& a : actions) texts.push_back(ActionText(a));
         if (apply) {
             ApplyRequest request{account_, &s, &actions, HashText(file), "01/31/26", {}};
             ApplyResult result;
@@ -131,10 +131,10 @@ const std::string kJanuary =
 
 TEST_F(ImportTest, ApplyWritesItemsTotalsIdsAndTheStatementAndASecondImportAddsNothing) {
     ApplyResult result;
-    EXPECT_EQ(Import(kJanuary, true, {}, &result),
-              (Texts{"clear 0101", "clear 6001", "add .Withdrawal-EFTS W", "add .Withdrawal-EFTS W",
-                     "add check 0104 .Misc W", "add .Withdrawal-EFTS W", "add .Deposit-Automatic D",
-                     "Statement imported: 2 cleared, 5 added"}));
+    EXPECT_EQ(
+        Import(kJanuary, true, {}, &result),
+        (Texts{"clear 0101", "clear 6001", "add .Withdrawal-EFTS W", "add .Withdrawal-EFTS W", "add check 0104 .Misc W",
+               "add .Withdrawal-EFTS W", "add .Deposit-Automatic D", "Statement imported: 2 cleared, 5 added"}));
     EXPECT_EQ(int{Read(101).cleared}, 1);
     EXPECT_EQ(int{Read(6001).cleared}, 1);
     EXPECT_EQ(int{Read(102).cleared}, 0);
@@ -173,11 +173,12 @@ TEST_F(ImportTest, ApplyWritesItemsTotalsIdsAndTheStatementAndASecondImportAddsN
 
 TEST_F(ImportTest, AnOverlappingStatementAddsOnlyItsNewLines) {
     Import(kJanuary);
-    const std::string later = "Date,Description,Amount\n"
-                              "2026-01-07,SHELL OIL 1234,-40.00\n"
-                              "2026-01-07,SHELL OIL 1234,-40.00\n"
-                              "2026-01-07,SHELL OIL 1234,-40.00\n"
-                              "2026-02-02,RENT,-500.00\n";
+    const std::string later =
+        "Date,Description,Amount\n"
+        "2026-01-07,SHELL OIL 1234,-40.00\n"
+        "2026-01-07,SHELL OIL 1234,-40.00\n"
+        "2026-01-07,SHELL OIL 1234,-40.00\n"
+        "2026-02-02,RENT,-500.00\n";
     EXPECT_EQ(Import(later), (Texts{"already imported", "already imported", "add .Withdrawal-EFTS W",
                                     "add .Withdrawal-EFTS W", "Statement imported: 0 cleared, 2 added"}));
 }
@@ -241,7 +242,8 @@ TEST_F(ImportTest, ASessionSetsSkipsCorrectsAndImports) {
     EXPECT_EQ(ActionText(session.actions[3]), "skipped");
     ToggleSkip(&session, 3);
     ToggleSkip(&session, 3);
-    EXPECT_EQ(ListLine(session, 0), "02/01/26 0102       -25.00  CHECK 102                        correct 0102 from 20.00 and clear");
+    EXPECT_EQ(ListLine(session, 0),
+              "02/01/26 0102       -25.00  CHECK 102                        correct 0102 from 20.00 and clear");
     ApplyResult result;
     ASSERT_TRUE(FinishImport(&session, "02/28/26", &result)) << result.message;
     EXPECT_EQ(result.message, "Statement imported: 0 cleared, 2 added, 1 corrected");

@@ -98,7 +98,7 @@ TEST(Matcher, RuleFourKindsByBankType) {
     const std::vector<std::string> types = {"DIRECTDEP", "INT", "DIV", "CREDIT", "OTHER", "ATM", "XFER", "DEP", "CASH"};
     std::vector<StatementLine> credits;
     credits.reserve(types.size());
-for (const std::string& t : types) credits.push_back(Line(1, 100, 0, "", t));
+    for (const std::string& t : types) credits.push_back(Line(1, 100, 0, "", t));
     EXPECT_EQ(Match(credits, {}),
               (Texts{"add .Deposit-Automatic D", "add .Deposit-Automatic D", "add .Deposit-Automatic D",
                      "add .Deposit-Automatic D", "add .Deposit-Automatic D", "add .Deposit-ATM D",

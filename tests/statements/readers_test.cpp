@@ -73,7 +73,8 @@ TEST(QifReader, RefusesNamingTheLine) {
     RunTable({
         {"no valid date", "!Type:Bank\nD01/02/26\nT1\n^\nD02/30/26\nT-1\n^\n", "error: Line 5: bad date \"02/30/26\""},
         {"bad amount", "!Type:Bank\nD01/02/26\nT12.3.4\n^\n", "error: Line 3: bad amount \"12.3.4\""},
-        {"cut short in a transaction", "!Type:Bank\nD01/02/26\nT1\n^\nD01/03/26\nT-", "error: Line 5: the transaction has no end"},
+        {"cut short in a transaction", "!Type:Bank\nD01/02/26\nT1\n^\nD01/03/26\nT-",
+         "error: Line 5: the transaction has no end"},
         {"no amount", "!Type:Bank\nD01/02/26\nPX\n^\n", "error: Line 2: the transaction has no amount"},
         {"only an investment section", "!Type:Invst\nD01/02/26\n^\n", "error: no bank, cash or credit-card"},
         {"unknown field", "!Type:Bank\nD01/02/26\nT1\nZzz\n^\n", "error: Line 4:"},
@@ -83,11 +84,13 @@ TEST(QifReader, RefusesNamingTheLine) {
 TEST(CsvReader, ReadsTheShapesBanksWrite) {
     RunTable({
         {"quotes, doubled quotes, a separator and a line break inside, a BOM",
-         "\xEF\xBB\xBF" "Date,Description,Amount\r\n01/02/2026,\"ACME, Inc.\",-12.50\r\n"
+         "\xEF\xBB\xBF"
+         "Date,Description,Amount\r\n01/02/2026,\"ACME, Inc.\",-12.50\r\n"
          "01/13/2026,\"He said \"\"hi\"\"\nsecond line\",\"1,234.56\"\r\n",
          "2026-01-02 -12.50 ACME, Inc.\n2026-01-13 1,234.56 He said \"hi\"\nsecond line\n"},
-        {"semicolons and decimal commas", "Date;Description;Amount;Balance\n02.01.2026;Miete;-1.234,56;100,00\n"
-                                          "13.01.2026;Lohn;2.000,00;2.100,00\n",
+        {"semicolons and decimal commas",
+         "Date;Description;Amount;Balance\n02.01.2026;Miete;-1.234,56;100,00\n"
+         "13.01.2026;Lohn;2.000,00;2.100,00\n",
          "2026-01-02 -1,234.56 Miete\n2026-01-13 2,000.00 Lohn\n"},
         {"tabs, debit and credit columns, $ ( ) and a trailing minus",
          "Posting Date\tDescription\tDebit\tCredit\tCheck or Slip #\n2026-01-02\tCHECK\t$50.00\t\t101\n"
@@ -95,7 +98,8 @@ TEST(CsvReader, ReadsTheShapesBanksWrite) {
          "2026-01-02 -50.00 #101 CHECK\n2026-01-03 -3.00 REFUND\n2026-01-04 -2.00 FEE\n"},
         {"day first decided from the whole column", "Date,Amount,Payee\n01/02/26,1,A\n31/01/26,2,B\n",
          "2026-02-01 1.00 A\n2026-01-31 2.00 B\n"},
-        {"month first when ambiguous and given", "Date,Amount,Name\n01/02/26,1,A\n", "2026-01-02 1.00 A\n", DateOrder::kMdy},
+        {"month first when ambiguous and given", "Date,Amount,Name\n01/02/26,1,A\n", "2026-01-02 1.00 A\n",
+         DateOrder::kMdy},
         {"columns given, no header", "01/02/2026,x,-4.00,Shop\n", "2026-01-02 -4.00 Shop\n", DateOrder::kMdy,
          "date,skip,amount,text"},
         {"columns given, a header of other names skipped", "Buchung,Text,Betrag\n01/02/2026,Shop,-4.00\n",
@@ -109,8 +113,10 @@ TEST(CsvReader, RefusesNamingTheLine) {
     RunTable({
         {"a bad date", "Date,Amount,Name\n01/02/26,1,A\n02/30/26,1,B\n", "error: Line 3: bad date \"02/30/26\""},
         {"a bad amount", "Date,Amount,Name\n01/22/26,1x,A\n", "error: Line 2: bad amount \"1x\""},
-        {"wrong field count", "Date,Amount,Name\n01/02/26,1,A\n01/03/26,1\n", "error: Line 3: 2 fields where the header has 3"},
-        {"cut short inside quotes", "Date,Amount,Name\n01/02/26,1,\"ACME", "error: Line 2: a quoted field has no closing quote"},
+        {"wrong field count", "Date,Amount,Name\n01/02/26,1,A\n01/03/26,1\n",
+         "error: Line 3: 2 fields where the header has 3"},
+        {"cut short inside quotes", "Date,Amount,Name\n01/02/26,1,\"ACME",
+         "error: Line 2: a quoted field has no closing quote"},
         {"an ambiguous amount", "Date;Amount;Name\n01/22/26;1,234;A\n", "error: Line 2: bad amount \"1,234\""},
     });
     Statement s;
@@ -128,8 +134,8 @@ TEST(CsvColumns, ListsAndHeaders) {
     EXPECT_FALSE(ParseColumnList("date,text"));
     EXPECT_FALSE(ParseColumnList("date,amount,debit"));
     EXPECT_FALSE(ParseColumnList("date,amount,colour"));
-    EXPECT_EQ(ColumnListText(*ColumnsFromHeader({"Transaction Date", "Posting Date", "Payee", "Memo", "Withdrawal",
-                                                 "Deposit", "Num", "Balance"})),
+    EXPECT_EQ(ColumnListText(*ColumnsFromHeader(
+                  {"Transaction Date", "Posting Date", "Payee", "Memo", "Withdrawal", "Deposit", "Num", "Balance"})),
               "date,skip,text,memo,debit,credit,number,balance");
 }
 
@@ -146,8 +152,9 @@ const std::string kOfxExpected =
 TEST(OfxReader, ReadsSgmlAndXmlWithTheTrapsAvoided) {
     RunTable({
         {"1.x in windows-1252: bare &, thousands separator, zones, decimal comma", SgmlOfx(kOfxLines), kOfxExpected},
-        {"2.x", XmlOfx("<STMTTRN><TRNTYPE>FEE</TRNTYPE><DTPOSTED>20260105</DTPOSTED><TRNAMT>-12.50</TRNAMT>"
-                       "<FITID>X1</FITID><NAME>Fee &amp; charge</NAME></STMTTRN>\n"),
+        {"2.x",
+         XmlOfx("<STMTTRN><TRNTYPE>FEE</TRNTYPE><DTPOSTED>20260105</DTPOSTED><TRNAMT>-12.50</TRNAMT>"
+                "<FITID>X1</FITID><NAME>Fee &amp; charge</NAME></STMTTRN>\n"),
          "2026-01-05 -12.50 FEE Fee & charge\n"},
     });
     Statement s;
@@ -172,8 +179,10 @@ TEST(OfxReader, DatesDoNotMoveWithTheTimeZone) {
         tzset();
         EXPECT_EQ(Outcome({"zone", SgmlOfx(kOfxLines), ""}), kOfxExpected) << zone;
     }
-    if (saved) setenv("TZ", restore.c_str(), 1);
-    else unsetenv("TZ");
+    if (saved)
+        setenv("TZ", restore.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 
@@ -183,7 +192,8 @@ TEST(OfxReader, RefusesNamingTheLine) {
         {"cut short", good.substr(0, good.size() / 2), "error: cut short"},
         {"cut short before </OFX>", good.substr(0, good.find("</OFX>")), "error: before </OFX>"},
         {"another currency", SgmlOfx(kOfxLines, "1252", "EUR"), "error: The statement is in EUR"},
-        {"an ambiguous amount", SgmlOfx("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260102<TRNAMT>-1,234<FITID>B</STMTTRN>\r\n"),
+        {"an ambiguous amount",
+         SgmlOfx("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260102<TRNAMT>-1,234<FITID>B</STMTTRN>\r\n"),
          "error: Line 16: bad amount \"-1,234\" (ambiguous"},
         {"a bad date", SgmlOfx("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260230<TRNAMT>-1<FITID>B</STMTTRN>\r\n"),
          "error: Line 16: bad date \"20260230\""},
@@ -196,7 +206,11 @@ TEST(StatementReader, RefusesFilesThatAreNoStatement) {
     RunTable({
         {"empty", "", "error: The file is empty"},
         {"blank", " \r\n\n", "error: The file is empty"},
-        {"binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10), "error: no text"},
+        {"binary",
+         std::string("\x7F"
+                     "ELF\x02\x01\x01\0\0\0",
+                     10),
+         "error: no text"},
         {"too large", std::string(kMaxStatementBytes + 1, 'a'), "error: larger than 50 MB"},
         {"plain prose", "Dear customer, thank you.\n", "error: no statement Pennant reads"},
         {"a header only", "Date,Amount,Name\n", "error: no transactions"},

@@ -14,17 +14,17 @@ class FaultySeam : public isam::PosixFileSeam {
 public:
     int failWriteAt = 0;  // the n-th write fails with WRITEERROR
     int writeError = EIO;
-    bool partial = false;  // ... after writing half of its bytes (the write after it fails)
-    bool diskFull = false;  // writes past the end of the file stop at the end: ENOSPC
+    bool partial = false;             // ... after writing half of its bytes (the write after it fails)
+    bool diskFull = false;            // writes past the end of the file stop at the end: ENOSPC
     bool truncatesAreWrites = false;  // a cut counts (and fails) as a write
     bool syncsAreWrites = false;      // a sync counts (and fails) as a write
-    int failSyncAt = 0;  // the n-th sync fails with SYNCERROR
+    int failSyncAt = 0;               // the n-th sync fails with SYNCERROR
     int syncError = EIO;
-    int failTruncateAt = 0;  // EIO
-    int failRenameAt = 0;    // the n-th rename fails with RENAMEERROR
+    int failTruncateAt = 0;      // EIO
+    int failRenameAt = 0;        // the n-th rename fails with RENAMEERROR
     std::string failRenameOnto;  // every rename onto a path ending so fails with RENAMEERROR
     int renameError = ENOSPC;
-    int failReadAt = 0;  // EIO
+    int failReadAt = 0;     // EIO
     bool readOnly = false;  // opens for writing are refused: EACCES
 
     // The calls so far (WRITES with the cuts and syncs that count as writes).

@@ -18,9 +18,9 @@ struct CheckShape {
     std::string_view payee;
     double amount = 0.0;
     std::string_view date = "";
-    bool credit = false;   // a deposit
+    bool credit = false;  // a deposit
     bool cleared = false;
-    bool voided = false;   // the caller marks a voided item cleared when its test wants that
+    bool voided = false;  // the caller marks a voided item cleared when its test wants that
     char category = '\0';
     std::string_view memo = "";
     bool tax = false;

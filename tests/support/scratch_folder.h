@@ -23,7 +23,9 @@ public:
     // Its data file.
     std::string File(const char* stem = "Checks") const { return Name(stem) + ".IDT"; }
     // Leaves the folder in place at the end, for a failure to be looked at.
-    void Keep() { keep_ = [] { return true; }; }
+    void Keep() {
+        keep_ = [] { return true; };
+    }
     // Leaves it in place when KEEP, asked at the end, says so (a test that
     // keeps its folder when it failed: [this] { return HasFailure(); }).
     void KeepWhen(std::function<bool()> keep) { keep_ = std::move(keep); }

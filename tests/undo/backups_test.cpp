@@ -44,7 +44,8 @@ protected:
 };
 
 TEST_F(Backups, ABackupCopiesTheDataSetsPrivatelyAndRestoresThemWhole) {
-    ASSERT_EQ(undo::MakeBackup("2026-12-22 101500", "New Check Master", {"Accnt", "Checks", "save\\Checks", "Payees"}), "");
+    ASSERT_EQ(undo::MakeBackup("2026-12-22 101500", "New Check Master", {"Accnt", "Checks", "save\\Checks", "Payees"}),
+              "");
     const fs::path backup = "Backups/2026-12-22 101500 New Check Master";
     EXPECT_EQ(Mode("Backups"), 0700u);
     EXPECT_EQ(Mode(backup), 0700u);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -148,7 +148,9 @@ TEST_F(History, EveryKindOfStepIsUndoneAndRedoneWhole) {
              MoveBalance(p, -5.0);
          }},
         {"Correction of 0103",
-         [](Program& p) { Rewrite(&p.checks, "0103", [](char* r) { CopyText(reinterpret_cast<CheckRecord*>(r)->memo, "fixed"); }); }},
+         [](Program& p) {
+             Rewrite(&p.checks, "0103", [](char* r) { CopyText(reinterpret_cast<CheckRecord*>(r)->memo, "fixed"); });
+         }},
         {"Correction of 0103",  // a new number: the item is deleted and stored anew
          [](Program& p) {
              CheckRecord item{};
@@ -159,7 +161,9 @@ TEST_F(History, EveryKindOfStepIsUndoneAndRedoneWhole) {
          }},
         {"Void of 0103",
          [](Program& p) {
-             Rewrite(&p.checks, "0103", [](char* r) { reinterpret_cast<CheckRecord*>(r)->voided = reinterpret_cast<CheckRecord*>(r)->cleared = 1; });
+             Rewrite(&p.checks, "0103", [](char* r) {
+                 reinterpret_cast<CheckRecord*>(r)->voided = reinterpret_cast<CheckRecord*>(r)->cleared = 1;
+             });
              MoveBalance(p, 40.0);
          }},
         {"Delete of 6001",
@@ -170,14 +174,19 @@ TEST_F(History, EveryKindOfStepIsUndoneAndRedoneWhole) {
              MoveBalance(p, -90.0);
          }},
         {"Clearing of 0103",
-         [](Program& p) { Rewrite(&p.checks, "0103", [](char* r) { reinterpret_cast<CheckRecord*>(r)->cleared = 1; }); }},
+         [](Program& p) {
+             Rewrite(&p.checks, "0103", [](char* r) { reinterpret_cast<CheckRecord*>(r)->cleared = 1; });
+         }},
         {"New Payee Tree Co",
          [](Program& p) {
              const PayeeRecord water = Payee("Tree Co", 0);
              ASSERT_EQ(StoreISAM(&p.payees, &water), ISAM_OK);
          }},
         {"Change of Category A",
-         [](Program& p) { Rewrite(&p.categories, "A", [](char* r) { CopyText(reinterpret_cast<CategoryRecord*>(r)->categoryName, "Meals"); }); }},
+         [](Program& p) {
+             Rewrite(&p.categories, "A",
+                     [](char* r) { CopyText(reinterpret_cast<CategoryRecord*>(r)->categoryName, "Meals"); });
+         }},
         {"New Account Savings",
          [](Program& p) {
              AccountRecord account{};

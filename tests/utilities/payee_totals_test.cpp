@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <cstring>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 #include "utilities/payee_totals.h"
 #include "utilities_test_support.h"
@@ -12,8 +12,8 @@ using namespace utiltest;
 // Totals that were wrong before the rebuild; the payee named like a
 // pseudo-payee shows that such items count for no one.
 void MakeStalePayees(const ScratchFolder& folder) {
-    MakePayeeSet(folder.Name("Payees"), {Payee("Gas Co", 999.00), Payee("Book Club", 1.00),
-                                         Payee("Idle Payee", 42.00), Payee(".Deposit-ATM", 0.00)});
+    MakePayeeSet(folder.Name("Payees"), {Payee("Gas Co", 999.00), Payee("Book Club", 1.00), Payee("Idle Payee", 42.00),
+                                         Payee(".Deposit-ATM", 0.00)});
 }
 
 void MakeItems(const ScratchFolder& folder) {

@@ -1,12 +1,12 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 #include <set>
 #include <string_view>
-#include <sys/resource.h>
 
 #include "isam/data_file_layout.h"
 #include "isam/file_seam.h"
@@ -22,7 +22,8 @@ const char kDate[] = "01/02/27";
 
 // Where the first end slot of data file BYTES begins.
 std::size_t DataEnd(const std::vector<unsigned char>& bytes) {
-    return static_cast<std::size_t>(isam::SlotOffset(static_cast<int64_t>(SlotImages(bytes).size()), sizeof(CheckRecord)));
+    return static_cast<std::size_t>(
+        isam::SlotOffset(static_cast<int64_t>(SlotImages(bytes).size()), sizeof(CheckRecord)));
 }
 
 std::string Restoring(const char* number) { return std::string("~Restoring ") + number + "\n"; }
@@ -50,7 +51,8 @@ struct VariantCase {
 
 TEST(RebuildCheckDataSet, KeepsEachVariantsItemsWholeInFileOrderWithTheCarriedValues) {
     const VariantCase cases[] = {
-        {false, {1, 2, 3, 4, 6},
+        {false,
+         {1, 2, 3, 4, 6},
          Restoring("-7  ") + Restoring("101 ") + Restoring("6001") + Restoring("102 ") + Restoring("103 ") +
              Restoring("105 ")},
         {true, {2, 3}, Restoring("-7  ") + Restoring("6001") + Restoring("102 ")},
@@ -115,8 +117,7 @@ TEST(RebuildCheckDataSet, ReadsUpToTheEndSlotOrTheEndOfTheFile) {
             RebuildCheckDataSet(folder.Name("Checks"), folder.Name("~temp"), false, kDate, progress);
 
         EXPECT_EQ(outcome.failure, ReorgFailure::kNone);
-        const std::vector<std::string> expected{Image(Control(80.00, 3, 110, kDate)), Image(items[1]),
-                                                Image(items[2])};
+        const std::vector<std::string> expected{Image(Control(80.00, 3, 110, kDate)), Image(items[1]), Image(items[2])};
         EXPECT_EQ(SlotImages(ReadFileBytes(folder.File("Checks"))), expected);
     }
 }
@@ -126,7 +127,8 @@ TEST(RebuildCheckDataSet, WithoutAControlRecordTheFreshValuesAreCarried) {
     MakeCheckSet(folder.Name("Checks"), {Item(101, "Gas Co", 10.00)});
 
     Transcript progress;
-    const ReorgOutcome outcome = RebuildCheckDataSet(folder.Name("Checks"), folder.Name("~temp"), false, kDate, progress);
+    const ReorgOutcome outcome =
+        RebuildCheckDataSet(folder.Name("Checks"), folder.Name("~temp"), false, kDate, progress);
 
     EXPECT_EQ(outcome.failure, ReorgFailure::kNone);
     EXPECT_DOUBLE_EQ(outcome.carried.balance, 0.0);
@@ -144,7 +146,8 @@ TEST(RebuildCheckDataSet, ALeftoverTemporaryDataSetIsReplacedAndGoneAfterwards) 
     WriteFileBytes(folder.Name("~temp"), {'k', 'e', 'e', 'p'});
 
     Transcript progress;
-    const ReorgOutcome outcome = RebuildCheckDataSet(folder.Name("Checks"), folder.Name("~temp"), false, kDate, progress);
+    const ReorgOutcome outcome =
+        RebuildCheckDataSet(folder.Name("Checks"), folder.Name("~temp"), false, kDate, progress);
 
     EXPECT_EQ(outcome.failure, ReorgFailure::kNone);
     EXPECT_EQ(outcome.itemsKept, 1);

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <optional>
 
+#include "data/year_archive.h"
 #include "ledger/account_data.h"
 #include "ledger/atomic_file.h"
 #include "ledger/check_register.h"
 #include "ledger/export_text.h"
-#include "data/year_archive.h"
 
 namespace {
 

@@ -23,11 +23,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <sstream>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -227,7 +227,8 @@ int main(int argc, char** argv) {
                                         : "cannot lock the data folder: " + failure);
     }
     if (command == "load") {
-        if (args.size() != 3 && args.size() != 4) return Usage("load takes a data set name, a kind and an optional file");
+        if (args.size() != 3 && args.size() != 4)
+            return Usage("load takes a data set name, a kind and an optional file");
         if (args[1].empty()) return Usage("empty data set name");
         const std::optional<RecordKind> kind = RecordKindFromName(args[2]);
         if (!kind) return Usage("unknown kind \"" + args[2] + "\"");

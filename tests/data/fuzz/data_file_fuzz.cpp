@@ -8,6 +8,7 @@
 //   - a file the library calls damaged, the checker reports; and for a kind
 //     the checker knows, the library refuses exactly the files the checker
 //     says it refuses.
+#include <unistd.h>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "data/data_set_check.h"
