@@ -14,8 +14,8 @@ namespace undo {
 
 namespace {
 
-// The records of the undo data set. A step is a header (part 0) and one
-// record per changed record (parts 1...), all under the step's number.
+// The records of the undo data set. A step is a header (piece 0) and one
+// record per changed record (pieces 1...), all under the step's number.
 constexpr int kImageSize = 160;  // the longest record a window changes is 143 bytes
 
 #pragma pack(push, 1)
