@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of tests/statements/fuzz with clang++ in a folder of
-# their own and runs each for a few seconds from an empty corpus. Exits 77
+# Builds the libFuzzer targets of a fuzz folder (tests/data/fuzz,
+# tests/statements/fuzz) with clang++ in a build folder of their own and runs
+# each for a few seconds from an empty corpus. Exits 77
 # (skipped) when clang++ cannot build libFuzzer targets here, 1 when a build
 # fails or a target finds a fault (its input is left in the build folder).
 # The compiler is clang++, or $PENNANT_FUZZ_CXX when that is set.
-# usage: fuzz_briefly.sh [BUILD-FOLDER [SECONDS]]
+# usage: fuzz_briefly.sh FUZZ-SOURCE-FOLDER BUILD-FOLDER SECONDS TARGET...
 set -u
-here="$(cd "$(dirname "$0")" && pwd)"
-build="${1:-$here/../../build-fuzz-statements}"
-seconds="${2:-5}"
+if [ $# -lt 4 ]; then
+  echo "usage: fuzz_briefly.sh FUZZ-SOURCE-FOLDER BUILD-FOLDER SECONDS TARGET..." >&2
+  exit 2
+fi
+source_dir="$1"
+build="$2"
+seconds="$3"
+shift 3
+targets=("$@")
 compiler="${PENNANT_FUZZ_CXX:-clang++}"
 
 if ! command -v "$compiler" >/dev/null 2>&1; then
@@ -29,14 +36,14 @@ fi
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$here/fuzz" -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER="$compiler" >"$probe/configure.log" 2>&1 ||
+  cmake -S "$source_dir" -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER="$compiler" >"$probe/configure.log" 2>&1 ||
     { cat "$probe/configure.log"; echo "fuzz_briefly: configure failed"; exit 1; }
 fi
-cmake --build "$build" --target qif_reader_fuzz csv_reader_fuzz ofx_preparation_fuzz >"$probe/build.log" 2>&1 ||
+cmake --build "$build" --target "${targets[@]}" >"$probe/build.log" 2>&1 ||
   { cat "$probe/build.log"; echo "fuzz_briefly: build failed"; exit 1; }
 
 failed=0
-for target in qif_reader_fuzz csv_reader_fuzz ofx_preparation_fuzz; do
+for target in "${targets[@]}"; do
   corpus="$probe/$target"
   mkdir -p "$corpus"
   if (cd "$build" && TMPDIR="$probe" "./$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
