@@ -57,19 +57,7 @@ LONG WinFileDlg(HWND owner, PFILEDLG dialog) {
     });
     G().fileDialog = box;
     G().fileDialogTitle = CopyText(dialog->pszTitle);
-    box->show();
-    box->raise();
-    box->activateWindow();
-    while (!answered) {
-        if (!G().queue.empty() && G().queue.front().msg == WM_QUIT) break;
-        QMSG m;
-        if (Pending()) {
-            NextMessage(&m);
-            Dispatch(m);
-        } else {
-            WaitForInput();
-        }
-    }
+    ShowAndWait(box, answered);
     if (accepted && !box->selectedFiles().isEmpty()) {
         const std::string path = FromQt(QFileInfo(box->selectedFiles().first()).absoluteFilePath());
         if (path.size() < sizeof dialog->szFullFile) {

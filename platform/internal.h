@@ -209,6 +209,10 @@ MRESULT Dispatch(const QMSG& msg);
 void WaitForInput();
 void ApplyPointer();  // the pointer the program asked for, on the screen
 bool Pending();       // a posted message or a window to paint
+// Shows BOX on top and runs the program's messages until ANSWERED is set (or
+// WM_QUIT is next): how a message box and a file dialog wait, as modal
+// windows do, while the program's other windows still paint.
+void ShowAndWait(QWidget* box, const bool& answered);
 void EnsureApplication();
 
 // Built-in procedures.

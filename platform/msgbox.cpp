@@ -78,19 +78,7 @@ ULONG WinMessageBox(HWND, HWND owner, PCSZ text, PCSZ title, ULONG, ULONG style)
     G().messageBox = box;
     G().messageBoxTitle = CopyText(title);
     G().messageBoxText = CopyText(text);
-    box->show();
-    box->raise();
-    box->activateWindow();
-    while (!answered) {
-        if (!G().queue.empty() && G().queue.front().msg == WM_QUIT) break;
-        QMSG m;
-        if (Pending()) {
-            NextMessage(&m);
-            Dispatch(m);
-        } else {
-            WaitForInput();
-        }
-    }
+    ShowAndWait(box, answered);
     if (!answered) result = defs.size() == 1 ? defs[0].id : MBID_CANCEL;
     if (result == MBID_ERROR) {
         for (const ButtonDef& d : defs)

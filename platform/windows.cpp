@@ -201,6 +201,22 @@ HWND NextInvalid() {
 
 bool Pending() { return !G().queue.empty() || NextInvalid() != 0; }
 
+void ShowAndWait(QWidget* box, const bool& answered) {
+    box->show();
+    box->raise();
+    box->activateWindow();
+    while (!answered) {
+        if (!G().queue.empty() && G().queue.front().msg == WM_QUIT) break;
+        QMSG m;
+        if (Pending()) {
+            NextMessage(&m);
+            Dispatch(m);
+        } else {
+            WaitForInput();
+        }
+    }
+}
+
 void WaitForInput() {
     // What the program drew is on the screen before it waits. Then let Qt
     // deliver what it has; when nothing of ours is pending, hand over to the
