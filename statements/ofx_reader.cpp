@@ -64,6 +64,22 @@ int OnTransaction(const struct OfxTransactionData data, void* context) {
     return 0;
 }
 
+#ifndef PENNANT_ADDRESS_SANITIZER
+// The bytes of address space this process has mapped, read the way a child
+// of fork may (open and read, no allocation); 0 when it cannot be read.
+long long AddressSpaceInUse() {
+    const int fd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[64];
+    const ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n <= 0) return 0;
+    long long pages = 0;
+    for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) pages = pages * 10 + (text[i] - '0');
+    return pages * sysconf(_SC_PAGESIZE);
+}
+#endif
+
 // The child: parses PATH with the library and writes what it found to FD.
 [[noreturn]] void RunLibrary(const char* path, int fd, const OfxLimits& limits) {
     const int devnull = open("/dev/null", O_WRONLY);
@@ -75,7 +91,11 @@ int OnTransaction(const struct OfxTransactionData data, void* context) {
     setrlimit(RLIMIT_CPU, &cpu);
     // Under AddressSanitizer the shadow memory alone passes any such limit.
 #ifndef PENNANT_ADDRESS_SANITIZER
-    rlimit memory{static_cast<rlim_t>(limits.memoryBytes), static_cast<rlim_t>(limits.memoryBytes)};
+    // The child starts with the parent's whole address space (a window
+    // program's libraries, thread stacks and heaps), so the limit is what the
+    // library may add to that, not a total the parent may already pass.
+    const rlim_t allowed = static_cast<rlim_t>(AddressSpaceInUse() + limits.memoryBytes);
+    rlimit memory{allowed, allowed};
     setrlimit(RLIMIT_AS, &memory);
 #endif
     ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg = ofx_DEBUG4_msg =

@@ -10,7 +10,7 @@ inline constexpr const char kUnreadableStatement[] = "The statement file could n
 
 struct OfxLimits {
     int seconds = 20;                              // wall-clock time the child may take
-    long long memoryBytes = 1024LL * 1024 * 1024;  // address space of the child
+    long long memoryBytes = 1024LL * 1024 * 1024;  // address space the child may add to the parent's
 };
 
 // Reads the raw bytes of an OFX or QFX file into OUT. A crash, a hang or a

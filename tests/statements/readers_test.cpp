@@ -1,5 +1,7 @@
 // The readers on tables of statements shaped as banks write them: what each
 // gives, and the files each refuses with the line it names.
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -248,6 +250,20 @@ TEST(OfxReader, AHangOfTheLibraryGivesTheFixedMessage) {
     ReadError error;
     EXPECT_FALSE(ReadStatement(SgmlOfx(kOfxLines), options, &s, &error));
     EXPECT_EQ(error.message, kUnreadableStatement);
+}
+
+// A window program has mapped much before it reads a statement (libraries,
+// thread stacks, a heap each thread): the library's limit comes on top of
+// that, so a parent past the limit still reads the file.
+TEST(OfxReader, AParentWithMuchMappedStillReads) {
+    const std::size_t reserved = 3ULL << 30;
+    void* block = mmap(nullptr, reserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    Statement s;
+    ReadError error;
+    EXPECT_TRUE(ReadStatement(SgmlOfx(kOfxLines), {}, &s, &error)) << error.message;
+    EXPECT_EQ(Describe(s), kOfxExpected);
+    munmap(block, reserved);
 }
 
 }  // namespace
