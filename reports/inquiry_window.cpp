@@ -14,12 +14,14 @@
 #include "appcore/help_dialog.h"
 #include "appcore/open_account.h"
 #include "reports/inquiry_charts.h"
+#include "reports/inquiry_matches.h"
 #include "reports/inquiry_years.h"
 #include "reports/payee_report.h"
 #include "reports/printout.h"
 #include "reports/register_report.h"
 #include "reports/report_file.h"
 #include "reports/summary_report.h"
+#include "reports/year_matches_report.h"
 #include "resources/resource.h"
 
 static_assert(kReportBlack == CLR_BLACK && kReportBlue == CLR_BLUE && kReportRed == CLR_RED,
@@ -28,6 +30,7 @@ static_assert(kReportBlack == CLR_BLACK && kReportBlue == CLR_BLUE && kReportRed
 namespace {
 
 const ULONG kStartInquiry = WM_USER + 1;
+const ULONG kOpenMatch = WM_USER + 2;  // Enter on a line of the matches of every year
 const SHORT kInquiryHelpTopic = 20;
 const LONG kFontId = 1;
 const char kFontFile[] = "C:\\OS2\\DLL\\COURIER.FON";
@@ -35,7 +38,9 @@ const char kFontFileOnPath[] = "COURIER.FON";
 const int kRowWidth = 80;  // every row is drawn blank-filled to this width, so it covers what it showed
 const LONG kTextLeft = 5;
 
-enum class Shown { kNone, kRegister, kPayee, kSummary };
+enum class Shown { kNone, kRegister, kPayee, kSummary, kMatches };
+
+const char kArchivedReadOnly[] = "An archived year cannot be changed";
 
 // Lives while inquiry mode lasts.
 struct Inquiry {
@@ -55,6 +60,10 @@ struct Inquiry {
     bool checksOpen = false;
     bool payeesOpen = false;
     PVOID mainProcedure = nullptr;  // the client's procedure before inquiry mode took its place
+    // The matches of every year: the line selected (a report line index) and
+    // what the status line under them says.
+    int selected = 0;
+    std::string status;
 };
 
 Inquiry inquiry;
@@ -117,7 +126,10 @@ void DrawRow(LONG row, int index, LONG* colour) {
         *colour = line.colour;
     }
     GpiSetColor(inquiry.ps, *colour);
+    const bool selected = inquiry.shown == Shown::kMatches && index == inquiry.selected && !text.empty();
+    if (selected) GpiSetBackColor(inquiry.ps, CLR_PALEGRAY);
     DrawBand(text, inquiry.client.yTop - row * inquiry.lineHeight, 4, inquiry.lineHeight - 2);
+    if (selected) GpiSetBackColor(inquiry.ps, CLR_BACKGROUND);
 }
 
 // Draws rows 1 to ROWS - 1 from report line FIRST; FIRST becomes the top line.
@@ -139,6 +151,14 @@ void PutHeader(const PageHeader& header) {
 
 void PutRegisterHeader() { PutHeader(RegisterHeader(inquiry.order, app.lastDate, 0, ChosenYear())); }
 void PutPayeeHeader() { PutHeader(PayeeHeader(app.lastDate, 0, ChosenYear())); }
+
+// The status line under the matches of every year takes the client's bottom row.
+void PutMatchesStatus() {
+    const LONG lh = inquiry.lineHeight;
+    GpiSetColor(inquiry.ps, CLR_BLUE);
+    DrawBand(inquiry.status, inquiry.client.yBottom + 4, 4, lh - 4);
+    inquiry.client.yBottom += lh;
+}
 
 // The summary's year: the archived year chosen, else today's.
 int SummaryYear() {
@@ -174,6 +194,10 @@ void RepaintInquiry(HWND hwnd, int first) {
     if (inquiry.shown == Shown::kPayee) PutPayeeHeader();
     if (inquiry.shown == Shown::kRegister) PutRegisterHeader();
     if (inquiry.shown == Shown::kSummary) PutHeader(SummaryHeader(app.lastDate, 0, SummaryYear()));
+    if (inquiry.shown == Shown::kMatches) {
+        PutHeader(YearMatchesHeader(YearMatchesText(), app.lastDate, 0));
+        PutMatchesStatus();
+    }
     MeasureRows();
     GpiSetColor(inquiry.ps, CLR_BLACK);
     DrawReportRows(first, inquiry.visibleRows);
@@ -190,6 +214,29 @@ void OpenReportDataSets() {
 void SetFrameMenu(ULONG menu) {
     inquiry.menu = WinLoadMenu(app.frameWindow, NULLHANDLE, menu);
     WinSendMsg(app.frameWindow, WM_UPDATEFRAME, MPFROMLONG(FCF_MENU), MPVOID);
+}
+
+void ShowError(HWND hwnd, const char* text);
+
+// The matches of every year Find handed over, the first one selected.
+void ShowMatches(HWND hwnd) {
+    if (inquiry.report != nullptr) std::fclose(inquiry.report);
+    inquiry.report = nullptr;
+    inquiry.shown = Shown::kMatches;
+    inquiry.selected = 0;
+    inquiry.status.clear();
+    inquiry.lastLineIndex = 0;
+    const int lastLineIndex = WriteYearMatches(kReportFileName, YearMatches());
+    if (lastLineIndex >= 0) {
+        inquiry.lastLineIndex = lastLineIndex;
+        inquiry.report = std::fopen(kReportFileName, "rb");
+    }
+    RepaintInquiry(hwnd, 0);
+    if (inquiry.report == nullptr) {
+        ShowError(hwnd, "The report could not be written into the file Temp");
+        return;
+    }
+    SetMenuItemEnabled(inquiry.menu, CMD_PRINT_REPORT, 1);
 }
 
 MRESULT StartInquiry(HWND hwnd) {
@@ -211,6 +258,7 @@ MRESULT StartInquiry(HWND hwnd) {
     WinFillRect(inquiry.ps, &inquiry.client, CLR_BACKGROUND);
     WinPostMsg(ScrollBar(), SBM_SETSCROLLBAR, MPFROMSHORT(0), MPFROM2SHORT(0, 999));
     inquiry.active = true;
+    if (HaveYearMatches()) ShowMatches(hwnd);
     return MRFROMLONG(0);
 }
 
@@ -220,6 +268,7 @@ MRESULT LeaveInquiry(HWND hwnd) {
     if (inquiry.checksOpen) CloseISAM(&app.checkSet);
     if (inquiry.payeesOpen) CloseISAM(&app.payeeSet);
     CloseYear();
+    ForgetYearMatches();
     if (inquiry.report != nullptr) std::fclose(inquiry.report);
     ::unlink(kReportFileName);
     DestroyInquiryChart();
@@ -308,6 +357,7 @@ std::string PrintedReportName(Shown shown, RegisterOrder order) {
     const std::string year = ChosenYear() != 0 ? " " + std::to_string(ChosenYear()) : std::string();
     if (shown == Shown::kPayee) return "Payee Report" + year;
     if (shown == Shown::kSummary) return "Summary by Category " + std::to_string(SummaryYear());
+    if (shown == Shown::kMatches) return "Found in All Years";
     std::string title = RegisterOrderTitle(order);  // "(by Date)     "
     title = title.substr(0, title.find(')'));
     if (!title.empty() && title[0] == '(') title.erase(0, 1);
@@ -335,6 +385,7 @@ void PrintReport(HWND hwnd) {
         inquiry.report, inquiry.lastLineIndex,
         [shown, order](int page) {
             if (shown == Shown::kSummary) return SummaryHeader(app.lastDate, page, SummaryYear());
+            if (shown == Shown::kMatches) return YearMatchesHeader(YearMatchesText(), app.lastDate, page);
             return shown == Shown::kPayee ? PayeeHeader(app.lastDate, page, ChosenYear())
                                           : RegisterHeader(order, app.lastDate, page, ChosenYear());
         },
@@ -459,10 +510,80 @@ MRESULT Scroll(HWND hwnd, USHORT command, SHORT position) {
     return MRFROMLONG(0);
 }
 
+// ---- the matches of every year ---------------------------------------------------------
+
+// Selects match INDEX (kept within the list) and scrolls it into sight.
+void SelectMatch(HWND hwnd, int index) {
+    const int matches = inquiry.lastLineIndex;  // the closing line follows the last match
+    inquiry.selected = std::clamp(index, 0, std::max(matches - 1, 0));
+    inquiry.status.clear();
+    const int rows = static_cast<int>(std::max<LONG>(inquiry.visibleRows - 1, 1));
+    int top = inquiry.topLine;
+    if (inquiry.selected < top) top = inquiry.selected;
+    if (inquiry.selected >= top + rows) top = inquiry.selected - rows + 1;
+    inquiry.topLine = top;
+    WinInvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// Enter: a match of the current register opens in Data Corrections (inquiry
+// mode ends first); one of an archived year is only read, and the status
+// line says so.
+MRESULT OpenMatch(HWND hwnd) {
+    if (!inquiry.active || inquiry.shown != Shown::kMatches || inquiry.report == nullptr) return MRFROMLONG(0);
+    if (!IsOpenableMatch(inquiry.selected)) {
+        inquiry.status = kArchivedReadOnly;
+        WinInvalidateRect(hwnd, nullptr, FALSE);
+        return MRFROMLONG(0);
+    }
+    const int number = YearMatches()[static_cast<std::size_t>(inquiry.selected)].record.itemNumber;
+    const OpenItemFunction open = YearMatchOpener();
+    LeaveInquiry(hwnd);
+    if (open != nullptr) open(number);
+    return MRFROMLONG(0);
+}
+
+MRESULT MatchKey(HWND hwnd, USHORT virtualKey) {
+    const int page = static_cast<int>(std::max<LONG>(inquiry.visibleRows - 2, 1));
+    switch (virtualKey) {
+        case VK_UP: SelectMatch(hwnd, inquiry.selected - 1); break;
+        case VK_DOWN: SelectMatch(hwnd, inquiry.selected + 1); break;
+        case VK_PAGEUP: SelectMatch(hwnd, inquiry.selected - page); break;
+        case VK_PAGEDOWN: SelectMatch(hwnd, inquiry.selected + page); break;
+        case VK_HOME: SelectMatch(hwnd, 0); break;
+        case VK_END: SelectMatch(hwnd, inquiry.lastLineIndex - 1); break;
+        case VK_NEWLINE:
+        case VK_ENTER: WinPostMsg(hwnd, kOpenMatch, MPVOID, MPVOID); break;
+        case VK_F1:
+            WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(CMD_TRANSACTION_HELP), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+            break;
+        default: break;
+    }
+    return MRFROMLONG(0);
+}
+
+// A click selects the match drawn under the pointer; a double-click opens it
+// as Enter does.
+MRESULT MatchClicked(HWND hwnd, MPARAM mp1, bool twice) {
+    if (!inquiry.active || inquiry.shown != Shown::kMatches || inquiry.report == nullptr) return MRFROMLONG(0);
+    const LONG y = static_cast<SHORT>(SHORT2FROMMP(mp1));
+    const LONG lh = inquiry.lineHeight;
+    // Row R (from 1) spans from 4 below its baseline to LH - 2 above it.
+    const LONG fromTop = inquiry.client.yTop + lh - 3 - y;
+    if (fromTop < 0 || y < inquiry.client.yBottom) return MRFROMLONG(0);
+    const LONG row = fromTop / lh;
+    if (row < 1 || row >= inquiry.visibleRows) return MRFROMLONG(0);
+    const int index = inquiry.topLine + static_cast<int>(row) - 1;
+    if (index >= inquiry.lastLineIndex) return MRFROMLONG(0);
+    SelectMatch(hwnd, index);
+    if (twice) WinPostMsg(hwnd, kOpenMatch, MPVOID, MPVOID);
+    return MRFROMLONG(0);
+}
+
 // Keys act by posting to the window itself, so they come in order after the
 // message being handled.
 MRESULT Key(HWND hwnd, USHORT flags, USHORT virtualKey) {
     if (!(flags & KC_VIRTUALKEY) || (flags & KC_KEYUP)) return MRFROMLONG(0);
+    if (inquiry.shown == Shown::kMatches && inquiry.report != nullptr) return MatchKey(hwnd, virtualKey);
     auto post = [hwnd](USHORT command, int position) {
         WinPostMsg(hwnd, WM_VSCROLL, MPFROMSHORT(FID_VERTSCROLL), MPFROM2SHORT(position, command));
     };
@@ -540,12 +661,16 @@ MRESULT Paint(HWND hwnd) {
 
 }  // namespace
 
-void InquiriesCommand() {
+bool InquiryModeAllowed() {
     for (int i = 0; i < ActivityWindowCount(); ++i) {
         const ActivityWindow& w = ActivityWindows()[i];
-        if (w.open != &AppState::accountWindowOpen && app.*w.open) return;
+        if (w.open != &AppState::accountWindowOpen && app.*w.open) return false;
     }
-    EnterInquiryMode();
+    return true;
+}
+
+void InquiriesCommand() {
+    if (InquiryModeAllowed()) EnterInquiryMode();
 }
 
 void EnterInquiryMode() {
@@ -558,6 +683,9 @@ void EnterInquiryMode() {
 MRESULT EXPENTRY INQWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
         case kStartInquiry: return StartInquiry(hwnd);
+        case kOpenMatch: return OpenMatch(hwnd);
+        case WM_BUTTON1DOWN:
+        case WM_BUTTON1DBLCLK: return MatchClicked(hwnd, mp1, msg == WM_BUTTON1DBLCLK);
         case WM_SIZE: FitInquiryChart(hwnd); return Paint(hwnd);
         case WM_PAINT: return Paint(hwnd);
         case WM_CONTROL: return ChartClicked(hwnd, mp1, mp2);

@@ -13,6 +13,10 @@
 // happens, and nothing is said).
 void InquiriesCommand();
 
+// Whether inquiry mode may begin: no activity window other than Update
+// Accounts is open (they open the account's data sets into the same blocks).
+bool InquiryModeAllowed();
+
 // Makes INQWNDPROC the client window's procedure and posts it the message
 // that sets inquiry mode up.
 void EnterInquiryMode();

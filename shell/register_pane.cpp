@@ -10,10 +10,12 @@
 #include "appcore/activity_windows.h"
 #include "appcore/app_state.h"
 #include "appcore/courier_font.h"
+#include "appcore/dialog_utils.h"
 #include "data/host_path.h"
 #include "ledger/account_data.h"
 #include "ledger/register_view.h"
 #include "resources/resource.h"
+#include "shell/find_all_years.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ struct Pane {
     LONG charWidth = 8;
     LONG firstRowTop = 0;  // y of the top of the first item row (from the bottom)
     std::string findText;  // the last text Find looked for
+    bool findAllYears = false;  // "in all years" was checked
     char findStatus[81] = "";
 };
 
@@ -126,20 +129,8 @@ LONG RowColour(const LedgerItem& item) {
     return IsUncleared(item) ? CLR_RED : CLR_BLACK;  // outstanding items in red, as the reports show them
 }
 
-void OpenInCorrections(const RegisterLine& line) {
-    const ActivityWindow* corrections = FindActivityWindow(CMD_DATA_CORRECTIONS);
-    if (!corrections) return;
-    OpenActivityWindow(*corrections);
-    if (!app.correctWindowOpen || app.correctWindow == NULLHANDLE) return;
-    // Whatever the window showed gives way to the item, as Cancel and a
-    // Retrieve by its number would.
-    WinSendMsg(app.correctWindow, WM_COMMAND, MPFROMSHORT(IDC_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
-    WinSetDlgItemText(app.correctWindow, IDC_NUMBER, std::to_string(line.item.number).c_str());
-    WinSendMsg(app.correctWindow, WM_COMMAND, MPFROMSHORT(IDC_RETRIEVE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
-}
-
 void OpenSelected() {
-    if (const RegisterLine* line = SelectedLine(pane.view)) OpenInCorrections(*line);
+    if (const RegisterLine* line = SelectedLine(pane.view)) OpenItemInCorrections(line->item.number);
 }
 
 // Selects the next line matching the last Find text. False when none does.
@@ -162,7 +153,10 @@ void FindPressed(HWND dialog) {
     char text[64] = {};
     WinQueryDlgItemText(dialog, IDC_FIND_TEXT, sizeof text, text);
     pane.findText = text;
-    ShowFindStatus(dialog, FindNext() ? "" : kTextNotFound);
+    pane.findAllYears = IsButtonChecked(dialog, IDC_FIND_ALL_YEARS) != 0;
+    if (!pane.findAllYears) return ShowFindStatus(dialog, FindNext() ? "" : kTextNotFound);
+    if (FindInAllYearsListed(dialog, text, pane.findStatus)) return static_cast<void>(WinDismissDlg(dialog, IDC_OK));
+    WinSetDlgItemText(dialog, IDC_STATUS, pane.findStatus);
 }
 
 MRESULT EXPENTRY FINDDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -170,7 +164,12 @@ MRESULT EXPENTRY FINDDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_INITDLG:
             WinSetDlgItemText(hwnd, IDC_FIND_TEXT, pane.findText.c_str());
             WinSetDlgItemText(hwnd, IDC_STATUS, pane.findStatus);
+            SetButtonCheck(hwnd, IDC_FIND_ALL_YEARS, pane.findAllYears ? 1 : 0);
             return MRFROMLONG(FALSE);
+        case WM_CONTROL:
+            if (SHORT1FROMMP(mp1) == IDC_FIND_ALL_YEARS)
+                SetButtonCheck(hwnd, IDC_FIND_ALL_YEARS, !IsButtonChecked(hwnd, IDC_FIND_ALL_YEARS));
+            return MRFROMLONG(0);
         case WM_COMMAND:
             switch (SHORT1FROMMP(mp1)) {
                 case IDC_OK: FindPressed(hwnd); break;
@@ -184,6 +183,19 @@ MRESULT EXPENTRY FINDDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 }  // namespace
+
+void OpenItemInCorrections(int number) {
+    if (SelectItem(pane.view, number)) SetRows(pane.view, pane.view.rows);
+    const ActivityWindow* corrections = FindActivityWindow(CMD_DATA_CORRECTIONS);
+    if (!corrections) return;
+    OpenActivityWindow(*corrections);
+    if (!app.correctWindowOpen || app.correctWindow == NULLHANDLE) return;
+    // Whatever the window showed gives way to the item, as Cancel and a
+    // Retrieve by its number would.
+    WinSendMsg(app.correctWindow, WM_COMMAND, MPFROMSHORT(IDC_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+    WinSetDlgItemText(app.correctWindow, IDC_NUMBER, std::to_string(number).c_str());
+    WinSendMsg(app.correctWindow, WM_COMMAND, MPFROMSHORT(IDC_RETRIEVE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+}
 
 void PaintRegister(HWND hwnd, HPS ps, LONG statusHeight) {
     RefreshRegister();

@@ -26,6 +26,10 @@ void RegisterScroll(HWND hwnd, MPARAM mp2);
 // (WM_BUTTON1DBLCLK) opens it in Data Corrections.
 void RegisterClick(HWND hwnd, MPARAM mp1, bool twice);
 
+// Opens Data Corrections with item NUMBER retrieved (or brings it to the
+// front and retrieves it there), the item selected in the register.
+void OpenItemInCorrections(int number);
+
 // List > Find... (Ctrl+F), F3 and List > Show Uncleared Only.
 void FindInRegister();
 void FindNextInRegister();
