@@ -1,5 +1,6 @@
 #include "ledger/check_register.h"
 
+#include <algorithm>
 #include <utility>
 
 Register BuildRegister(const ControlRecord& control, const std::vector<CheckRecord>& records) {
@@ -84,9 +85,21 @@ std::string Folded(std::string_view text) {
     return out;
 }
 
+// Compared byte by byte, folding as it goes: Find in all years runs this over
+// every payee and memo of every year.
 bool ContainsFolded(std::string_view haystack, const std::string& foldedNeedle) {
     if (foldedNeedle.size() > haystack.size()) return false;
-    return Folded(haystack).find(foldedNeedle) != std::string::npos;
+    return std::search(haystack.begin(), haystack.end(), foldedNeedle.begin(), foldedNeedle.end(),
+                       [](char h, char n) { return FoldCase(h) == n; }) != haystack.end();
+}
+
+// AMOUNT is the magnitude, or nothing when the stored amount is no number.
+bool FieldsMatch(int number, std::optional<Cents> amount, std::string_view payee, std::string_view memo,
+                 const FindQuery& query) {
+    if (query.folded.empty()) return false;
+    if (query.number && number == *query.number) return true;
+    if (query.amount && amount && *amount == *query.amount) return true;
+    return ContainsFolded(payee, query.folded) || ContainsFolded(memo, query.folded);
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -112,10 +125,16 @@ FindQuery MakeFindQuery(std::string_view text) {
 }
 
 bool ItemMatches(const LedgerItem& item, const FindQuery& query) {
-    if (query.folded.empty()) return false;
-    if (query.number && item.number == *query.number) return true;
-    if (query.amount && item.amountReadable && item.amount == *query.amount) return true;
-    return ContainsFolded(item.payee, query.folded) || ContainsFolded(item.memo, query.folded);
+    return FieldsMatch(item.number, item.amountReadable ? std::optional<Cents>(item.amount) : std::nullopt, item.payee,
+                       item.memo, query);
+}
+
+bool RecordMatches(const CheckRecord& record, const FindQuery& query) {
+    // The amount is read only when the text is one.
+    Cents cents = 0;
+    const bool readable = query.amount && CentsFromAmount(record.amount, &cents);
+    return FieldsMatch(record.itemNumber, readable ? std::optional<Cents>(cents < 0 ? -cents : cents) : std::nullopt,
+                       FieldText(record.payee), FieldText(record.memo), query);
 }
 
 std::optional<FindResult> FindNext(const Register& reg, const std::vector<std::size_t>& shown, const FindQuery& query,

@@ -66,6 +66,8 @@ struct FindQuery {
 
 FindQuery MakeFindQuery(std::string_view text);
 bool ItemMatches(const LedgerItem& item, const FindQuery& query);
+// The same for a record as stored, without reading it into an item first.
+bool RecordMatches(const CheckRecord& record, const FindQuery& query);
 
 struct FindResult {
     std::size_t position = 0;  // in SHOWN

@@ -36,9 +36,8 @@ std::vector<YearMatch> MatchesInYear(const std::vector<CheckRecord>& records, co
     std::vector<Found> found;
     if (query.folded.empty()) return {};
     for (const CheckRecord& record : records) {
-        if (IsControlRecord(record)) continue;
-        const LedgerItem item = ItemFromRecord(record);
-        if (ItemMatches(item, query)) found.push_back(Found{DateKey(item), &record});
+        if (IsControlRecord(record) || !RecordMatches(record, query)) continue;
+        found.push_back(Found{DateKey(ItemFromRecord(record)), &record});
     }
     std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.key < b.key; });
     std::vector<YearMatch> matches;

@@ -519,8 +519,10 @@ void SelectMatch(HWND hwnd, int index) {
     inquiry.status.clear();
     const int rows = static_cast<int>(std::max<LONG>(inquiry.visibleRows - 1, 1));
     int top = inquiry.topLine;
+    // The last match brings the count under it into sight as well.
+    const int lowest = inquiry.selected == matches - 1 ? matches : inquiry.selected;
     if (inquiry.selected < top) top = inquiry.selected;
-    if (inquiry.selected >= top + rows) top = inquiry.selected - rows + 1;
+    if (lowest >= top + rows) top = std::max(lowest - rows + 1, 0);
     inquiry.topLine = top;
     WinInvalidateRect(hwnd, nullptr, FALSE);
 }

@@ -4,7 +4,8 @@
 // register (what the main window does after each change), the row texts of a
 // 60-line page (a scroll), and the CSV, QIF and journal exports written whole;
 // beside them hledger printing the same journal when it is installed. Each
-// figure is the best of five runs.
+// figure is the best of five runs. Beside them, Find in all years over ten
+// archived years that are copies of the register.
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "ledger/atomic_file.h"
 #include "ledger/export_text.h"
 #include "ledger/register_view.h"
+#include "ledger/year_search.h"
 
 namespace {
 
@@ -102,12 +104,32 @@ int main(int argc, char** argv) {
     const double journal =
         BestOfFive([&] { (void)WriteFileWhole("out.journal", JournalText(reg, names, "Checking"), &error); });
 
+    // Ten closed years beside the register, each a copy of it, for Find in
+    // all years: a text in one payee's name, and one in a hundred payees' names.
+    for (int year = 2016; year <= 2025; ++year)
+        fs::copy_file("Checks.IDT", "Checks-" + std::to_string(year) + ".IDT", fs::copy_options::overwrite_existing);
+    std::size_t found = 0;
+    const auto findAll = [&](const char* text) {
+        return BestOfFive([&] {
+            std::vector<YearMatch> matches;
+            if (!FindInAllYears("Checks", MakeFindQuery(text), 2026, &matches, &error))
+                std::fprintf(stderr, "%s\n", error.c_str());
+            found = matches.size();
+        });
+    };
+    const double findOne = findAll("Payee 17");
+    const std::size_t foundOne = found;
+    const double findMany = findAll("payee 1");
+    const std::size_t foundMany = found;
+
     std::printf("register of %zu items (folder %s)\n", reg.lines.size(), folder.c_str());
     std::printf("  read and build the register     %8.2f ms\n", build);
     std::printf("  row texts of a 60-line page     %8.3f ms (%zu characters)\n", page, characters);
     std::printf("  CSV written whole               %8.2f ms\n", csv);
     std::printf("  QIF written whole               %8.2f ms\n", qif);
     std::printf("  journal written whole           %8.2f ms\n", journal);
+    std::printf("  Find in all years, 11 x 9,999   %8.2f ms (%zu matches of \"Payee 17\")\n", findOne, foundOne);
+    std::printf("  Find in all years, 11 x 9,999   %8.2f ms (%zu matches of \"payee 1\")\n", findMany, foundMany);
     if (std::system("command -v hledger >/dev/null 2>&1") == 0) {
         const double hledger = BestOfFive([] { (void)!std::system("hledger -f out.journal print >/dev/null"); });
         std::printf("  hledger printing the journal    %8.2f ms\n", hledger);
