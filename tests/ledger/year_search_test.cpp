@@ -9,6 +9,7 @@
 
 #include "data/year_archive.h"
 #include "isam/isam.h"
+#include "ledger/ledger_item.h"
 #include "support/scratch_folder.h"
 #include "tests/ledger/fixture.h"
 
@@ -105,6 +106,24 @@ TEST_F(AllYears, AnArchiveThatCannotBeReadListsNothing) {
     EXPECT_FALSE(FindInAllYears(checks_, MakeFindQuery("gas"), 2026, &matches, &error));
     EXPECT_TRUE(matches.empty());
     EXPECT_NE(error.find("Checks-2025"), std::string::npos) << error;
+}
+
+// Every year is searched record by record as stored: it must find exactly
+// what Find in the register finds among the same items.
+TEST(RecordMatches, AgreesWithFindInTheRegister) {
+    const char* const kTexts[] = {"gas co", "JANUARY", "caf\xc9", "ATM", "103",     "0103", "10",
+                                  "60.26",  "$2000.5", "60.2",     "5",   "",        "  ",   "rent, \"jan"};
+    int matched = 0;
+    for (const ItemShape& shape : EveryKindOfItem()) {
+        const CheckRecord record = MakeRecord(shape);
+        for (const char* text : kTexts) {
+            const FindQuery query = MakeFindQuery(text);
+            const bool expected = ItemMatches(ItemFromRecord(record), query);
+            EXPECT_EQ(RecordMatches(record, query), expected) << shape.number << " " << text;
+            matched += expected;
+        }
+    }
+    EXPECT_GT(matched, 5);  // the table does find things
 }
 
 TEST(AllYearsWithoutArchives, OnlyTheRegister) {
