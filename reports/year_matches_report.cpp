@@ -28,8 +28,8 @@ PageHeader YearMatchesHeader(std::string_view text, const char* lastDate, int pa
         std::snprintf(pagePart, sizeof pagePart, "%4d", page);
     // What was looked for stands in the title, cut so that the page number
     // keeps its place at the end of the 79 characters.
-    std::string title = std::string("Date:") + lastDate + "          Found in All Years: \"" +
-                        std::string(text.substr(0, 20)) + "\"";
+    std::string title =
+        std::string("Date:") + lastDate + "          Found in All Years: \"" + std::string(text.substr(0, 20)) + "\"";
     if (title.size() < 70) title.resize(70, ' ');
     PageHeader header;
     header.title = title + "Page:" + pagePart;

@@ -152,7 +152,7 @@
 #define IDC_VERSION 101
 
 // Find
-#define IDC_FIND_TEXT 970  // the text, amount or number to find
+#define IDC_FIND_TEXT 970       // the text, amount or number to find
 #define IDC_FIND_ALL_YEARS 975  // "in all years": every archived year and the register, listed in inquiry mode
 
 // Selection list

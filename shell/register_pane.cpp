@@ -36,8 +36,9 @@ struct Pane {
     LONG charWidth = 8;
     LONG firstRowTop = 0;  // y of the top of the first item row (from the bottom)
     std::string findText;  // the last text Find looked for
-    bool findAllYears = false;  // "in all years" was checked
     char findStatus[81] = "";
+    // "in all years" was checked at the last Find.
+    bool findAllYears = false;
 };
 
 Pane pane;

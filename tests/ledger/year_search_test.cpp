@@ -41,11 +41,11 @@ protected:
                                                             {102, "03/02/24", "GAS CO", 12.50, false, true},
                                                             {6001, "05/05/24", ".Deposit-ATM", 12.50, true, true},
                                                         });
-        MakeCheckSet(ArchiveDataSetName(checks_, 2025), {
-                                                            {103, "12/30/25", "Book Club", 9.99, false, false,
-                                                             false, 'B', "gas money"},
-                                                            {104, "02/01/25", "Gas Co", 31.00, false, true, true},
-                                                        });
+        MakeCheckSet(ArchiveDataSetName(checks_, 2025),
+                     {
+                         {103, "12/30/25", "Book Club", 9.99, false, false, false, 'B', "gas money"},
+                         {104, "02/01/25", "Gas Co", 31.00, false, true, true},
+                     });
         MakeCheckSet(checks_, {
                                   {103, "12/30/25", "Book Club", 9.99, false, false, false, 'B', "gas money"},
                                   {105, "01/03/26", "Water Works", 20.00},
@@ -60,7 +60,8 @@ protected:
         EXPECT_TRUE(FindInAllYears(checks_, MakeFindQuery(text), 2026, &matches, &error)) << error;
         std::vector<std::string> found;
         for (const YearMatch& m : matches)
-            found.push_back(std::to_string(m.year) + (m.archived ? " " : " current ") + std::to_string(m.record.itemNumber));
+            found.push_back(std::to_string(m.year) + (m.archived ? " " : " current ") +
+                            std::to_string(m.record.itemNumber));
         return found;
     }
 
@@ -111,8 +112,8 @@ TEST_F(AllYears, AnArchiveThatCannotBeReadListsNothing) {
 // Every year is searched record by record as stored: it must find exactly
 // what Find in the register finds among the same items.
 TEST(RecordMatches, AgreesWithFindInTheRegister) {
-    const char* const kTexts[] = {"gas co", "JANUARY", "caf\xc9", "ATM", "103",     "0103", "10",
-                                  "60.26",  "$2000.5", "60.2",     "5",   "",        "  ",   "rent, \"jan"};
+    const char* const kTexts[] = {"gas co", "JANUARY", "caf\xc9", "ATM", "103", "0103", "10",
+                                  "60.26",  "$2000.5", "60.2",    "5",   "",    "  ",   "rent, \"jan"};
     int matched = 0;
     for (const ItemShape& shape : EveryKindOfItem()) {
         const CheckRecord record = MakeRecord(shape);
