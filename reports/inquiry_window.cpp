@@ -512,6 +512,11 @@ MRESULT Scroll(HWND hwnd, USHORT command, SHORT position) {
 
 // ---- the matches of every year ---------------------------------------------------------
 
+// The matches are what the window shows (no chart over them).
+bool MatchesShown() {
+    return inquiry.active && inquiry.shown == Shown::kMatches && inquiry.report != nullptr && !InquiryChartShown();
+}
+
 // Selects match INDEX (kept within the list) and scrolls it into sight.
 void SelectMatch(HWND hwnd, int index) {
     const int matches = inquiry.lastLineIndex;  // the closing line follows the last match
@@ -531,7 +536,7 @@ void SelectMatch(HWND hwnd, int index) {
 // mode ends first); one of an archived year is only read, and the status
 // line says so.
 MRESULT OpenMatch(HWND hwnd) {
-    if (!inquiry.active || inquiry.shown != Shown::kMatches || inquiry.report == nullptr) return MRFROMLONG(0);
+    if (!MatchesShown()) return MRFROMLONG(0);
     if (!IsOpenableMatch(inquiry.selected)) {
         inquiry.status = kArchivedReadOnly;
         WinInvalidateRect(hwnd, nullptr, FALSE);
@@ -566,7 +571,7 @@ MRESULT MatchKey(HWND hwnd, USHORT virtualKey) {
 // A click selects the match drawn under the pointer; a double-click opens it
 // as Enter does.
 MRESULT MatchClicked(HWND hwnd, MPARAM mp1, bool twice) {
-    if (!inquiry.active || inquiry.shown != Shown::kMatches || inquiry.report == nullptr) return MRFROMLONG(0);
+    if (!MatchesShown()) return MRFROMLONG(0);
     const LONG y = static_cast<SHORT>(SHORT2FROMMP(mp1));
     const LONG lh = inquiry.lineHeight;
     // Row R (from 1) spans from 4 below its baseline to LH - 2 above it.
@@ -585,7 +590,7 @@ MRESULT MatchClicked(HWND hwnd, MPARAM mp1, bool twice) {
 // message being handled.
 MRESULT Key(HWND hwnd, USHORT flags, USHORT virtualKey) {
     if (!(flags & KC_VIRTUALKEY) || (flags & KC_KEYUP)) return MRFROMLONG(0);
-    if (inquiry.shown == Shown::kMatches && inquiry.report != nullptr) return MatchKey(hwnd, virtualKey);
+    if (MatchesShown()) return MatchKey(hwnd, virtualKey);
     auto post = [hwnd](USHORT command, int position) {
         WinPostMsg(hwnd, WM_VSCROLL, MPFROMSHORT(FID_VERTSCROLL), MPFROM2SHORT(position, command));
     };
