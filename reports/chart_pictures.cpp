@@ -99,7 +99,6 @@ CHARTDATA BalanceChart(const std::vector<DayBalance>& days, const std::vector<St
     chart.series.push_back(cleared);
     CHARTSERIES points{"Statement balance", 0xd62728, {}, {}, true};
     for (const StatementPoint& s : statements) {
-        if (s.date.year != year) continue;
         points.xs.push_back(DayOfYear(s.date));
         points.values.push_back(Dollars(s.balance));
     }

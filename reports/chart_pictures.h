@@ -32,6 +32,7 @@ struct StatementPoint {
 };
 
 // The running and the cleared balance after each day of the year as two
-// lines (x = the day of the year from 0), the statements' balances as points.
+// lines (x = the day of the year from 0), the balances of the statements
+// that end in the year (StatementPointsOfYear) as points.
 CHARTDATA BalanceChart(const std::vector<DayBalance>& days, const std::vector<StatementPoint>& statements, int year,
                        bool hasItems);

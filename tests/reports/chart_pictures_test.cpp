@@ -5,11 +5,14 @@
 #include <QImage>
 
 #include <cstdlib>
+#include <cstdio>
 #include <string>
 
 #include "ledger/check_register.h"
 #include "ledger/year_summary.h"
 #include "reports/chart_pictures.h"
+#include "reports/statement_points.h"
+#include "statements/import_sets.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -94,8 +97,7 @@ TEST(Charts, AnEmptyYearShowsItsTextInPlaceOfAFrame) {
 
 TEST(BalanceChart, TwoLinesADayAndTheStatementsOfTheYearAsPoints) {
     const Register reg = SmallRegister();
-    const CHARTDATA chart =
-        BalanceChart(DailyBalances(reg, 1993), {{{1993, 2, 28}, 123456}, {{1992, 12, 31}, 5}}, 1993, true);
+    const CHARTDATA chart = BalanceChart(DailyBalances(reg, 1993), {{{1993, 2, 28}, 123456}}, 1993, true);
     EXPECT_EQ(chart.kind, CHART_LINES);
     ASSERT_EQ(chart.series.size(), 3u);
     ASSERT_EQ(chart.series[0].values.size(), 365u);
@@ -111,6 +113,44 @@ TEST(BalanceChart, TwoLinesADayAndTheStatementsOfTheYearAsPoints) {
     EXPECT_DOUBLE_EQ(chart.series[2].values[0], 1234.56);
     ASSERT_EQ(chart.ticks.size(), 12u);
     EXPECT_DOUBLE_EQ(chart.ticks[2], 59.0);  // March 1 of a common year
+}
+
+ImportedStatementRecord Statement(const char* hash, const char* periodEnd, double balance, bool hasBalance = true) {
+    ImportedStatementRecord r{};
+    std::snprintf(r.fileHash, sizeof r.fileHash, "%s", hash);
+    std::snprintf(r.periodEnd, sizeof r.periodEnd, "%s", periodEnd);
+    r.balance = balance;
+    r.hasBalance = hasBalance ? 1 : 0;
+    return r;
+}
+
+// The imports' data set of statements, in key (file hash) order, which is
+// not their date order: two balances of 1993, one statement of 1993 that
+// gave none, and one of December 1992.
+TEST(StatementPoints, TheBalancesOfTheStatementsEndingInTheYearInDateOrder) {
+    testsupport::ScratchFolder folder("pennant-chart");
+    const std::string name = folder.Name("ChecksStm");
+    ASSERT_EQ(CreateISAM(name.c_str(), &kImportedStatementDescriptor), ISAM_OK);
+    IsamFile file{};
+    ASSERT_EQ(OpenISAM(&file, name.c_str()), ISAM_OK);
+    for (const ImportedStatementRecord& r :
+         {Statement("1a", "03/31/93", 1502.07), Statement("2b", "02/28/93", 1234.56),
+          Statement("3c", "01/31/93", 0.0, false), Statement("4d", "12/31/92", 999.99)})
+        ASSERT_EQ(StoreISAM(&file, &r), ISAM_OK);
+    ASSERT_EQ(CloseISAM(&file), ISAM_OK);
+    ASSERT_EQ(SyncISAM(), ISAM_OK);
+
+    std::vector<StatementPoint> points;
+    ASSERT_EQ(StatementPointsOfYear(name, 1993, &points), ISAM_OK);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].date, (ItemDate{1993, 2, 28}));
+    EXPECT_EQ(points[0].balance, 123456);
+    EXPECT_EQ(points[1].date, (ItemDate{1993, 3, 31}));
+    EXPECT_EQ(points[1].balance, 150207);
+
+    // An account that never imported has no data set of statements: no points.
+    ASSERT_EQ(StatementPointsOfYear(folder.Name("OtherStm"), 1993, &points), ISAM_OK);
+    EXPECT_TRUE(points.empty());
 }
 
 // Drawn offscreen, a chart matches its reference picture but for small
