@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "ledger/ledger_item.h"
+
 namespace {
 
 const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -73,6 +75,17 @@ SpendingPicture SpendingChart(const MonthCategorySums& sums, const CategoryNames
     }
     for (Cents total : totals) chart.barLabels.push_back(total == 0 ? std::string() : Amount(total));
     return picture;
+}
+
+std::vector<CheckRecord> SpendingPartItems(const std::vector<CheckRecord>& records, int year, int month,
+                                           char letter) {
+    std::vector<CheckRecord> part;
+    for (const CheckRecord& record : records) {
+        const LedgerItem item = ItemFromRecord(record);
+        if (item.voided || item.isCredit || item.category != letter || !item.date) continue;
+        if (item.date->year == year && item.date->month == month) part.push_back(record);
+    }
+    return part;
 }
 
 CHARTDATA BalanceChart(const std::vector<DayBalance>& days, const std::vector<StatementPoint>& statements, int year,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/records.h"
 #include "ledger/export_text.h"
 #include "ledger/year_summary.h"
 #include "platform/pm.h"
@@ -24,6 +25,11 @@ struct SpendingPicture {
     std::vector<char> letters;  // the category of each series
 };
 SpendingPicture SpendingChart(const MonthCategorySums& sums, const CategoryNames& names, int year, bool hasItems);
+
+// The items a part of the spending chart stands for: RECORDS' debits of
+// MONTH (1 to 12) of YEAR in category LETTER, voided ones left out, in the
+// order of RECORDS.
+std::vector<CheckRecord> SpendingPartItems(const std::vector<CheckRecord>& records, int year, int month, char letter);
 
 // A statement balance of an imported statement: a point on its day.
 struct StatementPoint {

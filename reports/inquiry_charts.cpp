@@ -109,12 +109,6 @@ bool ClickedChartItems(MPARAM mp1, MPARAM mp2, std::vector<CheckRecord>* items) 
     const size_t series = SHORT1FROMMP(mp2);
     const int month = SHORT2FROMMP(mp2) + 1;
     if (series >= state.letters.size() || month < 1 || month > 12) return false;
-    const char letter = state.letters[series];
-    items->clear();
-    for (const CheckRecord& record : state.items) {
-        const LedgerItem item = ItemFromRecord(record);
-        if (item.voided || item.isCredit || item.category != letter || !item.date) continue;
-        if (item.date->year == state.year && item.date->month == month) items->push_back(record);
-    }
+    *items = SpendingPartItems(state.items, state.year, month, state.letters[series]);
     return true;
 }

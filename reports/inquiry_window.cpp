@@ -402,7 +402,7 @@ MRESULT ChartClicked(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     inquiry.shown = Shown::kRegister;
     inquiry.order = RegisterOrder::kCategory;
     inquiry.lastLineIndex = 0;
-    const int lastLineIndex = WriteRegisterLines(kReportFileName, inquiry.order, items, app.balance);
+    const int lastLineIndex = WriteRegisterLines(kReportFileName, inquiry.order, items, YearBalance(app.balance));
     if (lastLineIndex >= 0) {
         inquiry.lastLineIndex = lastLineIndex;
         inquiry.report = std::fopen(kReportFileName, "rb");

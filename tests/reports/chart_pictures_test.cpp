@@ -9,10 +9,12 @@
 #include <string>
 
 #include "ledger/check_register.h"
+#include "ledger/ledger_item.h"
 #include "ledger/year_summary.h"
 #include "reports/chart_pictures.h"
 #include "reports/statement_points.h"
 #include "statements/import_sets.h"
+#include "support/records.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -113,6 +115,27 @@ TEST(BalanceChart, TwoLinesADayAndTheStatementsOfTheYearAsPoints) {
     EXPECT_DOUBLE_EQ(chart.series[2].values[0], 1234.56);
     ASSERT_EQ(chart.ticks.size(), 12u);
     EXPECT_DOUBLE_EQ(chart.ticks[2], 59.0);  // March 1 of a common year
+}
+
+// A click on February's groceries lists February's grocery debits of that
+// year alone, in the records' order.
+TEST(SpendingChart, APartStandsForItsMonthsDebitsOfItsCategory) {
+    using testsupport::MakeCheck;
+    const std::vector<CheckRecord> records = {
+        MakeCheck({.number = 105, .payee = "Mart", .amount = 98.40, .date = "02/20/93", .category = 'G'}),
+        MakeCheck({.number = 103, .payee = "Gas Co", .amount = 52.35, .date = "02/04/93", .category = 'U'}),
+        MakeCheck({.number = 104, .payee = "Mart", .amount = 18.00, .date = "02/06/93", .voided = true,
+                   .category = 'G'}),
+        MakeCheck({.number = 6002, .payee = "Refund", .amount = 5.00, .date = "02/08/93", .credit = true,
+                   .category = 'G'}),
+        MakeCheck({.number = 106, .payee = "Mart", .amount = 140.00, .date = "03/11/93", .category = 'G'}),
+        MakeCheck({.number = 90, .payee = "Mart", .amount = 9.99, .date = "02/27/92", .category = 'G'}),
+        MakeCheck({.number = 102, .payee = "Mart", .amount = 12.50, .date = "02/01/93", .category = 'G'}),
+    };
+    const std::vector<CheckRecord> part = SpendingPartItems(records, 1993, 2, 'G');
+    ASSERT_EQ(part.size(), 2u);
+    EXPECT_EQ(ItemFromRecord(part[0]).number, 105);
+    EXPECT_EQ(ItemFromRecord(part[1]).number, 102);
 }
 
 ImportedStatementRecord Statement(const char* hash, const char* periodEnd, double balance, bool hasBalance = true) {
