@@ -77,8 +77,7 @@ SpendingPicture SpendingChart(const MonthCategorySums& sums, const CategoryNames
     return picture;
 }
 
-std::vector<CheckRecord> SpendingPartItems(const std::vector<CheckRecord>& records, int year, int month,
-                                           char letter) {
+std::vector<CheckRecord> SpendingPartItems(const std::vector<CheckRecord>& records, int year, int month, char letter) {
     std::vector<CheckRecord> part;
     for (const CheckRecord& record : records) {
         const LedgerItem item = ItemFromRecord(record);

@@ -4,8 +4,8 @@
 
 #include <QImage>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "ledger/check_register.h"
@@ -124,10 +124,10 @@ TEST(SpendingChart, APartStandsForItsMonthsDebitsOfItsCategory) {
     const std::vector<CheckRecord> records = {
         MakeCheck({.number = 105, .payee = "Mart", .amount = 98.40, .date = "02/20/93", .category = 'G'}),
         MakeCheck({.number = 103, .payee = "Gas Co", .amount = 52.35, .date = "02/04/93", .category = 'U'}),
-        MakeCheck({.number = 104, .payee = "Mart", .amount = 18.00, .date = "02/06/93", .voided = true,
-                   .category = 'G'}),
-        MakeCheck({.number = 6002, .payee = "Refund", .amount = 5.00, .date = "02/08/93", .credit = true,
-                   .category = 'G'}),
+        MakeCheck(
+            {.number = 104, .payee = "Mart", .amount = 18.00, .date = "02/06/93", .voided = true, .category = 'G'}),
+        MakeCheck(
+            {.number = 6002, .payee = "Refund", .amount = 5.00, .date = "02/08/93", .credit = true, .category = 'G'}),
         MakeCheck({.number = 106, .payee = "Mart", .amount = 140.00, .date = "03/11/93", .category = 'G'}),
         MakeCheck({.number = 90, .payee = "Mart", .amount = 9.99, .date = "02/27/92", .category = 'G'}),
         MakeCheck({.number = 102, .payee = "Mart", .amount = 12.50, .date = "02/01/93", .category = 'G'}),
