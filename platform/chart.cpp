@@ -34,25 +34,32 @@ double NiceTop(double top) {
 
 QColor Rgb(uint32_t rgb) { return QColor((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff); }
 
+// A chart without series, drawn at once (no animation) and square-cornered.
+QChart* BlankChart() {
+    auto* c = new QChart;
+    c->setAnimationOptions(QChart::NoAnimation);
+    c->setBackgroundRoundness(0);
+    return c;
+}
+
 // The view of one chart: the chart itself, the labels above the bars and the
 // empty chart's text drawn over it.
 class ChartView : public QChartView {
 public:
-    ChartView(HWND hwnd, QWidget* parent) : QChartView(parent), hwnd_(hwnd) {
+    // The view is given its first chart as it is made: a view made without
+    // one makes a chart of its own, and setChart only lets go of a chart it
+    // replaces, so that one would be lost.
+    ChartView(HWND hwnd, QWidget* parent) : QChartView(BlankChart(), parent), hwnd_(hwnd) {
         setRenderHint(QPainter::Antialiasing, false);
         setFrameShape(QFrame::NoFrame);
-        auto* c = new QChart;
-        c->setAnimationOptions(QChart::NoAnimation);
-        c->setBackgroundRoundness(0);
-        setChart(c);
     }
 
+    // The chart is built anew; the view lets go of the one it replaces, which
+    // is deleted here.
     void SetData(const CHARTDATA& data) {
         data_ = data;
         auto* old = chart();
-        auto* c = new QChart;
-        c->setAnimationOptions(QChart::NoAnimation);
-        c->setBackgroundRoundness(0);
+        auto* c = BlankChart();
         c->setTitle(QString::fromStdString(data.title));
         if (data.emptyText.empty()) {
             if (data.kind == CHART_STACKED_BARS)

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "ledger/ledger_item.h"
+
 namespace {
 
 const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -75,6 +77,16 @@ SpendingPicture SpendingChart(const MonthCategorySums& sums, const CategoryNames
     return picture;
 }
 
+std::vector<CheckRecord> SpendingPartItems(const std::vector<CheckRecord>& records, int year, int month, char letter) {
+    std::vector<CheckRecord> part;
+    for (const CheckRecord& record : records) {
+        const LedgerItem item = ItemFromRecord(record);
+        if (item.voided || item.isCredit || item.category != letter || !item.date) continue;
+        if (item.date->year == year && item.date->month == month) part.push_back(record);
+    }
+    return part;
+}
+
 CHARTDATA BalanceChart(const std::vector<DayBalance>& days, const std::vector<StatementPoint>& statements, int year,
                        bool hasItems) {
     const std::string title = "Balance over Time " + std::to_string(year);
@@ -99,7 +111,6 @@ CHARTDATA BalanceChart(const std::vector<DayBalance>& days, const std::vector<St
     chart.series.push_back(cleared);
     CHARTSERIES points{"Statement balance", 0xd62728, {}, {}, true};
     for (const StatementPoint& s : statements) {
-        if (s.date.year != year) continue;
         points.xs.push_back(DayOfYear(s.date));
         points.values.push_back(Dollars(s.balance));
     }

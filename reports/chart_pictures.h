@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/records.h"
 #include "ledger/export_text.h"
 #include "ledger/year_summary.h"
 #include "platform/pm.h"
@@ -25,6 +26,11 @@ struct SpendingPicture {
 };
 SpendingPicture SpendingChart(const MonthCategorySums& sums, const CategoryNames& names, int year, bool hasItems);
 
+// The items a part of the spending chart stands for: RECORDS' debits of
+// MONTH (1 to 12) of YEAR in category LETTER, voided ones left out, in the
+// order of RECORDS.
+std::vector<CheckRecord> SpendingPartItems(const std::vector<CheckRecord>& records, int year, int month, char letter);
+
 // A statement balance of an imported statement: a point on its day.
 struct StatementPoint {
     ItemDate date;
@@ -32,6 +38,7 @@ struct StatementPoint {
 };
 
 // The running and the cleared balance after each day of the year as two
-// lines (x = the day of the year from 0), the statements' balances as points.
+// lines (x = the day of the year from 0), the balances of the statements
+// that end in the year (StatementPointsOfYear) as points.
 CHARTDATA BalanceChart(const std::vector<DayBalance>& days, const std::vector<StatementPoint>& statements, int year,
                        bool hasItems);

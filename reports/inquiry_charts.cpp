@@ -1,7 +1,6 @@
 #include "reports/inquiry_charts.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 
 #include "appcore/app_state.h"
@@ -12,8 +11,8 @@
 #include "ledger/year_summary.h"
 #include "reports/chart_pictures.h"
 #include "reports/register_report.h"
+#include "reports/statement_points.h"
 #include "resources/resource.h"
-#include "statements/import_sets.h"
 
 namespace {
 
@@ -46,25 +45,12 @@ CategoryNames Names() {
 }
 
 // The balances of the statements imported into the account (kept beside its
-// check data set); none when nothing was imported yet.
-std::vector<StatementPoint> StatementBalances() {
+// check data set) that end in YEAR. When they cannot be read the chart still
+// shows the register's two lines, which are the account's own; the points
+// are only the banks' word beside them.
+std::vector<StatementPoint> StatementBalances(int year) {
     std::vector<StatementPoint> points;
-    const std::string fileName = std::string(app.checkFileName) + "Stm";
-    IsamFile file{};
-    if (OpenAccountDataSet(&file, fileName.c_str()) != ISAM_OK) return points;
-    ImportedStatementRecord record{};
-    // ReadFirstISAM places the walk; the first ReadNextISAM returns that record.
-    if (ReadFirstISAM(&file, 1, "", &record) == ISAM_OK) {
-        while (ReadNextISAM(&file, 1, &record) == ISAM_OK) {
-            record.periodEnd[sizeof record.periodEnd - 1] = '\0';
-            const std::optional<ItemDate> date = ParseItemDate(record.periodEnd);
-            Cents balance = 0;
-            if (record.hasBalance && date && CentsFromAmount(record.balance, &balance))
-                points.push_back(StatementPoint{*date, balance});
-        }
-    }
-    const int16_t closed = CloseISAM(&file);
-    (void)closed;
+    if (StatementPointsOfYear(AccountDataSetName(app.checkFileName) + "Stm", year, &points) != ISAM_OK) points.clear();
     return points;
 }
 
@@ -87,7 +73,7 @@ void ShowInquiryChart(HWND client, InquiryChart kind, IsamFile* checks, double b
         WinSetChartData(state.chart, &picture.chart);
     } else {
         state.letters.clear();
-        const CHARTDATA chart = BalanceChart(DailyBalances(reg, year), StatementBalances(), year, hasItems);
+        const CHARTDATA chart = BalanceChart(DailyBalances(reg, year), StatementBalances(year), year, hasItems);
         WinSetChartData(state.chart, &chart);
     }
     FitTo(client);
@@ -123,12 +109,6 @@ bool ClickedChartItems(MPARAM mp1, MPARAM mp2, std::vector<CheckRecord>* items) 
     const size_t series = SHORT1FROMMP(mp2);
     const int month = SHORT2FROMMP(mp2) + 1;
     if (series >= state.letters.size() || month < 1 || month > 12) return false;
-    const char letter = state.letters[series];
-    items->clear();
-    for (const CheckRecord& record : state.items) {
-        const LedgerItem item = ItemFromRecord(record);
-        if (item.voided || item.isCredit || item.category != letter || !item.date) continue;
-        if (item.date->year == state.year && item.date->month == month) items->push_back(record);
-    }
+    *items = SpendingPartItems(state.items, state.year, month, state.letters[series]);
     return true;
 }

@@ -364,16 +364,18 @@ std::string PrintedReportName(Shown shown, RegisterOrder order) {
     return (title.empty() ? "Check Register" : "Check Register " + title) + year;
 }
 
+APIRET OpenPrinter(HFILE* printer) {
+    ULONG action = 0;
+    return DosOpen("PRN", printer, &action, 0, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
+                   OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYWRITE, nullptr);
+}
+
 void PrintReport(HWND hwnd) {
     if (inquiry.report == nullptr) return;
     WinSetPointer(HWND_DESKTOP, app.waitPointer);
     NamePrintJob(PrintedReportName(inquiry.shown, inquiry.order).c_str());
     HFILE printer = NULLHANDLE;
-    ULONG action = 0;
-    const APIRET opened =
-        DosOpen("PRN", &printer, &action, 0, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
-                OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYWRITE, nullptr);
-    if (opened != NO_ERROR) {
+    if (OpenPrinter(&printer) != NO_ERROR) {
         WinSetPointer(HWND_DESKTOP, app.arrowPointer);
         ShowError(hwnd, "No printer found");
         return;
@@ -418,7 +420,17 @@ void ShowChart(HWND hwnd, InquiryChart kind) {
     SetMenuItemEnabled(inquiry.menu, CMD_SAVE_CHART_PNG, 1);
 }
 
+// The chart goes to the printer as a page of its own, not through the
+// printer device; the device is opened only to ask, as a report's printing
+// does, whether there is a printer (closed with nothing written, it prints
+// nothing).
 void PrintChart(HWND hwnd) {
+    HFILE printer = NULLHANDLE;
+    if (OpenPrinter(&printer) != NO_ERROR) {
+        ShowError(hwnd, "No printer found");
+        return;
+    }
+    DosClose(printer);
     NamePrintJob("Chart");
     if (!PrintInquiryChart()) ShowError(hwnd, "The chart could not be printed");
 }
@@ -453,7 +465,7 @@ MRESULT ChartClicked(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     inquiry.shown = Shown::kRegister;
     inquiry.order = RegisterOrder::kCategory;
     inquiry.lastLineIndex = 0;
-    const int lastLineIndex = WriteRegisterLines(kReportFileName, inquiry.order, items, app.balance);
+    const int lastLineIndex = WriteRegisterLines(kReportFileName, inquiry.order, items, YearBalance(app.balance));
     if (lastLineIndex >= 0) {
         inquiry.lastLineIndex = lastLineIndex;
         inquiry.report = std::fopen(kReportFileName, "rb");

@@ -1,11 +1,14 @@
 #include "shell/bills_due_window.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "appcore/activity_windows.h"
 #include "appcore/app_state.h"
+#include "data/host_path.h"
 #include "ledger/account_data.h"
 #include "ledger/bills_due.h"
 #include "ledger/check_register.h"
@@ -17,10 +20,30 @@ namespace {
 // its own first kind (posted at its creation) comes before the check.
 const ULONG kFillCheck = WM_USER + 1;
 
-// The window's own state: its handle and the bills it lists, in list order.
+// What a data file was when it was read: a write changes its size or its
+// time, and a data set made anew its inode.
+struct FileStamp {
+    off_t size = -1;
+    ino_t inode = 0;
+    timespec modified{};
+    bool operator==(const FileStamp& o) const {
+        return size == o.size && inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+FileStamp StampOf(const char* fileName) {
+    struct stat info {};
+    if (::stat((HostPath(AccountDataSetName(fileName)) + ".IDT").c_str(), &info) != 0) return FileStamp{};
+    return FileStamp{info.st_size, info.st_ino, info.st_mtim};
+}
+
+// The window's own state: its handle and the bills it lists, in list order,
+// with the data files they were read from as they were then.
 struct BillsDueWindow {
     HWND window = NULLHANDLE;
     std::vector<BillDue> bills;
+    FileStamp checks, payees;
     std::string payee;  // the payee of the check being opened
 };
 
@@ -35,6 +58,8 @@ ItemDate Today() {
 // The bills due today; nothing when the payees or the items cannot be read
 // (the data sets of a new account may not exist yet).
 std::vector<BillDue> CurrentBills() {
+    bills.checks = StampOf(app.checkFileName);
+    bills.payees = StampOf(app.payeeFileName);
     std::vector<PayeeDue> payees;
     ControlRecord control{};
     std::vector<CheckRecord> records;
@@ -122,6 +147,13 @@ void ShowBillsDueAtStart() {
 void BillsDueCommand() {
     bills.bills = CurrentBills();
     Open();
+}
+
+void FollowBillsDue() {
+    if (bills.window == NULLHANDLE) return;
+    if (StampOf(app.checkFileName) == bills.checks && StampOf(app.payeeFileName) == bills.payees) return;
+    bills.bills = CurrentBills();
+    FillList(bills.window);
 }
 
 MRESULT EXPENTRY BILLSDUEDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

@@ -11,5 +11,8 @@ void ShowBillsDueAtStart();
 // List > Bills Due: opens the window (or brings it to the front and lists
 // afresh), even when nothing is due.
 void BillsDueCommand();
+// While the window shows, lists afresh when the check or payee data set
+// changed since it was read: a check written to a payee takes it off.
+void FollowBillsDue();
 
 MRESULT EXPENTRY BILLSDUEDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -189,8 +189,10 @@ void PaintMainWindow(HWND hwnd) {
     if (at.x > 0) GpiCharStringAt(ps, &at, length, line);
     PaintRegister(hwnd, ps, std::max<LONG>(metrics.lMaxBaselineExt, 1) + 2);
     WinEndPaint(ps);
-    // Every change repaints the main window, so the Undo item follows here.
+    // Every change repaints the main window, so the Undo item and the Bills
+    // Due list follow here.
     ShowUndoMenu();
+    FollowBillsDue();
 }
 
 MRESULT EXPENTRY MAINWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

@@ -4,12 +4,17 @@
 
 #include <QImage>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "ledger/check_register.h"
+#include "ledger/ledger_item.h"
 #include "ledger/year_summary.h"
 #include "reports/chart_pictures.h"
+#include "reports/statement_points.h"
+#include "statements/import_sets.h"
+#include "support/records.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -94,8 +99,7 @@ TEST(Charts, AnEmptyYearShowsItsTextInPlaceOfAFrame) {
 
 TEST(BalanceChart, TwoLinesADayAndTheStatementsOfTheYearAsPoints) {
     const Register reg = SmallRegister();
-    const CHARTDATA chart =
-        BalanceChart(DailyBalances(reg, 1993), {{{1993, 2, 28}, 123456}, {{1992, 12, 31}, 5}}, 1993, true);
+    const CHARTDATA chart = BalanceChart(DailyBalances(reg, 1993), {{{1993, 2, 28}, 123456}}, 1993, true);
     EXPECT_EQ(chart.kind, CHART_LINES);
     ASSERT_EQ(chart.series.size(), 3u);
     ASSERT_EQ(chart.series[0].values.size(), 365u);
@@ -111,6 +115,65 @@ TEST(BalanceChart, TwoLinesADayAndTheStatementsOfTheYearAsPoints) {
     EXPECT_DOUBLE_EQ(chart.series[2].values[0], 1234.56);
     ASSERT_EQ(chart.ticks.size(), 12u);
     EXPECT_DOUBLE_EQ(chart.ticks[2], 59.0);  // March 1 of a common year
+}
+
+// A click on February's groceries lists February's grocery debits of that
+// year alone, in the records' order.
+TEST(SpendingChart, APartStandsForItsMonthsDebitsOfItsCategory) {
+    using testsupport::MakeCheck;
+    const std::vector<CheckRecord> records = {
+        MakeCheck({.number = 105, .payee = "Mart", .amount = 98.40, .date = "02/20/93", .category = 'G'}),
+        MakeCheck({.number = 103, .payee = "Gas Co", .amount = 52.35, .date = "02/04/93", .category = 'U'}),
+        MakeCheck(
+            {.number = 104, .payee = "Mart", .amount = 18.00, .date = "02/06/93", .voided = true, .category = 'G'}),
+        MakeCheck(
+            {.number = 6002, .payee = "Refund", .amount = 5.00, .date = "02/08/93", .credit = true, .category = 'G'}),
+        MakeCheck({.number = 106, .payee = "Mart", .amount = 140.00, .date = "03/11/93", .category = 'G'}),
+        MakeCheck({.number = 90, .payee = "Mart", .amount = 9.99, .date = "02/27/92", .category = 'G'}),
+        MakeCheck({.number = 102, .payee = "Mart", .amount = 12.50, .date = "02/01/93", .category = 'G'}),
+    };
+    const std::vector<CheckRecord> part = SpendingPartItems(records, 1993, 2, 'G');
+    ASSERT_EQ(part.size(), 2u);
+    EXPECT_EQ(ItemFromRecord(part[0]).number, 105);
+    EXPECT_EQ(ItemFromRecord(part[1]).number, 102);
+}
+
+ImportedStatementRecord Statement(const char* hash, const char* periodEnd, double balance, bool hasBalance = true) {
+    ImportedStatementRecord r{};
+    std::snprintf(r.fileHash, sizeof r.fileHash, "%s", hash);
+    std::snprintf(r.periodEnd, sizeof r.periodEnd, "%s", periodEnd);
+    r.balance = balance;
+    r.hasBalance = hasBalance ? 1 : 0;
+    return r;
+}
+
+// The imports' data set of statements, in key (file hash) order, which is
+// not their date order: two balances of 1993, one statement of 1993 that
+// gave none, and one of December 1992.
+TEST(StatementPoints, TheBalancesOfTheStatementsEndingInTheYearInDateOrder) {
+    testsupport::ScratchFolder folder("pennant-chart");
+    const std::string name = folder.Name("ChecksStm");
+    ASSERT_EQ(CreateISAM(name.c_str(), &kImportedStatementDescriptor), ISAM_OK);
+    IsamFile file{};
+    ASSERT_EQ(OpenISAM(&file, name.c_str()), ISAM_OK);
+    for (const ImportedStatementRecord& r :
+         {Statement("1a", "03/31/93", 1502.07), Statement("2b", "02/28/93", 1234.56),
+          Statement("3c", "01/31/93", 0.0, false), Statement("4d", "12/31/92", 999.99)})
+        ASSERT_EQ(StoreISAM(&file, &r), ISAM_OK);
+    ASSERT_EQ(CloseISAM(&file), ISAM_OK);
+    ASSERT_EQ(SyncISAM(), ISAM_OK);
+
+    std::vector<StatementPoint> points;
+    ASSERT_EQ(StatementPointsOfYear(name, 1993, &points), ISAM_OK);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].date, (ItemDate{1993, 2, 28}));
+    EXPECT_EQ(points[0].balance, 123456);
+    EXPECT_EQ(points[1].date, (ItemDate{1993, 3, 31}));
+    EXPECT_EQ(points[1].balance, 150207);
+
+    // An account that never imported has no data set of statements: no points.
+    ASSERT_EQ(StatementPointsOfYear(folder.Name("OtherStm"), 1993, &points), ISAM_OK);
+    EXPECT_TRUE(points.empty());
 }
 
 // Drawn offscreen, a chart matches its reference picture but for small
