@@ -64,6 +64,9 @@ struct History {
     std::map<int, std::vector<int>> steps;  // each step kept: the places of its pieces, header first
     std::set<int> free;                     // places no step kept uses
     int places = 0;                         // how many the data set holds
+    // The highest step number any record names. A new step takes the next,
+    // so that no piece left from a step that went can pass for one of its.
+    int highest = 0;
     int cursor = 0;                         // the last step done; the ones after it were undone
 };
 
@@ -205,7 +208,10 @@ int16_t BeforeSync() {
         if (const int16_t status = DropStep(Last())) return status;
     while (static_cast<int>(history.steps.size()) >= kStepsKept)
         if (const int16_t status = DropStep(First())) return status;
-    const int step = Last() + 1 > history.cursor ? Last() + 1 : history.cursor + 1;
+    const int step = std::max(history.highest, history.cursor) + 1;
+    // Pieces of a step that could not be written may stay behind: the
+    // number is used up either way.
+    history.highest = step;
     if (const int16_t status = WriteStep(step, changes)) return status;
     history.cursor = step;
     return ISAM_OK;
@@ -218,6 +224,7 @@ int16_t ScanSteps() {
     history.free.clear();
     history.places = 0;
     history.cursor = 0;
+    history.highest = 0;
     std::map<int, HistoryRecord> headers;             // step: header
     std::map<int, std::map<int, int>> pieces;         // step: part: place
     std::map<int, int> headerPlaces;                  // step: place
@@ -228,6 +235,7 @@ int16_t ScanSteps() {
         const int place = std::atoi(record.key);
         all.insert(place);
         history.places = std::max(history.places, place + 1);
+        if (record.kind == 'H' || record.kind == 'C') history.highest = std::max(history.highest, record.step);
         if (record.kind == 'H' && record.parts >= 0 && record.parts <= kMostParts) {
             headers[record.step] = record;
             headerPlaces[record.step] = place;
@@ -429,6 +437,29 @@ int16_t FinishStep(int step) {
     return MarkStep(step, back ? kUndone : kDone);
 }
 
+// A step is written in the message that makes its changes, and when the
+// account's data sets live in another folder than the history a kill can
+// leave the step without its changes. Undoing such a step could only be
+// refused, and it would stand in front of every older one, so it goes. Only
+// the last step can be one: any later message would have come after it.
+int16_t DropUnwrittenStep() {
+    const int step = history.cursor;
+    if (step == 0 || step != Last()) return ISAM_OK;
+    HistoryRecord header{};
+    Blocks blocks;
+    std::vector<Part> parts;
+    if (const int16_t status = ReadStep(step, &header, &blocks, &parts)) return status;
+    if (header.state != kDone) return ISAM_OK;
+    for (const Part& p : parts) {
+        std::string current;
+        if (const int16_t status = Current(p, &current)) return status;
+        if (current != p.change.before) return ISAM_OK;
+    }
+    const int16_t status = DropStep(step);
+    const int16_t synced = SyncISAM();
+    return status != ISAM_OK ? status : synced;
+}
+
 // Opens the undo data set NAME, made anew when there is none or when it is
 // not one (an unreadable history is no user's data).
 int16_t OpenHistory(const char* name) {
@@ -450,21 +481,29 @@ int16_t StartHistory(const char* name) {
     history.name = name;
     int16_t status = OpenHistory(name);
     if (status == ISAM_OK) status = ScanSteps();
-    if (status == ISAM_OK) {
-        const Hold hold;
-        std::vector<int> cutShort;
-        for (const auto& [step, places] : history.steps) cutShort.push_back(step);
-        for (const int step : cutShort)
-            if (status == ISAM_OK) status = FinishStep(step);
-        if (status == ISAM_OK) status = ScanSteps();
-    }
     if (status != ISAM_OK) {
         if (history.set.dataSet != nullptr) static_cast<void>(CloseISAM(&history.set));
         return status;
     }
+    // What a kill left half done is put right first. A data set that cannot
+    // be read now leaves its step as it is, to be taken or put right later;
+    // the history works all the same and the status says why.
+    int16_t repaired = ISAM_OK;
+    {
+        const Hold hold;
+        std::vector<int> steps;
+        for (const auto& [step, places] : history.steps) steps.push_back(step);
+        for (const int step : steps)
+            if (const int16_t s = FinishStep(step); repaired == ISAM_OK) repaired = s;
+        if (const int16_t s = ScanSteps(); s != ISAM_OK) {
+            static_cast<void>(CloseISAM(&history.set));
+            return s;
+        }
+        if (const int16_t s = DropUnwrittenStep(); repaired == ISAM_OK) repaired = s;
+    }
     history.watching = true;
     WatchChangesISAM(OnChange, BeforeSync);
-    return ISAM_OK;
+    return repaired;
 }
 
 void StopHistory() {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,9 +72,8 @@ void Must(int16_t status) {
 }
 
 // The account's data sets behind PREFIX ("" or a folder, "sub\"), the
-// account master and a step that stores check 0107, moves the balance and
-// the payee's total.
-void MakeFixture(const std::string& prefix) {
+// account master and an empty history.
+void MakeStart(const std::string& prefix) {
     const std::string checks = prefix + "Checks", payees = prefix + "Payees";
     ASSERT_EQ(CreateISAM("Accnt", &kAccountMasterDescriptor), ISAM_OK);
     ASSERT_EQ(CreateISAM(checks.c_str(), &kCheckDescriptor), ISAM_OK);
@@ -92,22 +92,42 @@ void MakeFixture(const std::string& prefix) {
     const PayeeRecord gas = testsupport::MakePayee("Gas Co", 40.0);
     ASSERT_EQ(StoreISAM(&payeeSet, &gas), ISAM_OK);
     ASSERT_EQ(SyncISAM(), ISAM_OK);
-
+    for (IsamFile* f : {&accounts, &checkSet, &payeeSet}) ASSERT_EQ(CloseISAM(f), ISAM_OK);
     ASSERT_EQ(undo::StartHistory(), ISAM_OK);
+    undo::StopHistory();
+    ASSERT_EQ(CheckpointISAM(), ISAM_OK);
+}
+
+// The step, as the Withdrawals window takes it: check 0107 stored, the
+// balance and the payee's total moved, in one message. Whether every call
+// held.
+// HISTORYFIRST: an earlier message wrote in the data folder, so that the
+// library seals the history's journal before the account's.
+bool WriteCheck(const std::string& prefix, bool historyFirst) {
+    const std::string checks = prefix + "Checks", payees = prefix + "Payees";
+    if (undo::StartHistory() != ISAM_OK) return false;
+    IsamFile accounts{}, checkSet{}, payeeSet{};
+    bool held = OpenISAM(&accounts, "Accnt") == ISAM_OK;
+    if (historyFirst) {
+        AccountRecord account{};
+        held = held && ReadISAM(&accounts, 1, "0", &account) == ISAM_OK && ModifyISAM(&accounts, &account) == ISAM_OK &&
+               SyncISAM() == ISAM_OK;
+    }
+    held = held && OpenISAM(&checkSet, checks.c_str()) == ISAM_OK && OpenISAM(&payeeSet, payees.c_str()) == ISAM_OK;
     const CheckRecord check = testsupport::MakeCheck(
         {.number = 107, .payee = "Gas Co", .amount = 12.5, .date = "12/02/26", .category = 'A'});
-    ASSERT_EQ(StoreISAM(&checkSet, &check), ISAM_OK);
-    ASSERT_EQ(ReadISAM(&checkSet, 1, kControlKey, &control), ISAM_OK);
+    held = held && StoreISAM(&checkSet, &check) == ISAM_OK;
+    ControlRecord control{};
+    held = held && ReadISAM(&checkSet, 1, kControlKey, &control) == ISAM_OK;
     SetControlTotals(control, 487.5, 1, 108);
-    ASSERT_EQ(ModifyISAM(&checkSet, &control), ISAM_OK);
+    held = held && ModifyISAM(&checkSet, &control) == ISAM_OK;
     PayeeRecord payee{};
-    ASSERT_EQ(ReadISAM(&payeeSet, 1, "Gas Co", &payee), ISAM_OK);
+    held = held && ReadISAM(&payeeSet, 1, "Gas Co", &payee) == ISAM_OK;
     payee.paidToDate = 52.5;
-    ASSERT_EQ(ModifyISAM(&payeeSet, &payee), ISAM_OK);
-    ASSERT_EQ(SyncISAM(), ISAM_OK);
+    held = held && ModifyISAM(&payeeSet, &payee) == ISAM_OK && SyncISAM() == ISAM_OK;
     undo::StopHistory();
-    for (IsamFile* f : {&accounts, &checkSet, &payeeSet}) ASSERT_EQ(CloseISAM(f), ISAM_OK);
-    ASSERT_EQ(CheckpointISAM(), ISAM_OK);
+    for (IsamFile* f : {&accounts, &checkSet, &payeeSet}) held = CloseISAM(f) == ISAM_OK && held;
+    return CheckpointISAM() == ISAM_OK && held;
 }
 
 // Runs BODY in a child process; its wait status.
@@ -137,6 +157,17 @@ int TakeInChild(bool back, int killAt, bool half) {
     });
 }
 
+// The step in a child killed at write KILLAT (0: never).
+int WriteCheckInChild(const std::string& prefix, bool historyFirst, int killAt, bool half) {
+    return InChild([&] {
+        KillingSeam seam;
+        seam.killAt = killAt;
+        seam.half = half;
+        const SeamInPlace inPlace(&seam);
+        if (!WriteCheck(prefix, historyFirst)) _exit(4);
+    });
+}
+
 // Opens every data set (which recovers what a kill left) and the history,
 // and returns the labels the history offers then: "undo LABEL / redo LABEL".
 std::string Reopen(const std::string& prefix) {
@@ -162,23 +193,40 @@ std::string Compare(const Files& now, const Files& from, const Files& to) {
 
 bool Killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
 
-class UndoKill : public ::testing::TestWithParam<const char*> {
+struct Setting {
+    const char* name;
+    const char* prefix;  // where the account's data sets live
+    bool historyFirst;   // whose journal the library seals first, for the step
+    friend void PrintTo(const Setting& setting, std::ostream* out) { *out << setting.name; }
+};
+
+class UndoKill : public ::testing::TestWithParam<Setting> {
 protected:
     testsupport::ScratchWorkingFolder folder_{"pennant-undo-kill"};
 };
 
-TEST_P(UndoKill, AKillAtAnyWriteOfAnUndoOrRedoLeavesItWholeOrNotAtAll) {
-    const std::string prefix = GetParam();
+// The data files without the history's.
+Files DataSets(Files files) {
+    files.erase("Undo.IDT");
+    return files;
+}
+
+TEST_P(UndoKill, AKillAtAnyWriteOfAStepAnUndoOrARedoLeavesItWholeOrNotAtAll) {
+    const std::string prefix = GetParam().prefix;
+    const bool historyFirst = GetParam().historyFirst;
     if (!prefix.empty()) fs::create_directory("sub");
-    MakeFixture(prefix);
+    MakeStart(prefix);
+    const Files start = ReadFiles();
+    ASSERT_EQ(WriteCheckInChild(prefix, historyFirst, 0, false), 0);
     const Files done = ReadFiles();
-    const std::string doneLabels = Reopen(prefix);
+    const std::string none = "undo  / redo ", doneLabels = "undo Check 0107 / redo ",
+                      undoneLabels = "undo  / redo Check 0107";
+    ASSERT_EQ(Reopen(prefix), doneLabels);
     ASSERT_EQ(ReadFiles(), done);
-    ASSERT_EQ(doneLabels, "undo Check 0107 / redo ");
     ASSERT_EQ(TakeInChild(true, 0, false), 0);
     const Files undone = ReadFiles();
-    ASSERT_NE(undone, done);
-    ASSERT_EQ(Reopen(prefix), "undo  / redo Check 0107");
+    ASSERT_NE(DataSets(undone), DataSets(done));
+    ASSERT_EQ(Reopen(prefix), undoneLabels);
     ASSERT_EQ(ReadFiles(), undone);
     // A redo stores the check in a new slot: its files are not the first ones.
     ASSERT_EQ(TakeInChild(false, 0, false), 0);
@@ -186,18 +234,37 @@ TEST_P(UndoKill, AKillAtAnyWriteOfAnUndoOrRedoLeavesItWholeOrNotAtAll) {
     ASSERT_EQ(Reopen(prefix), doneLabels);
 
     struct Way {
-        bool back;
+        const char* name;
+        std::function<int(int, bool)> run;
         const Files& from;
         const Files& to;
+        std::string fromLabels, toLabels;
+        // An undo or redo leaves the history's file as before or after too;
+        // a step whose changes a kill left out is forgotten at the next
+        // start, which leaves the history as before by what it offers.
+        bool historyToo;
+        // The history is written in the step's own message: when the
+        // account's data sets live in another folder, whose journal the
+        // library seals first, a kill in between keeps the change without
+        // its step. Nothing is lost but the undo of that one step.
+        bool lostInAFolder;
     };
-    for (const Way way : {Way{true, done, undone}, Way{false, undone, redone}}) {
+    const Way ways[] = {
+        {"step", [&](int at, bool half) { return WriteCheckInChild(prefix, historyFirst, at, half); }, start,
+         done, none, doneLabels, false, !historyFirst},
+        {"undo", [](int at, bool half) { return TakeInChild(true, at, half); }, done, undone, doneLabels,
+         undoneLabels, true, false},
+        {"redo", [](int at, bool half) { return TakeInChild(false, at, half); }, undone, redone, undoneLabels,
+         doneLabels, true, false},
+    };
+    for (const Way& way : ways) {
         int killedAt = 0;
         for (int at = 1;; ++at) {
             for (bool half : {false, true}) {
-                SCOPED_TRACE(std::string(way.back ? "undo" : "redo") + " killed at write " + std::to_string(at) +
+                SCOPED_TRACE(std::string(way.name) + " killed at write " + std::to_string(at) +
                              (half ? ", half of it" : ""));
                 WriteFiles(way.from);
-                const int status = TakeInChild(way.back, at, half);
+                const int status = way.run(at, half);
                 if (!Killed(status)) {
                     ASSERT_EQ(status, 0);
                     continue;
@@ -205,21 +272,28 @@ TEST_P(UndoKill, AKillAtAnyWriteOfAnUndoOrRedoLeavesItWholeOrNotAtAll) {
                 killedAt = at;
                 const std::string labels = Reopen(prefix);
                 const Files now = ReadFiles();
-                if (now == way.from)
-                    EXPECT_EQ(labels, way.back ? doneLabels : "undo  / redo Check 0107");
-                else if (now == way.to)
-                    EXPECT_EQ(labels, way.back ? "undo  / redo Check 0107" : doneLabels);
+                const auto same = [&](const Files& files) {
+                    return way.historyToo ? now == files : DataSets(now) == DataSets(files);
+                };
+                if (same(way.from))
+                    EXPECT_EQ(labels, way.fromLabels);
+                else if (same(way.to) && way.lostInAFolder && !prefix.empty() && labels == none)
+                    continue;  // the check stands; only its undo is lost
+                else if (same(way.to))
+                    EXPECT_EQ(labels, way.toLabels);
                 else
                     ADD_FAILURE() << "the data sets are neither as before nor as after:" << Compare(now, way.from, way.to)
                                   << " (history: " << labels << ")";
             }
             if (killedAt < at) break;
         }
-        EXPECT_GT(killedAt, 3);
+        EXPECT_GT(killedAt, 3) << way.name;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, UndoKill, ::testing::Values("", "sub\\"),
-                         [](const auto& info) { return std::string(*info.param ? "AccountInAFolder" : "OneFolder"); });
+INSTANTIATE_TEST_SUITE_P(Folders, UndoKill,
+                         ::testing::Values(Setting{"OneFolder", "", false}, Setting{"AccountInAFolder", "sub\\", false},
+                                           Setting{"AccountInAFolderHistorySealedFirst", "sub\\", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
