@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 #include <vector>
@@ -67,7 +68,7 @@ struct History {
     // The highest step number any record names. A new step takes the next,
     // so that no piece left from a step that went can pass for one of its.
     int highest = 0;
-    int cursor = 0;                         // the last step done; the ones after it were undone
+    int cursor = 0;  // the last step done (0: none); the ones after it were undone
 };
 
 History history;
@@ -84,6 +85,17 @@ void Put(char (&field)[N], const std::string& text) {
 
 int First() { return history.steps.empty() ? 0 : history.steps.begin()->first; }
 int Last() { return history.steps.empty() ? 0 : history.steps.rbegin()->first; }
+
+// The step kept before STEP, and the one after it; 0 when there is none.
+// Step numbers have gaps where steps that could be redone went.
+int Before(int step) {
+    const auto at = history.steps.lower_bound(step);
+    return at == history.steps.begin() ? 0 : std::prev(at)->first;
+}
+int After(int step) {
+    const auto at = history.steps.upper_bound(step);
+    return at == history.steps.end() ? 0 : at->first;
+}
 
 int16_t ReadPlace(int place, HistoryRecord* record) {
     char key[9];
@@ -119,7 +131,7 @@ int16_t DropStep(int step) {
     if (const int16_t status = WritePlace(at->second.front(), &header)) return status;
     history.free.insert(at->second.begin(), at->second.end());
     history.steps.erase(at);
-    if (history.cursor >= step && history.steps.empty()) history.cursor = 0;
+    if (history.cursor == step) history.cursor = Before(step);
     return ISAM_OK;
 }
 
@@ -261,7 +273,6 @@ int16_t ScanSteps() {
     for (const auto& [step, places] : history.steps)
         for (const int place : places) all.erase(place);
     history.free = all;
-    if (history.cursor == 0 && !history.steps.empty()) history.cursor = First() - 1;
     return ISAM_OK;
 }
 
@@ -403,7 +414,7 @@ Outcome Take(int step, bool back) {
     const int16_t marked = MarkStep(step, back ? kUndone : kDone);
     if (outcome.status == ISAM_OK) outcome.status = marked;
     outcome.done = true;
-    history.cursor = back ? step - 1 : step;
+    history.cursor = back ? Before(step) : step;
     return outcome;
 }
 
@@ -530,7 +541,7 @@ int16_t EmptyHistory() {
 
 std::string UndoLabel() { return history.watching ? LabelOf(history.cursor) : ""; }
 
-std::string RedoLabel() { return history.watching ? LabelOf(history.cursor + 1) : ""; }
+std::string RedoLabel() { return history.watching ? LabelOf(After(history.cursor)) : ""; }
 
 Outcome UndoStep() {
     if (UndoLabel().empty()) return {};
@@ -539,7 +550,7 @@ Outcome UndoStep() {
 
 Outcome RedoStep() {
     if (RedoLabel().empty()) return {};
-    return Take(history.cursor + 1, false);
+    return Take(After(history.cursor), false);
 }
 
 int StepCount() { return static_cast<int>(history.steps.size()); }
