@@ -61,7 +61,7 @@ struct History {
     std::string name;
     bool watching = false;
     int holds = 0;
-    std::vector<RecordChange> pending;  // the changes of the message in progress
+    std::vector<RecordChange> pending;      // the changes of the message in progress
     std::map<int, std::vector<int>> steps;  // each step kept: the places of its pieces, header first
     std::set<int> free;                     // places no step kept uses
     int places = 0;                         // how many the data set holds
@@ -237,9 +237,9 @@ int16_t ScanSteps() {
     history.places = 0;
     history.cursor = 0;
     history.highest = 0;
-    std::map<int, HistoryRecord> headers;             // step: header
-    std::map<int, std::map<int, int>> pieces;         // step: part: place
-    std::map<int, int> headerPlaces;                  // step: place
+    std::map<int, HistoryRecord> headers;      // step: header
+    std::map<int, std::map<int, int>> pieces;  // step: part: place
+    std::map<int, int> headerPlaces;           // step: place
     std::set<int> all;
     HistoryRecord record{};
     int16_t status = ReadFirstISAM(&history.set, 1, "", &record);

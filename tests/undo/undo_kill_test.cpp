@@ -114,8 +114,8 @@ bool WriteCheck(const std::string& prefix, bool historyFirst) {
                SyncISAM() == ISAM_OK;
     }
     held = held && OpenISAM(&checkSet, checks.c_str()) == ISAM_OK && OpenISAM(&payeeSet, payees.c_str()) == ISAM_OK;
-    const CheckRecord check = testsupport::MakeCheck(
-        {.number = 107, .payee = "Gas Co", .amount = 12.5, .date = "12/02/26", .category = 'A'});
+    const CheckRecord check =
+        testsupport::MakeCheck({.number = 107, .payee = "Gas Co", .amount = 12.5, .date = "12/02/26", .category = 'A'});
     held = held && StoreISAM(&checkSet, &check) == ISAM_OK;
     ControlRecord control{};
     held = held && ReadISAM(&checkSet, 1, kControlKey, &control) == ISAM_OK;
@@ -250,10 +250,10 @@ TEST_P(UndoKill, AKillAtAnyWriteOfAStepAnUndoOrARedoLeavesItWholeOrNotAtAll) {
         bool lostInAFolder;
     };
     const Way ways[] = {
-        {"step", [&](int at, bool half) { return WriteCheckInChild(prefix, historyFirst, at, half); }, start,
-         done, none, doneLabels, false, !historyFirst},
-        {"undo", [](int at, bool half) { return TakeInChild(true, at, half); }, done, undone, doneLabels,
-         undoneLabels, true, false},
+        {"step", [&](int at, bool half) { return WriteCheckInChild(prefix, historyFirst, at, half); }, start, done,
+         none, doneLabels, false, !historyFirst},
+        {"undo", [](int at, bool half) { return TakeInChild(true, at, half); }, done, undone, doneLabels, undoneLabels,
+         true, false},
         {"redo", [](int at, bool half) { return TakeInChild(false, at, half); }, undone, redone, undoneLabels,
          doneLabels, true, false},
     };
@@ -282,8 +282,8 @@ TEST_P(UndoKill, AKillAtAnyWriteOfAStepAnUndoOrARedoLeavesItWholeOrNotAtAll) {
                 else if (same(way.to))
                     EXPECT_EQ(labels, way.toLabels);
                 else
-                    ADD_FAILURE() << "the data sets are neither as before nor as after:" << Compare(now, way.from, way.to)
-                                  << " (history: " << labels << ")";
+                    ADD_FAILURE() << "the data sets are neither as before nor as after:"
+                                  << Compare(now, way.from, way.to) << " (history: " << labels << ")";
             }
             if (killedAt < at) break;
         }
