@@ -245,14 +245,16 @@ int16_t ScanSteps() {
     int16_t status = ReadFirstISAM(&history.set, 1, "", &record);
     while (status == ISAM_OK) {
         const int place = std::atoi(record.key);
+        // Out of the packed record first: its fields are not aligned.
+        const int step = record.step, part = record.part, parts = record.parts;
         all.insert(place);
         history.places = std::max(history.places, place + 1);
-        if (record.kind == 'H' || record.kind == 'C') history.highest = std::max(history.highest, record.step);
-        if (record.kind == 'H' && record.parts >= 0 && record.parts <= kMostParts) {
-            headers[record.step] = record;
-            headerPlaces[record.step] = place;
-        } else if (record.kind == 'C' && record.part > 0) {
-            pieces[record.step].emplace(record.part, place);
+        if (record.kind == 'H' || record.kind == 'C') history.highest = std::max(history.highest, step);
+        if (record.kind == 'H' && parts >= 0 && parts <= kMostParts) {
+            headers[step] = record;
+            headerPlaces[step] = place;
+        } else if (record.kind == 'C' && part > 0) {
+            pieces[step].emplace(part, place);
         }
         status = ReadNextISAM(&history.set, 1, &record);
     }
