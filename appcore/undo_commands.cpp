@@ -171,6 +171,9 @@ void RestoreBackupCommand() {
 void StartUndoHistory() {
     const int16_t status = undo::StartHistory();
     if (status != ISAM_OK) ShowLibraryError(status);
+    // Starting the history finishes an undo or redo that a kill cut short,
+    // which may have moved the control record read before it.
+    ReloadRunningValues();
     // The day's backup is tried again at the next start when it cannot be
     // made now (a full disk); start-up goes on without a word, as nothing
     // is about to be replaced.

@@ -3,8 +3,14 @@
 // (just before its sync), so that a kill leaves both or neither. A step holds,
 // for each record it changed, the data set's name, the key and the record's
 // bytes before and after, plus a label that names it ("Check 0107").
-// Undo writes the before images back, Redo the after images, each in one
-// message, and only when every record still holds what the step left there.
+// Undo writes the before images back, Redo the after images, only when every
+// record still holds what the step left there. The records go back in one
+// message, between two that mark the step in the history, so that a kill
+// leaves the step whole or not at all even when the account's data sets live
+// in another folder than the history (each folder's journal is whole on its
+// own): the next StartHistory finishes a step that is marked as under way.
+// The history keeps its records in places that later steps write over, so
+// its file stops growing once it holds the steps kept.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +21,12 @@ namespace undo {
 // The undo data set in the data folder.
 inline constexpr const char kHistoryName[] = "Undo";
 
-// At least this many steps are kept; the oldest go first.
+// This many steps are kept; the oldest go first.
 inline constexpr int kStepsKept = 100;
 
-// Opens (or makes) the undo data set NAME and starts watching the library's
-// changes. The library's status; on a failure nothing is watched.
+// Opens (or makes) the undo data set NAME, finishes an undo or redo that a
+// kill cut short, and starts watching the library's changes. The library's
+// status; on a failure nothing is watched.
 [[nodiscard]] int16_t StartHistory(const char* name = kHistoryName);
 
 // Stops watching and closes the undo data set.

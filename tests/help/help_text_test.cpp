@@ -153,6 +153,45 @@ TEST_F(HelpSources, EveryTopicTheProgramAsksForHasPageOneAndNoOtherTopicExists) 
     EXPECT_EQ(Join(problems), "");
 }
 
+// The commands added to the main window and to inquiry mode have no window
+// of their own with a help topic: the help that F1 gives where they are
+// chosen explains them, on a page reached with Next Page from page 1.
+TEST_F(HelpSources, EachLaterCommandIsExplainedInTheHelpOfWhereItIsChosen) {
+    struct Case {
+        int topic;           // the help F1 gives there
+        const char* phrase;  // what the page says
+    } cases[] = {
+        {0, "Correct > Undo (or Ctrl+Z)"},
+        {0, "Correct > Redo (or Ctrl+Y)"},
+        {0, "File > Restore Backup"},
+        {0, "folder Backups of your data folder"},
+        {0, "File > Export"},
+        {0, "List > Find (Ctrl+F)"},
+        {0, "List > Show Uncleared Only"},
+        {0, "List > Bills Due"},
+        {0, "Balance > Import Statement"},
+        {47, "Import Statement reads"},
+        {20, "Summary by Category shows"},
+        {20, "Chart: Spending by Category draws"},
+        {20, "Chart: Balance over Time draws"},
+        {20, "File > Save Chart as PNG"},
+        {20, "The Year menu chooses"},
+    };
+    std::vector<std::string> problems;
+    for (const Case& c : cases) {
+        bool found = false;
+        const auto& pages = byTopic_[c.topic];
+        for (int page = 1; pages.contains(page) && pages.at(page).contains(1) && !found; ++page) {
+            std::string shown;
+            for (const auto& [part, where] : pages.at(page)) shown += where->text;
+            found = shown.find(c.phrase) != std::string::npos;
+        }
+        if (!kTopics.contains(c.topic) || !found)
+            problems.push_back("topic " + std::to_string(c.topic) + " does not say \"" + c.phrase + "\"");
+    }
+    EXPECT_EQ(Join(problems), "");
+}
+
 TEST_F(HelpSources, NoPartIsLongerThan400Characters) {
     std::vector<std::string> problems;
     for (const HelpPart& part : parts_)

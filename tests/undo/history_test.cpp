@@ -298,4 +298,38 @@ TEST_F(History, ANewStepEndsTheRedoAndTheOldestStepsGo) {
     EXPECT_EQ(amount, 5.0);             // the steps that set 1 to 5 are no longer kept
 }
 
+// The undo data set reuses the places of the steps that went: after the
+// first few hundred steps its file stops growing, and emptying the history
+// leaves the places for the steps to come.
+TEST_F(History, AThousandStepsKeepTheLastHundredInAFileThatStopsGrowing) {
+    const auto amountOf0103 = [this] {
+        CheckRecord item{};
+        EXPECT_EQ(ReadISAM(&p_.checks, 1, "0103", &item), ISAM_OK);
+        const double amount = item.amount;  // out of the packed record first
+        return amount;
+    };
+    const auto step = [this](int n) {
+        Rewrite(&p_.checks, "0103", [n](char* r) { reinterpret_cast<CheckRecord*>(r)->amount = n; });
+        ASSERT_EQ(SyncISAM(), ISAM_OK);
+    };
+    std::uintmax_t grown = 0;
+    for (int n = 1; n <= 1000; ++n) {
+        step(n);
+        if (n == 3 * undo::kStepsKept) grown = fs::file_size("Undo.IDT");
+    }
+    EXPECT_EQ(fs::file_size("Undo.IDT"), grown);
+    EXPECT_EQ(undo::StepCount(), undo::kStepsKept);
+    undo::StopHistory();
+    ASSERT_EQ(undo::StartHistory(), ISAM_OK);
+    for (int n = 1000; n > 1000 - undo::kStepsKept; --n) {
+        ASSERT_TRUE(undo::UndoStep().done) << n;
+        EXPECT_EQ(amountOf0103(), n - 1);
+    }
+    EXPECT_FALSE(undo::UndoStep().done);
+    ASSERT_EQ(undo::EmptyHistory(), ISAM_OK);
+    for (int n = 1; n <= 2 * undo::kStepsKept; ++n) step(n);
+    EXPECT_EQ(fs::file_size("Undo.IDT"), grown);
+    EXPECT_EQ(undo::UndoLabel(), "Correction of 0103");
+}
+
 }  // namespace
