@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -21,6 +22,11 @@ struct LibraryTransaction {
 };
 
 const char kField = kOfxReportField, kRecord = kOfxReportRecord;
+
+// A piece is not made smaller than this (each run of the library costs some
+// milliseconds before the first line), nor larger than that (the time a piece
+// takes grows faster than its lines).
+constexpr std::size_t kFewestLinesPerPiece = 250, kMostLinesPerPiece = 2000;
 
 // TEXT in a new file of the temporary folder; its path, or "" when it could
 // not be written.
@@ -49,8 +55,10 @@ std::string TemporaryFile(const std::string& text) {
     return name.data();
 }
 
-// Runs the library on each of TEXTS; true with REPORTS when every run ended well.
-bool ParseInHelpers(const std::vector<std::string>& texts, const OfxLimits& limits, std::vector<std::string>* reports) {
+// Runs the library on each of TEXTS, PROGRAMS at once; true with REPORTS
+// when every run ended well.
+bool ParseInHelpers(const std::vector<std::string>& texts, const OfxLimits& limits, int programs,
+                    std::vector<std::string>* reports) {
     std::vector<std::string> files;
     bool ready = true;
     for (const std::string& text : texts) {
@@ -58,7 +66,7 @@ bool ParseInHelpers(const std::vector<std::string>& texts, const OfxLimits& limi
         if (files.back().empty()) ready = false;
     }
     const std::string program = limits.program.empty() ? OfxHelperPath() : limits.program;
-    const bool ran = ready && RunOfxHelpers(program, files, limits, 1, reports);
+    const bool ran = ready && RunOfxHelpers(program, files, limits, programs, reports);
     for (const std::string& file : files)
         if (!file.empty()) unlink(file.c_str());
     return ran;
@@ -95,6 +103,13 @@ const char* TypeName(int type) {
     return type >= 0 && type < static_cast<int>(sizeof kNames / sizeof kNames[0]) ? kNames[type] : "";
 }
 
+// True when the library's id THEIRS is our MINE. The library keeps at most
+// 255 bytes of an id, and nothing of one it did not see.
+bool SameId(const std::string& mine, const std::string& theirs) {
+    if (mine.empty() || theirs.empty() || mine == theirs) return true;
+    return theirs.size() >= 200 && mine.compare(0, theirs.size(), theirs) == 0;
+}
+
 int CheckNumberOf(std::string_view text) {
     text = Trimmed(text);
     if (text.empty() || text.size() > 9) return 0;
@@ -114,32 +129,55 @@ bool ReadOfx(std::string_view bytes, std::string_view expectedCurrency, const Of
     out->format = StatementFormat::kOfx;
     PreparedOfx prepared;
     if (!PrepareOfx(bytes, expectedCurrency, &prepared, error)) return false;
-    std::vector<std::string> reports;
     auto unreadable = [&]() {
         error->line = 0;
         error->message = kUnreadableStatement;
         return false;
     };
-    if (!ParseInHelpers({prepared.libraryText}, limits, &reports)) return unreadable();
-    const std::string& report = reports[0];
+    // The library's time grows faster than the file (a statement of 10,000
+    // lines takes it many times ten of 1,000), so it reads the transactions
+    // in pieces, several programs at once, and the pieces are joined in order.
+    const std::size_t count = prepared.transactions.size();
+    const int programs = std::max(1, limits.programsAtOnce);
+    const std::size_t linesPerPiece =
+        limits.linesPerPiece
+            ? limits.linesPerPiece
+            : std::clamp<std::size_t>((count + programs - 1) / programs, kFewestLinesPerPiece, kMostLinesPerPiece);
+    std::vector<std::size_t> starts = LibraryPieceStarts(prepared, linesPerPiece);
+    std::vector<std::string> texts;
+    for (std::size_t k = 0; k < starts.size(); ++k)
+        texts.push_back(LibraryText(prepared, starts[k], k + 1 < starts.size() ? starts[k + 1] : count));
+    starts.push_back(count);
+    std::vector<std::string> reports;
+    if (!ParseInHelpers(texts, limits, programs, &reports)) return unreadable();
+    texts.clear();
+
     std::vector<LibraryTransaction> found;
-    bool ended = false;
-    for (const std::vector<std::string>& fields : SplitReport(report)) {
-        if (fields[0] == "T" && fields.size() == 6) {
-            LibraryTransaction t;
-            t.fitId = fields[1];
-            t.name = ToProgramText(fields[2], TextEncoding::kUtf8);
-            t.memo = ToProgramText(fields[3], TextEncoding::kUtf8);
-            t.checkNumber = fields[4];
-            t.type = std::atoi(fields[5].c_str());
-            found.push_back(std::move(t));
-        } else if (fields[0] == "E") {
-            ended = true;
+    for (std::size_t k = 0; k < reports.size(); ++k) {
+        bool ended = false;
+        std::size_t inPiece = 0;
+        for (const std::vector<std::string>& fields : SplitReport(reports[k])) {
+            if (fields[0] == "T" && fields.size() == 6 && !ended) {
+                LibraryTransaction t;
+                t.fitId = ToProgramText(fields[1], TextEncoding::kUtf8);
+                t.name = ToProgramText(fields[2], TextEncoding::kUtf8);
+                t.memo = ToProgramText(fields[3], TextEncoding::kUtf8);
+                t.checkNumber = fields[4];
+                t.type = std::atoi(fields[5].c_str());
+                found.push_back(std::move(t));
+                ++inPiece;
+            } else if (fields[0] == "E") {
+                ended = true;
+            }
         }
+        // Each transaction we read must be one the library read, piece by
+        // piece: a count that differs means one of us lost or invented a line.
+        if (!ended || inPiece != starts[k + 1] - starts[k]) return unreadable();
     }
-    // Each transaction we read must be one the library read: a count that
-    // differs means one of us lost or invented a line.
-    if (!ended || found.size() != prepared.transactions.size()) return unreadable();
+    if (found.size() != count) return unreadable();
+    // And line by line: the library's id of each is the one we read.
+    for (std::size_t k = 0; k < count; ++k)
+        if (!SameId(prepared.transactions[k].fitId, found[k].fitId)) return unreadable();
 
     Statement result;
     result.format = StatementFormat::kOfx;

@@ -3,6 +3,7 @@
 // two joined.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,8 @@ struct OfxLimits {
     int seconds = 20;                              // wall-clock (and CPU) time the library may take
     long long memoryBytes = 1024LL * 1024 * 1024;  // address space pennant-ofx may have
     std::string program;                           // the program to run; "": pennant-ofx, found as usual
+    int programsAtOnce = 8;                        // the library reads the file in pieces, this many at once
+    std::size_t linesPerPiece = 0;                 // transactions in a piece; 0: chosen from the file's count
 };
 
 // Reads the raw bytes of an OFX or QFX file into OUT. A crash, a hang or a

@@ -295,6 +295,10 @@ TEST(OfxReader, EveryFailureOfTheLibrarysProgramGivesTheFixedMessage) {
                 "printf 'T\\037A1\\037\\037\\037\\037-1\\036T\\037A2\\037\\037\\037\\037-1\\036"
                 "T\\037A3\\037\\037\\037\\037-1\\036E\\0370\\036'")},
         {"no end record", Script("unfinished", "printf 'T\\037A1\\037\\037\\037\\037-1\\036'")},
+        {"the lines in another order",
+         Script("reordered",
+                "for id in A2 A1 A3 A4; do printf \"T\\037$id\\037\\037\\037\\037-1\\036\"; done; "
+                "printf 'E\\0370\\036'")},
     };
 #ifndef PENNANT_ADDRESS_SANITIZER_TEST
     cases.push_back({"too little memory", "", 8LL * 1024 * 1024});
@@ -311,6 +315,32 @@ TEST(OfxReader, EveryFailureOfTheLibrarysProgramGivesTheFixedMessage) {
     }
     for (const Case& c : cases)
         if (c.program.find("pennant-ofx-test-") != std::string::npos) std::filesystem::remove(c.program);
+}
+
+// The library reads a long statement in pieces, several at once: the lines
+// joined in order are those of the whole file. A piece is cut only where
+// blanks alone stand between two transactions.
+TEST(OfxReader, ReadInPiecesTheLinesAreThoseOfTheWholeFile) {
+    const std::string withComment =
+        SgmlOfx(kOfxLines.substr(0, kOfxLines.find("<STMTTRN><TRNTYPE>DIRECTDEP")) + "<!-- between -->" +
+                kOfxLines.substr(kOfxLines.find("<STMTTRN><TRNTYPE>DIRECTDEP")));
+    PreparedOfx prepared;
+    ReadError error;
+    ASSERT_TRUE(PrepareOfx(withComment, "USD", &prepared, &error)) << error.message;
+    EXPECT_EQ(LibraryPieceStarts(prepared, 1), (std::vector<std::size_t>{0, 1, 3}));
+    EXPECT_EQ(LibraryPieceStarts(prepared, 2), (std::vector<std::size_t>{0, 3}));
+    EXPECT_EQ(LibraryPieceStarts(prepared, 250), (std::vector<std::size_t>{0}));
+    for (const std::string& file : {SgmlOfx(kOfxLines), withComment}) {
+        for (std::size_t lines : {1, 2, 3}) {
+            ReadOptions options;
+            options.ofxLimits.linesPerPiece = lines;
+            options.ofxLimits.programsAtOnce = 2;
+            Statement s;
+            ASSERT_TRUE(ReadStatement(file, options, &s, &error)) << lines << ": " << error.message;
+            EXPECT_EQ(Describe(s), kOfxExpected) << lines;
+            EXPECT_EQ(s.lines[3].id, "A4");
+        }
+    }
 }
 
 // A window program has mapped much before it reads a statement (libraries,
