@@ -2,17 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
-
-extern char** environ;
 
 namespace {
 
@@ -88,7 +86,7 @@ bool EndedWell(pid_t pid, long long deadline) {
             Reap(pid);
             return false;
         }
-        const timespec pause{0, 200 * 1000};
+        const timespec pause{0, 200000};
         nanosleep(&pause, nullptr);
     }
 }
@@ -134,6 +132,7 @@ bool RunOfxHelpers(const std::string& program, const std::vector<std::string>& f
             return false;
         }
         std::vector<pollfd> waiting;
+        waiting.reserve(running.size());
         for (const Running& r : running) waiting.push_back({r.fd, POLLIN, 0});
         const int ready = poll(waiting.data(), waiting.size(), static_cast<int>(left));
         if (ready < 0 && errno == EINTR) continue;

@@ -69,8 +69,11 @@ bool WriteAll(int fd, const std::string& text) {
 
 int main(int argc, char** argv) {
     if (argc != 4) return 2;
-    const long long seconds = std::atoll(argv[1]);
-    const long long memoryBytes = std::atoll(argv[2]);
+    char* end = nullptr;
+    const long long seconds = std::strtoll(argv[1], &end, 10);
+    if (*end != '\0' || seconds < 0) return 2;
+    const long long memoryBytes = std::strtoll(argv[2], &end, 10);
+    if (*end != '\0' || memoryBytes <= 0) return 2;
     rlimit cpu{static_cast<rlim_t>(seconds), static_cast<rlim_t>(seconds + 1)};
     if (setrlimit(RLIMIT_CPU, &cpu) != 0) return 3;
         // Under AddressSanitizer the shadow memory alone passes any such limit.
