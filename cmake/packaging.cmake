@@ -5,6 +5,8 @@
 #                                  program in the user's data folder, with the help
 #   bin/pennant-data               (tools/pennant-data)
 #   libexec/pennant/pennant        the program itself
+#   libexec/pennant/pennant-ofx    the program the OFX library runs in, found
+#                                  beside the program and from bin/pennant-data
 #   share/pennant/Help.IDT         the help data set (help/)
 #   share/applications/, share/metainfo/, share/icons/hicolor/
 #                                  the menu entry, its AppStream description, the icon
@@ -16,7 +18,7 @@
 set(PENNANT_APP_ID org.pennant.Pennant)
 set(PENNANT_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
-install(TARGETS pennant RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/pennant)
+install(TARGETS pennant pennant-ofx RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/pennant)
 install(PROGRAMS ${PENNANT_PACKAGING_DIR}/pennant.sh DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME pennant)
 install(FILES ${PENNANT_PACKAGING_DIR}/${PENNANT_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(${PENNANT_PACKAGING_DIR}/${PENNANT_APP_ID}.metainfo.xml

@@ -29,6 +29,7 @@ expected=(
   ./usr/bin/pennant
   ./usr/bin/pennant-data
   ./usr/libexec/pennant/pennant
+  ./usr/libexec/pennant/pennant-ofx
   ./usr/share/pennant/Help.IDT
   "./usr/share/applications/$app_id.desktop"
   "./usr/share/metainfo/$app_id.metainfo.xml"
@@ -76,3 +77,19 @@ cmp -s "$root/usr/share/pennant/Help.IDT" "$data/Help.IDT" || fail "the launcher
 [ -e "$data/Accnt.IDT" ] || fail "the program made no account master in $data"
 (cd "$data" && "$root/usr/bin/pennant-data" check) || fail "the installed pennant-data check fails on a new data folder"
 echo "package: the help is in the data folder, and pennant-data check passes there"
+
+# The installed pennant-data reads an OFX statement: it finds the OFX
+# library's program in libexec/pennant/ (a build's own path does not apply
+# outside the build tree).
+cat >"$work/statement.ofx" <<'OFX'
+OFXHEADER:100
+DATA:OFXSGML
+VERSION:102
+
+<OFX><BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>1<ACCTID>42<ACCTTYPE>CHECKING</BANKACCTFROM>
+<BANKTRANLIST><STMTTRN><TRNTYPE>ATM<DTPOSTED>20260203<TRNAMT>-40.00<FITID>F1<NAME>CASH MACHINE</STMTTRN>
+</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>
+OFX
+listing=$(cd "$data" && "$root/usr/bin/pennant-data" import "$work/statement.ofx" 2>&1) &&
+  grep -q "CASH MACHINE" <<<"$listing" || fail "the installed pennant-data does not read an OFX statement: $listing"
+echo "package: the installed pennant-data reads an OFX statement"

@@ -1,5 +1,6 @@
 #include "statements/ofx_preparation.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "statements/calendar_date.h"
@@ -15,6 +16,12 @@ bool Refuse(ReadError* error, int line, const std::string& what) {
 
 bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsBlank(std::string_view text) {
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+    return true;
+}
 
 // Latin-1 text as UTF-8.
 std::string Utf8OfLatin(std::string_view text) {
@@ -115,6 +122,26 @@ bool LooksLikeOfx(std::string_view text) {
     return false;
 }
 
+std::string LibraryText(const PreparedOfx& prepared, std::size_t first, std::size_t last) {
+    std::size_t size = prepared.libraryHeader.size() + prepared.libraryBefore.size() + prepared.libraryAfter.size();
+    for (std::size_t k = first; k < last; ++k) size += prepared.transactions[k].library.size();
+    std::string text;
+    text.reserve(size);
+    text += prepared.libraryHeader;
+    text += prepared.libraryBefore;
+    for (std::size_t k = first; k < last; ++k) text += prepared.transactions[k].library;
+    text += prepared.libraryAfter;
+    return text;
+}
+
+std::vector<std::size_t> LibraryPieceStarts(const PreparedOfx& prepared, std::size_t lines) {
+    lines = std::max<std::size_t>(lines, 1);
+    std::vector<std::size_t> starts{0};
+    for (std::size_t k = 1; k < prepared.transactions.size(); ++k)
+        if (k - starts.back() >= lines && prepared.transactions[k - 1].blankAfter) starts.push_back(k);
+    return starts;
+}
+
 std::optional<CalendarDate> OfxDate(std::string_view text) {
     text = Trimmed(text);
     if (text.size() < 8) return std::nullopt;
@@ -188,7 +215,12 @@ bool PrepareOfx(std::string_view bytes, std::string_view expectedCurrency, Prepa
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
             "<?OFX OFXHEADER=\"200\" VERSION=\"211\" SECURITY=\"NONE\" OLDFILEUID=\"NONE\" NEWFILEUID=\"NONE\"?>\n";
     }
-    out->libraryText = libraryHeader + Utf8OfLatin(EscapeBareAmpersands(body));
+    out->libraryHeader = libraryHeader;
+    auto forLibrary = [&](std::size_t from, std::size_t to) {
+        return Utf8OfLatin(EscapeBareAmpersands(std::string_view(body).substr(from, to - from)));
+    };
+    // Where each transaction's text begins and ends in the body.
+    std::vector<std::size_t> begins, ends;
 
     // Our own reading of the fields, tag by tag.
     int line = 1;
@@ -212,12 +244,14 @@ bool PrepareOfx(std::string_view bytes, std::string_view expectedCurrency, Prepa
         if (next == std::string::npos) next = body.size();
         const std::string value = LeafValue(std::string_view(body).substr(close + 1, next - close - 1));
         const int tagLine = line;
+        const std::size_t tagStart = i;
         for (std::size_t k = i; k < close; ++k)
             if (body[k] == '\n') ++line;
         i = close + 1;
         if (tag == "STMTTRN") {
             if (inTransaction) return Refuse(error, transactionLine, "the transaction has no end (</STMTTRN>)");
             inTransaction = true;
+            begins.push_back(tagStart);
             transactionLine = tagLine;
             current = OfxTransactionText{};
             current.lineNumber = tagLine;
@@ -234,6 +268,7 @@ bool PrepareOfx(std::string_view bytes, std::string_view expectedCurrency, Prepa
             current.date = *date;
             current.cents = *cents;
             out->transactions.push_back(current);
+            ends.push_back(i);
         } else if (inTransaction) {
             if (tag == "DTPOSTED")
                 dateText = value;
@@ -276,6 +311,16 @@ bool PrepareOfx(std::string_view bytes, std::string_view expectedCurrency, Prepa
     }
     if (inTransaction) return Refuse(error, transactionLine, "the transaction has no end: the file is cut short");
     if (!sawEnd) return Refuse(error, line, "the file ends before </OFX>: it is cut short");
+    // The text between two transactions goes with the first of them.
+    const std::size_t count = out->transactions.size();
+    out->libraryBefore = forLibrary(0, count ? begins[0] : body.size());
+    for (std::size_t k = 0; k < count; ++k) {
+        OfxTransactionText& t = out->transactions[k];
+        const std::size_t to = k + 1 < count ? begins[k + 1] : ends[k];
+        t.library = forLibrary(begins[k], to);
+        t.blankAfter = IsBlank(std::string_view(body).substr(ends[k], to - ends[k]));
+    }
+    out->libraryAfter = count ? forLibrary(ends.back(), body.size()) : std::string();
     if (!out->facts.currency.empty() && !expectedCurrency.empty() && out->facts.currency != expectedCurrency)
         return Refuse(
             error, 0,

@@ -23,13 +23,29 @@ struct OfxTransactionText {
     CalendarDate date;
     int64_t cents = 0;
     std::string fitId, type, name, memo, checkNumber;  // in the program's characters
+    std::string library;     // its text for the library, from <STMTTRN> to the next one (or its own end)
+    bool blankAfter = true;  // only blanks stand between it and the next one
 };
 
+// The file for the library is LIBRARYHEADER (the header rewritten to say
+// UTF-8), then the body in UTF-8 with every bare "&" escaped: LIBRARYBEFORE,
+// each transaction's LIBRARY, LIBRARYAFTER. So the library may read it in
+// pieces, each a whole file of some of the transactions.
 struct PreparedOfx {
-    std::string libraryText;  // the whole file for the library: UTF-8, "&" escaped
+    std::string libraryHeader, libraryBefore, libraryAfter;
     StatementFacts facts;
     std::vector<OfxTransactionText> transactions;
 };
+
+// The library's file of transactions FIRST to LAST (not included); of none
+// when FIRST == LAST.
+std::string LibraryText(const PreparedOfx& prepared, std::size_t first, std::size_t last);
+
+// Where the library's pieces of the file begin: the index of each piece's
+// first transaction, pieces of about LINES transactions each (1 at least),
+// cut only where blanks alone stand between two transactions. {0} when the
+// file has no transaction.
+std::vector<std::size_t> LibraryPieceStarts(const PreparedOfx& prepared, std::size_t lines);
 
 // True when TEXT begins as an OFX file does ("OFXHEADER:", "<?xml" then
 // "<?OFX" or "<OFX>", blanks and a byte-order mark before it allowed).

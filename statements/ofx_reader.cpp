@@ -1,140 +1,42 @@
 #include "statements/ofx_reader.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include <libofx/libofx.h>
-
+#include "statements/ofx_helper.h"
 #include "statements/ofx_preparation.h"
+#include "statements/ofx_report.h"
 #include "statements/statement_text.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PENNANT_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PENNANT_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace {
 
-// What the child reports of one transaction. Fields go over the pipe
-// separated by 0x1F, records by 0x1E (neither appears in a text we keep).
+// What the library reported of one transaction.
 struct LibraryTransaction {
     std::string fitId, name, memo, checkNumber;
     int type = -1;
 };
 
-const char kField = '\x1F', kRecord = '\x1E';
+const char kField = kOfxReportField, kRecord = kOfxReportRecord;
 
-std::string Clean(const char* text) {
-    std::string out;
-    for (const char* p = text; *p; ++p)
-        if (*p != kField && *p != kRecord) out += *p;
-    return out;
-}
+// A piece is not made smaller than this (each run of the library costs some
+// milliseconds before the first line), nor larger than that (the time a piece
+// takes grows faster than its lines).
+constexpr std::size_t kFewestLinesPerPiece = 250, kMostLinesPerPiece = 2000;
 
-int OnTransaction(const struct OfxTransactionData data, void* context) {
-    std::string* report = static_cast<std::string*>(context);
-    *report += 'T';
-    *report += kField;
-    *report += data.fi_id_valid ? Clean(data.fi_id) : "";
-    *report += kField;
-    *report += data.name_valid ? Clean(data.name) : "";
-    *report += kField;
-    *report += data.memo_valid ? Clean(data.memo) : "";
-    *report += kField;
-    *report += data.check_number_valid ? Clean(data.check_number) : "";
-    *report += kField;
-    *report += std::to_string(data.transactiontype_valid ? static_cast<int>(data.transactiontype) : -1);
-    *report += kRecord;
-    return 0;
-}
-
-#ifndef PENNANT_ADDRESS_SANITIZER
-// The bytes of address space this process has mapped, read the way a child
-// of fork may (open and read, no allocation); 0 when it cannot be read.
-long long AddressSpaceInUse() {
-    const int fd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    char text[64];
-    const ssize_t n = read(fd, text, sizeof text - 1);
-    close(fd);
-    if (n <= 0) return 0;
-    long long pages = 0;
-    for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) pages = pages * 10 + (text[i] - '0');
-    return pages * sysconf(_SC_PAGESIZE);
-}
-#endif
-
-// The child: parses PATH with the library and writes what it found to FD.
-[[noreturn]] void RunLibrary(const char* path, int fd, const OfxLimits& limits) {
-    const int devnull = open("/dev/null", O_WRONLY);
-    if (devnull >= 0) {
-        dup2(devnull, STDOUT_FILENO);
-        dup2(devnull, STDERR_FILENO);
-    }
-    rlimit cpu{static_cast<rlim_t>(limits.seconds), static_cast<rlim_t>(limits.seconds + 1)};
-    setrlimit(RLIMIT_CPU, &cpu);
-    // Under AddressSanitizer the shadow memory alone passes any such limit.
-#ifndef PENNANT_ADDRESS_SANITIZER
-    // The child starts with the parent's whole address space (a window
-    // program's libraries, thread stacks and heaps), so the limit is what the
-    // library may add to that, not a total the parent may already pass.
-    const rlim_t allowed = static_cast<rlim_t>(AddressSpaceInUse() + limits.memoryBytes);
-    rlimit memory{allowed, allowed};
-    setrlimit(RLIMIT_AS, &memory);
-#endif
-    ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg = ofx_DEBUG4_msg =
-        ofx_DEBUG5_msg = ofx_STATUS_msg = ofx_INFO_msg = ofx_WARNING_msg = ofx_ERROR_msg = 0;
-    std::string report;
-    LibofxContextPtr context = libofx_get_new_context();
-    ofx_set_transaction_cb(context, OnTransaction, &report);
-    const int status = libofx_proc_file(context, path, OFX);
-    libofx_free_context(context);
-    report += 'E';
-    report += kField;
-    report += std::to_string(status);
-    report += kRecord;
-    std::size_t written = 0;
-    while (written < report.size()) {
-        const ssize_t n = write(fd, report.data() + written, report.size() - written);
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) continue;
-            _exit(3);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    _exit(0);
-}
-
-long long NowMilliseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-// Runs the library on TEXT in a child; true with REPORT when it ended well.
-bool ParseInChild(const std::string& text, const OfxLimits& limits, std::string* report) {
+// TEXT in a new file of the temporary folder; its path, or "" when it could
+// not be written.
+std::string TemporaryFile(const std::string& text) {
     const char* folder = std::getenv("TMPDIR");
     std::string path = std::string(folder && *folder ? folder : "/tmp") + "/pennant-ofx-XXXXXX";
     std::vector<char> name(path.begin(), path.end());
     name.push_back('\0');
     const int file = mkstemp(name.data());
-    if (file < 0) return false;
+    if (file < 0) return "";
     bool wrote = true;
     for (std::size_t done = 0; done < text.size();) {
         const ssize_t n = write(file, text.data() + done, text.size() - done);
@@ -145,54 +47,29 @@ bool ParseInChild(const std::string& text, const OfxLimits& limits, std::string*
         }
         done += static_cast<std::size_t>(n);
     }
-    close(file);
-    int pipeFds[2];
-    if (!wrote || pipe2(pipeFds, O_CLOEXEC) != 0) {
+    if (close(file) != 0) wrote = false;
+    if (!wrote) {
         unlink(name.data());
-        return false;
+        return "";
     }
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child < 0) {
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        unlink(name.data());
-        return false;
+    return name.data();
+}
+
+// Runs the library on each of TEXTS, PROGRAMS at once; true with REPORTS
+// when every run ended well.
+bool ParseInHelpers(const std::vector<std::string>& texts, const OfxLimits& limits, int programs,
+                    std::vector<std::string>* reports) {
+    std::vector<std::string> files;
+    bool ready = true;
+    for (const std::string& text : texts) {
+        files.push_back(TemporaryFile(text));
+        if (files.back().empty()) ready = false;
     }
-    if (child == 0) {
-        close(pipeFds[0]);
-        RunLibrary(name.data(), pipeFds[1], limits);
-    }
-    close(pipeFds[1]);
-    const long long deadline = NowMilliseconds() + static_cast<long long>(limits.seconds) * 1000;
-    bool timedOut = false;
-    char buffer[65536];
-    for (;;) {
-        const long long left = deadline - NowMilliseconds();
-        if (left <= 0) {
-            timedOut = true;
-            break;
-        }
-        pollfd p{pipeFds[0], POLLIN, 0};
-        const int ready = poll(&p, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) {
-            timedOut = ready == 0;
-            if (ready < 0) timedOut = true;
-            break;
-        }
-        const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        report->append(buffer, static_cast<std::size_t>(n));
-    }
-    close(pipeFds[0]);
-    if (timedOut) kill(child, SIGKILL);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    unlink(name.data());
-    return !timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const std::string program = limits.program.empty() ? OfxHelperPath() : limits.program;
+    const bool ran = ready && RunOfxHelpers(program, files, limits, programs, reports);
+    for (const std::string& file : files)
+        if (!file.empty()) unlink(file.c_str());
+    return ran;
 }
 
 std::vector<std::vector<std::string>> SplitReport(const std::string& report) {
@@ -226,6 +103,13 @@ const char* TypeName(int type) {
     return type >= 0 && type < static_cast<int>(sizeof kNames / sizeof kNames[0]) ? kNames[type] : "";
 }
 
+// True when the library's id THEIRS is our MINE. The library keeps at most
+// 255 bytes of an id, and nothing of one it did not see.
+bool SameId(const std::string& mine, const std::string& theirs) {
+    if (mine.empty() || theirs.empty() || mine == theirs) return true;
+    return theirs.size() >= 200 && mine.compare(0, theirs.size(), theirs) == 0;
+}
+
 int CheckNumberOf(std::string_view text) {
     text = Trimmed(text);
     if (text.empty() || text.size() > 9) return 0;
@@ -245,31 +129,55 @@ bool ReadOfx(std::string_view bytes, std::string_view expectedCurrency, const Of
     out->format = StatementFormat::kOfx;
     PreparedOfx prepared;
     if (!PrepareOfx(bytes, expectedCurrency, &prepared, error)) return false;
-    std::string report;
     auto unreadable = [&]() {
         error->line = 0;
         error->message = kUnreadableStatement;
         return false;
     };
-    if (!ParseInChild(prepared.libraryText, limits, &report)) return unreadable();
+    // The library's time grows faster than the file (a statement of 10,000
+    // lines takes it many times ten of 1,000), so it reads the transactions
+    // in pieces, several programs at once, and the pieces are joined in order.
+    const std::size_t count = prepared.transactions.size();
+    const int programs = std::max(1, limits.programsAtOnce);
+    const std::size_t linesPerPiece =
+        limits.linesPerPiece
+            ? limits.linesPerPiece
+            : std::clamp<std::size_t>((count + programs - 1) / programs, kFewestLinesPerPiece, kMostLinesPerPiece);
+    std::vector<std::size_t> starts = LibraryPieceStarts(prepared, linesPerPiece);
+    std::vector<std::string> texts;
+    for (std::size_t k = 0; k < starts.size(); ++k)
+        texts.push_back(LibraryText(prepared, starts[k], k + 1 < starts.size() ? starts[k + 1] : count));
+    starts.push_back(count);
+    std::vector<std::string> reports;
+    if (!ParseInHelpers(texts, limits, programs, &reports)) return unreadable();
+    texts.clear();
+
     std::vector<LibraryTransaction> found;
-    bool ended = false;
-    for (const std::vector<std::string>& fields : SplitReport(report)) {
-        if (fields[0] == "T" && fields.size() == 6) {
-            LibraryTransaction t;
-            t.fitId = fields[1];
-            t.name = ToProgramText(fields[2], TextEncoding::kUtf8);
-            t.memo = ToProgramText(fields[3], TextEncoding::kUtf8);
-            t.checkNumber = fields[4];
-            t.type = std::atoi(fields[5].c_str());
-            found.push_back(std::move(t));
-        } else if (fields[0] == "E") {
-            ended = true;
+    for (std::size_t k = 0; k < reports.size(); ++k) {
+        bool ended = false;
+        std::size_t inPiece = 0;
+        for (const std::vector<std::string>& fields : SplitReport(reports[k])) {
+            if (fields[0] == "T" && fields.size() == 6 && !ended) {
+                LibraryTransaction t;
+                t.fitId = ToProgramText(fields[1], TextEncoding::kUtf8);
+                t.name = ToProgramText(fields[2], TextEncoding::kUtf8);
+                t.memo = ToProgramText(fields[3], TextEncoding::kUtf8);
+                t.checkNumber = fields[4];
+                t.type = std::atoi(fields[5].c_str());
+                found.push_back(std::move(t));
+                ++inPiece;
+            } else if (fields[0] == "E") {
+                ended = true;
+            }
         }
+        // Each transaction we read must be one the library read, piece by
+        // piece: a count that differs means one of us lost or invented a line.
+        if (!ended || inPiece != starts[k + 1] - starts[k]) return unreadable();
     }
-    // Each transaction we read must be one the library read: a count that
-    // differs means one of us lost or invented a line.
-    if (!ended || found.size() != prepared.transactions.size()) return unreadable();
+    if (found.size() != count) return unreadable();
+    // And line by line: the library's id of each is the one we read.
+    for (std::size_t k = 0; k < count; ++k)
+        if (!SameId(prepared.transactions[k].fitId, found[k].fitId)) return unreadable();
 
     Statement result;
     result.format = StatementFormat::kOfx;

@@ -9,6 +9,7 @@
 // library opens, and whose control record holds the balance of the items.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cmath>
@@ -17,7 +18,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -214,6 +217,122 @@ TEST_P(FaultSweep, EveryCallFailsInTurnAndTheProgramKeepsItsPromises) {
         EXPECT_GT(calls, 0) << scenario.name << " made no write";
     }
 }
+
+// The live records of each data set in FOLDER, by its name.
+using Contents = std::map<std::string, std::multiset<std::string>>;
+Contents ContentsOf(const fs::path& folder) {
+    Contents contents;
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".IDT") continue;
+        const std::string name = entry.path().stem().string();
+        std::multiset<std::string>& records = contents[name];
+        for (const std::vector<char>& bytes : CheckDataSet(name).liveRecords)
+            records.emplace(bytes.begin(), bytes.end());
+    }
+    fs::current_path(before);
+    return contents;
+}
+
+// What differs between two contents, by data set: "Checks: 3 records, not 2".
+std::string Differences(const Contents& found, const Contents& wanted) {
+    std::string out;
+    std::set<std::string> names;
+    for (const auto& [name, records] : found) names.insert(name);
+    for (const auto& [name, records] : wanted) names.insert(name);
+    for (const std::string& name : names) {
+        const auto f = found.find(name), w = wanted.find(name);
+        // The import's own data sets are made, empty, before its message:
+        // one that is there empty holds as much as one not there.
+        const bool foundEmpty = f == found.end() || f->second.empty();
+        const bool wantedEmpty = w == wanted.end() || w->second.empty();
+        if (foundEmpty && wantedEmpty) continue;
+        if (f == found.end() || w == wanted.end()) {
+            out += name + (f == found.end() ? " is missing" : " should not be there") + "; ";
+        } else if (f->second != w->second) {
+            out += name + ": " + std::to_string(f->second.size()) + " records, " + std::to_string(w->second.size()) +
+                   " wanted, some differ; ";
+        }
+    }
+    return out;
+}
+
+// The program killed at each call of a kind in turn while it imports a
+// statement (the driver's `fault CALL N KILL`), then started again: its
+// library puts back what the kill cut short, and the data sets hold the whole
+// import or nothing of it, as the import left whole (the run the kill never
+// reached) or not begun (killed at its first write).
+class KillSweep : public testing::TestWithParam<const char*> {};
+
+TEST_P(KillSweep, AnImportKilledAtEachCallComesBackWholeOrAbsent) {
+    const std::string call = GetParam();
+    const fs::path source = PENNANT_FAULTS_DIR;
+    std::string script = ReadText(source / "scenarios" / "import.kill.drive.in");
+    ASSERT_FALSE(script.empty());
+    Replace(&script, "@FIXTURES@", (source / "fixtures").string());
+    Replace(&script, "@DRIVE_FIXTURES@", PENNANT_DRIVE_FIXTURES_DIR);
+    testsupport::ScratchFolder scratchFolder("pennant-kills");
+    scratchFolder.KeepWhen([] { return HasFailure(); });
+    const fs::path scratch = scratchFolder.path();
+
+    // Killed at KIND's Nth call and started again: the contents, and whether the kill came.
+    auto killedAt = [&](const std::string& kind, int n, bool* killed) -> std::optional<Contents> {
+        std::string faulty = script;
+        Replace(&faulty, "@FAULT@", "fault " + kind + " " + std::to_string(n) + " KILL");
+        const fs::path base = scratch / (kind + std::to_string(n));
+        fs::create_directories(base);
+        const std::string where = kind + " " + std::to_string(n) + " (kept in " + base.string() + ")";
+        const DriveRun run = RunScript(base, faulty);
+        *killed = run.status == 128 + SIGKILL;
+        if (!*killed && run.status != 0) {
+            ADD_FAILURE() << where << ": the script failed\n" << run.output;
+            return std::nullopt;
+        }
+        const DriveRun restart = RunScript(base, "today 12/22/26\nstart\nwindow main\n");
+        if (restart.status != 0) {
+            ADD_FAILURE() << where << ": the program did not start again\n" << restart.output;
+            return std::nullopt;
+        }
+        const std::string problems = ProblemsOfDataSets(base / "work", true);
+        if (!problems.empty()) {
+            ADD_FAILURE() << where << ": the data sets afterwards\n" << problems;
+            return std::nullopt;
+        }
+        Contents contents = ContentsOf(base / "work");
+        fs::remove_all(base);
+        return contents;
+    };
+
+    bool killed = false;
+    const std::optional<Contents> absent = killedAt("write", 1, &killed);
+    ASSERT_TRUE(absent && killed) << "the import made no write";
+    std::optional<Contents> whole;
+    std::vector<std::pair<int, Contents>> states;
+    for (int n = 1; n <= kMostCalls && !whole; ++n) {
+        std::optional<Contents> contents = killedAt(call, n, &killed);
+        ASSERT_TRUE(contents) << call << " " << n;
+        if (killed)
+            states.emplace_back(n, std::move(*contents));
+        else
+            whole = std::move(contents);
+    }
+    ASSERT_TRUE(whole) << "the sweep does not end";
+    ASSERT_FALSE(Differences(*whole, *absent).empty()) << "the import changed nothing";
+    int wholeCount = 0;
+    for (const auto& [n, contents] : states) {
+        const bool isWhole = Differences(contents, *whole).empty(), isAbsent = Differences(contents, *absent).empty();
+        wholeCount += isWhole ? 1 : 0;
+        EXPECT_TRUE(isWhole || isAbsent) << call << " " << n << ": neither the whole import ("
+                                         << Differences(contents, *whole) << ") nor none of it ("
+                                         << Differences(contents, *absent) << ")";
+    }
+    std::printf("import: killed at each of %zu %s calls: %d came back whole, the others with none of it\n",
+                states.size(), call.c_str(), wholeCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Import, KillSweep, testing::Values("write", "sync", "rename"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 std::string SweepName(const testing::TestParamInfo<FaultSweep::ParamType>& info) {
     const auto& [scenario, kind] = info.param;

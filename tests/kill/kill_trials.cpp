@@ -19,7 +19,11 @@
 //      the control record's balance, next check and next non-check number.
 //
 // pennant_kill_trials --drive PENNANT-DRIVE --data PENNANT-DATA
-//                     [--trials N] [--variant S] [--jobs J] [--keep] [--table]
+//                     [--trials N] [--variant S] [--jobs J] [--action KIND] [--keep] [--table]
+//
+// With --action every trial kills the workload while it carries out its
+// action of that kind ("import"), at a moment spread over the action: from
+// its first write to a data file or the journal to 10 ms later.
 //
 // Trial T uses the workload of variant S + T. A trial that fails keeps its
 // folder (with --keep every one does) and says where. --table prints, after
@@ -64,6 +68,7 @@ struct Options {
     int trials = 5;
     unsigned variant = 1;
     int jobs = 0;
+    std::string action;  // "": any action, or any moment
     bool keep = false;
     bool table = false;
 };
@@ -293,6 +298,7 @@ TrialResult RunTrial(const Options& options, const fs::path& base, int trial) {
     WriteText(folder / "checks.tsv", w.checksTsv);
     WriteText(folder / "payees.tsv", w.payeesTsv);
     WriteText(folder / "categories.tsv", w.categoriesTsv);
+    WriteText(folder / "statement.qif", w.statementQif);
     const std::pair<const char*, const char*> sets[] = {
         {"Accnt", "account"}, {"Checks", "check"}, {"Payees", "payee"}, {"Catgy", "category"}};
     const char* files[] = {"accounts.tsv", "checks.tsv", "payees.tsv", "categories.tsv"};
@@ -313,10 +319,18 @@ TrialResult RunTrial(const Options& options, const fs::path& base, int trial) {
     // Most often the kill waits for the action's first write to a data
     // file (its time of change moves), and comes a few microseconds later:
     // between the library calls of one action.
-    const bool atFirstWrite = random() % 5 < 3;
+    const bool atFirstWrite = !options.action.empty() || random() % 5 < 3;
     if (atFirstWrite) {
         target = w.actions[random() % w.actions.size()].ackLine - 1;
         extra = std::chrono::microseconds(random() % 20);
+    }
+    if (!options.action.empty()) {
+        std::vector<int> lines;
+        for (const killtest::Action& a : w.actions)
+            if (a.kind == options.action) lines.push_back(a.ackLine - 1);
+        if (lines.empty()) return fail("the workload has no action " + options.action);
+        target = lines[random() % lines.size()];
+        extra = std::chrono::microseconds(random() % 10000);
     }
     const fs::path passed = folder / "passed.txt";
     const std::vector<std::string> driveEnv = {"PENNANT_DRIVE_DIR=" + work.string(), "QT_QPA_PLATFORM=offscreen"};
@@ -344,7 +358,10 @@ TrialResult RunTrial(const Options& options, const fs::path& base, int trial) {
         std::this_thread::sleep_for(std::chrono::microseconds(20));
     }
     if (!ended && atFirstWrite) {
-        const std::vector<fs::path> dataFiles = {work / "Checks.IDT", work / "Payees.IDT", work / "~temp.IDT"};
+        std::vector<fs::path> dataFiles = {work / "Checks.IDT", work / "Payees.IDT", work / "~temp.IDT"};
+        // An import's own data sets, and the journal its one message writes first.
+        if (!options.action.empty())
+            for (const char* name : {"ChecksIds.IDT", "ChecksStm.IDT", "ISAM0.JNL"}) dataFiles.push_back(work / name);
         auto changed = [&] {
             std::vector<std::timespec> times;
             for (const fs::path& f : dataFiles) {
@@ -355,7 +372,8 @@ TrialResult RunTrial(const Options& options, const fs::path& base, int trial) {
             return times;
         };
         const std::vector<std::timespec> before = changed();
-        const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(20);
+        // An import reads and matches its statement before it writes.
+        const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(options.action.empty() ? 20 : 500);
         for (bool moved = false; !moved && Clock::now() < giveUp;) {
             const std::vector<std::timespec> now = changed();
             for (std::size_t i = 0; i < now.size(); ++i)
@@ -445,6 +463,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
             o->variant = static_cast<unsigned>(std::strtoul(v, nullptr, 10));
         else if (a == "--jobs" && (v = value()))
             o->jobs = std::atoi(v);
+        else if (a == "--action" && (v = value()))
+            o->action = v;
         else if (a == "--keep")
             o->keep = true;
         else if (a == "--table")
@@ -462,7 +482,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
                      "usage: pennant_kill_trials --drive PENNANT-DRIVE --data PENNANT-DATA [--trials N] [--variant S] "
-                     "[--jobs J] [--keep] [--table]\n");
+                     "[--jobs J] [--action KIND] [--keep] [--table]\n");
         return 2;
     }
     options.drive = fs::absolute(options.drive).string();

@@ -1,5 +1,6 @@
 #include "tests/kill/workload.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -55,6 +56,7 @@ public:
         Workload w;
         MakeStart(&w);
         r_ = w.start;
+        Step("copy statement.qif");
         Step(std::string("today ") + kToday);
         Step("start");
         StatusCheck();
@@ -68,6 +70,8 @@ public:
                 Withdrawals(4);
             else if (s == 8)
                 Reorganize(false);
+            else if (s == 10)
+                Import();
             else if (s == 13)
                 Rebuild();
             else if (s == 18)
@@ -75,6 +79,7 @@ public:
             else
                 RandomSession();
         }
+        w.statementQif = statement_;
         w.actions = actions_;
         w.lines = static_cast<int>(lines_.size());
         for (const std::string& line : lines_) w.script += line + "\n";
@@ -319,8 +324,81 @@ private:
         StatusCheck();
     }
 
+    // An amount of DIRECTION that no open item has, so that the statement's
+    // line for it matches none and is added.
+    double UnmatchedAmount(bool credit, double from) const {
+        double amount = from;
+        for (bool taken = true; taken;) {
+            taken = false;
+            for (const auto& [number, item] : r_.items)
+                if (!item.cleared && !item.voided && item.credit == credit && std::fabs(item.amount - amount) < 0.005)
+                    taken = true;
+            if (taken) amount += 0.01;
+        }
+        return amount;
+    }
+
+    // Import Statement with a statement of: an open check by its number and
+    // amount (cleared), an open deposit entered today by its amount alone
+    // (cleared), a debit and a credit the register does not have (added,
+    // cleared, numbered from the non-check series in the list's order,
+    // oldest first).
+    void Import() {
+        std::string qif = "!Type:Bank\n";
+        auto line = [&](const char* date, double signedAmount, int check, const std::string& text) {
+            char amount[32];
+            std::snprintf(amount, sizeof amount, "%.2f", signedAmount);
+            qif += std::string("D") + date + "\nT" + amount + "\n";
+            if (check) qif += "N" + std::to_string(check) + "\n";
+            qif += "P" + text + "\n^\n";
+        };
+        const double debit = UnmatchedAmount(false, 7.77 + Pick(500) / 100.0);
+        const double credit = UnmatchedAmount(true, 88.88 + Pick(500) / 100.0);
+        line("12/12/26", -debit, 0, "KILL TEST FEE");
+        line("12/13/26", credit, 0, "KILL TEST REFUND");
+        int cleared = 0;
+        const std::vector<int> checks =
+            Numbers([](const Item& item) { return !item.cleared && !item.voided && !item.credit; });
+        for (int number : checks) {
+            if (number >= 6000) continue;
+            line("12/15/26", -r_.items[number].amount, number, "CHECK " + std::to_string(number));
+            r_.items[number].cleared = true;
+            ++cleared;
+            break;
+        }
+        // A deposit whose amount no other open deposit has: the line can only be it.
+        for (const auto& [number, item] : r_.items) {
+            if (number <= 6001 || !item.credit || item.cleared || item.voided) continue;
+            bool alone = true;
+            for (const auto& [other, o] : r_.items)
+                if (other != number && o.credit && !o.cleared && !o.voided && std::fabs(o.amount - item.amount) < 0.005)
+                    alone = false;
+            if (!alone) continue;
+            line("12/15/26", item.amount, 0, "DEPOSIT");
+            r_.items[number].cleared = true;
+            ++cleared;
+            break;
+        }
+        statement_ = qif;
+
+        Step("window main");
+        Step("answer-file statement.qif");
+        Step("menu 270");
+        Step("window \"Import Statement\"");
+        Step("click 1");
+        r_.items[6000 + r_.counter] = {".Withdrawal-EFTS", debit, false, false, true};
+        r_.balance -= debit;
+        MoveCounter(r_);
+        r_.items[6000 + r_.counter] = {".Deposit-Automatic", credit, true, false, true};
+        r_.balance += credit;
+        MoveCounter(r_);
+        Ack("expect 999 \"Statement imported: " + std::to_string(cleared) + " cleared, 2 added\"", "import");
+        CloseWindow("Import Statement");
+    }
+
     std::mt19937 random_;
     Register r_;
+    std::string statement_;
     std::vector<std::string> lines_;
     std::vector<Action> actions_;
 };

@@ -47,14 +47,17 @@ struct Workload {
     Register start;
     // The data sets of START, as pennant-data load reads them.
     std::string accountsTsv, checksTsv, payeesTsv, categoriesTsv;
+    // The bank statement the workload imports (statement.qif beside the script).
+    std::string statementQif;
     std::string script;  // the driver script
     int lines = 0;       // lines in the script
     std::vector<Action> actions;
 };
 
 // The workload made from VARIANT: deposits, checks to payees on file and to
-// MISC, ATM withdrawals, corrections, voids, deletes, clearing, a
-// reorganize, a payee rebuild and a new year (near the end), in windows
+// MISC, ATM withdrawals, corrections, voids, deletes, clearing, the import
+// of a bank statement, a reorganize, a payee rebuild and a new year (near
+// the end), in windows
 // opened and closed as a user does, with the model's status line checked
 // in the main window after each window closes.
 Workload MakeWorkload(unsigned variant);

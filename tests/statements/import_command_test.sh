@@ -52,6 +52,28 @@ err="$("$tool" import cols.csv 2>&1)"; rc=$?
 out="$("$tool" import --columns date,amount --date-order mdy cols.csv)"; rc=$?
 [ $rc -eq 0 ] && grep -q "01/02/26 .* 1.00" <<<"$out" || fail "columns given: $rc $out"
 
+# An OFX statement: read by the OFX library's own program, which pennant-data
+# finds wherever it was built.
+cat >feb.ofx <<'OFX'
+OFXHEADER:100
+DATA:OFXSGML
+VERSION:102
+SECURITY:NONE
+ENCODING:USASCII
+CHARSET:1252
+COMPRESSION:NONE
+OLDFILEUID:NONE
+NEWFILEUID:NONE
+
+<OFX><BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>1<ACCTID>42<ACCTTYPE>CHECKING</BANKACCTFROM>
+<BANKTRANLIST><DTSTART>20260201<DTEND>20260228
+<STMTTRN><TRNTYPE>ATM<DTPOSTED>20260203<TRNAMT>-40.00<FITID>F1<NAME>CASH MACHINE</STMTTRN>
+</BANKTRANLIST><LEDGERBAL><BALAMT>908.00<DTASOF>20260228</LEDGERBAL></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>
+OFX
+out="$("$tool" import feb.ofx 2>&1)"; rc=$?
+[ $rc -eq 0 ] && grep -q "CASH MACHINE" <<<"$out" && grep -q "1 lines: 0 to clear, 1 to add" <<<"$out" ||
+  fail "OFX listing: $rc $out"
+
 for args in "" "--columns date,colour x.csv" "--date-order xyz jan.csv" "--bogus jan.csv" "a.csv b.csv"; do
   # shellcheck disable=SC2086
   "$tool" import $args >/dev/null 2>&1; rc=$?

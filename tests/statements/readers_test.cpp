@@ -1,9 +1,13 @@
 // The readers on tables of statements shaped as banks write them: what each
 // gives, and the files each refuses with the line it names.
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,16 @@
 #include "statements/ofx_preparation.h"
 #include "statements/qif_reader.h"
 #include "statements/statement_reader.h"
+
+// Under AddressSanitizer pennant-ofx takes no memory limit (its shadow
+// memory alone would pass any).
+#if defined(__SANITIZE_ADDRESS__)
+#define PENNANT_ADDRESS_SANITIZER_TEST 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PENNANT_ADDRESS_SANITIZER_TEST 1
+#endif
+#endif
 
 namespace {
 
@@ -252,9 +266,86 @@ TEST(OfxReader, AHangOfTheLibraryGivesTheFixedMessage) {
     EXPECT_EQ(error.message, kUnreadableStatement);
 }
 
+// A program of its own in the temporary folder, for the reader to run in
+// place of pennant-ofx.
+std::string Script(const std::string& name, const std::string& body) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("pennant-ofx-test-" + std::to_string(getpid()) + "-" + name))
+            .string();
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    chmod(path.c_str(), 0700);
+    return path;
+}
+
+// Whatever goes wrong with the library's program, the file is refused with
+// the fixed message: it crashes, exits with an error, is not there, runs out
+// of its memory, or reports other transactions than the file holds.
+TEST(OfxReader, EveryFailureOfTheLibrarysProgramGivesTheFixedMessage) {
+    struct Case {
+        const char* name;
+        std::string program;
+        long long memoryBytes = 1024LL * 1024 * 1024;
+    };
+    std::vector<Case> cases = {
+        {"a crash", Script("crash", "kill -SEGV $$")},
+        {"an error", Script("error", "exit 1")},
+        {"not there", "/nonexistent/pennant-ofx"},
+        {"one transaction fewer",
+         Script("fewer",
+                "printf 'T\\037A1\\037\\037\\037\\037-1\\036T\\037A2\\037\\037\\037\\037-1\\036"
+                "T\\037A3\\037\\037\\037\\037-1\\036E\\0370\\036'")},
+        {"no end record", Script("unfinished", "printf 'T\\037A1\\037\\037\\037\\037-1\\036'")},
+        {"the lines in another order",
+         Script("reordered",
+                "for id in A2 A1 A3 A4; do printf \"T\\037$id\\037\\037\\037\\037-1\\036\"; done; "
+                "printf 'E\\0370\\036'")},
+    };
+#ifndef PENNANT_ADDRESS_SANITIZER_TEST
+    cases.push_back({"too little memory", "", 8LL * 1024 * 1024});
+#endif
+    for (const Case& c : cases) {
+        ReadOptions options;
+        options.ofxLimits.program = c.program;
+        options.ofxLimits.memoryBytes = c.memoryBytes;
+        Statement s;
+        ReadError error;
+        EXPECT_FALSE(ReadStatement(SgmlOfx(kOfxLines), options, &s, &error)) << c.name;
+        EXPECT_EQ(error.message, kUnreadableStatement) << c.name;
+        EXPECT_TRUE(s.lines.empty()) << c.name;
+    }
+    for (const Case& c : cases)
+        if (c.program.find("pennant-ofx-test-") != std::string::npos) std::filesystem::remove(c.program);
+}
+
+// The library reads a long statement in pieces, several at once: the lines
+// joined in order are those of the whole file. A piece is cut only where
+// blanks alone stand between two transactions.
+TEST(OfxReader, ReadInPiecesTheLinesAreThoseOfTheWholeFile) {
+    const std::string withComment =
+        SgmlOfx(kOfxLines.substr(0, kOfxLines.find("<STMTTRN><TRNTYPE>DIRECTDEP")) + "<!-- between -->" +
+                kOfxLines.substr(kOfxLines.find("<STMTTRN><TRNTYPE>DIRECTDEP")));
+    PreparedOfx prepared;
+    ReadError error;
+    ASSERT_TRUE(PrepareOfx(withComment, "USD", &prepared, &error)) << error.message;
+    EXPECT_EQ(LibraryPieceStarts(prepared, 1), (std::vector<std::size_t>{0, 1, 3}));
+    EXPECT_EQ(LibraryPieceStarts(prepared, 2), (std::vector<std::size_t>{0, 3}));
+    EXPECT_EQ(LibraryPieceStarts(prepared, 250), (std::vector<std::size_t>{0}));
+    for (const std::string& file : {SgmlOfx(kOfxLines), withComment}) {
+        for (std::size_t lines : {1, 2, 3}) {
+            ReadOptions options;
+            options.ofxLimits.linesPerPiece = lines;
+            options.ofxLimits.programsAtOnce = 2;
+            Statement s;
+            ASSERT_TRUE(ReadStatement(file, options, &s, &error)) << lines << ": " << error.message;
+            EXPECT_EQ(Describe(s), kOfxExpected) << lines;
+            EXPECT_EQ(s.lines[3].id, "A4");
+        }
+    }
+}
+
 // A window program has mapped much before it reads a statement (libraries,
-// thread stacks, a heap each thread): the library's limit comes on top of
-// that, so a parent past the limit still reads the file.
+// thread stacks, a heap each thread): the library's program starts afresh,
+// so a parent past the library's memory limit still reads the file.
 TEST(OfxReader, AParentWithMuchMappedStillReads) {
     const std::size_t reserved = 3ULL << 30;
     void* block = mmap(nullptr, reserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);

@@ -1,5 +1,7 @@
 #include "tools/pennant-drive/fault_seam.h"
 
+#include <signal.h>
+
 #include <cerrno>
 
 #include "isam/file_seam.h"
@@ -56,6 +58,7 @@ private:
         if (++*count != state.plan.at) return false;
         state.fired = true;
         state.firedAtLine = currentLine;
+        if (state.plan.kill) raise(SIGKILL);
         return true;
     }
     isam::PosixFileSeam realSeam;
@@ -70,7 +73,7 @@ bool ParseFault(const std::vector<std::string>& words, FaultPlan* plan, bool* of
     *off = words.size() == 1 && words[0] == "off";
     if (*off) return true;
     if (words.size() != 3) {
-        *error = "expected `fault write|sync|rename N ENOSPC|EIO` or `fault off`";
+        *error = "expected `fault write|sync|rename N ENOSPC|EIO|KILL` or `fault off`";
         return false;
     }
     if (words[0] == "write")
@@ -92,8 +95,10 @@ bool ParseFault(const std::vector<std::string>& words, FaultPlan* plan, bool* of
         plan->error = ENOSPC;
     else if (words[2] == "EIO")
         plan->error = EIO;
+    else if (words[2] == "KILL")
+        plan->kill = true;
     else {
-        *error = "the error must be ENOSPC or EIO";
+        *error = "the error must be ENOSPC or EIO, or KILL";
         return false;
     }
     plan->text = words[0] + " " + words[1] + " " + words[2];

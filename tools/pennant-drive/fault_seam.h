@@ -2,7 +2,8 @@
 // front of the library's own that makes the Nth write, sync or rename from
 // then on fail with the error the script names, once. The library's callers
 // see what a full or failing disk would give them; everything else passes
-// through unchanged.
+// through unchanged. With KILL the call is not made and the process is killed
+// instead, as a kill or a crash between two calls would leave the files.
 #pragma once
 
 #include <string>
@@ -14,12 +15,13 @@ enum class FaultCall { kWrite, kSync, kRename };
 
 struct FaultPlan {
     FaultCall call = FaultCall::kWrite;
-    int at = 0;        // 1 = the next such call
-    int error = 0;     // ENOSPC or EIO
-    std::string text;  // the step's words after `fault`, for reports
+    int at = 0;         // 1 = the next such call
+    int error = 0;      // ENOSPC or EIO; 0 with KILL
+    bool kill = false;  // KILL: the program is killed (SIGKILL) in place of the call
+    std::string text;   // the step's words after `fault`, for reports
 };
 
-// Parses the words of a `fault` step ("write 3 ENOSPC", "off"). False with
+// Parses the words of a `fault` step ("write 3 ENOSPC", "sync 2 KILL", "off"). False with
 // the reason in ERROR. OFF is set for `fault off`.
 bool ParseFault(const std::vector<std::string>& words, FaultPlan* plan, bool* off, std::string* error);
 
