@@ -6,6 +6,7 @@
 
 #include "appcore/app_state.h"
 #include "appcore/create_data_sets.h"
+#include "data/control_rebuild.h"
 #include "data/host_path.h"
 #include "data/records.h"
 #include "isam/file_seam.h"
@@ -62,6 +63,7 @@ void TakeAccountNames() {
 }
 
 void TakeRunningValues(const ControlRecord& control) {
+    app.runningValuesStatus = ISAM_OK;
     app.balance = ControlBalance(control);
     app.nonCheckCounter = static_cast<SHORT>(ControlNonCheckCounter(control));
     app.nextCheckNumber = static_cast<SHORT>(ControlNextCheckNumber(control));
@@ -87,10 +89,10 @@ void CreateAccountDataSets() {
     const bool makeCategories = !DataSetExists(app.categoryFileName);
     // A folder that does not exist, or one that takes no files: the user is
     // told, and nothing is made anywhere else.
-    if (const int16_t checks = CreateCheckSet(); checks != ISAM_OK) {
-        ShowLibraryError(checks);
+    int16_t failed = CreateCheckSet();
+    if (failed != ISAM_OK) {
+        ShowLibraryError(failed);
     } else {
-        int16_t failed = ISAM_OK;
         if (makePayees) failed = CreatePayeeSet();
         if (makeCategories) {
             const int16_t categories = CreateCategorySet();
@@ -112,6 +114,8 @@ void CreateAccountDataSets() {
     app.checkRec.itemNumber = -1;
     app.checkRec.isCredit = 100;
     TakeRunningValues(app.checkRec);
+    // Without its data sets the account has no running values to show.
+    app.runningValuesStatus = failed;
 }
 
 void LoadControlRecord() {
@@ -123,19 +127,53 @@ void LoadControlRecord() {
     if (openStatus != ISAM_OK) {
         // Damaged, in use, unreadable: creating would replace what the
         // account holds, so the data sets stay as they are.
+        app.runningValuesStatus = openStatus;
         ShowLibraryError(openStatus);
         return;
     }
     CopyText(app.checkRec.number, kControlKey);
     const int16_t readStatus = ReadISAM(&app.checkSet, 1, kControlKey, &app.checkRec);
-    CloseISAM(&app.checkSet);
     if (readStatus == ISAM_OK) {
+        CloseISAM(&app.checkSet);
         TakeRunningValues(app.checkRec);
-    } else if (readStatus == ISAM_NOT_FOUND) {
-        CreateAccountDataSets();
-    } else {
-        ShowLibraryError(readStatus);
+        return;
     }
+    if (readStatus != ISAM_NOT_FOUND) {
+        CloseISAM(&app.checkSet);
+        app.runningValuesStatus = readStatus;
+        ShowLibraryError(readStatus);
+        return;
+    }
+    // No control record. A register that holds items keeps them: the record
+    // is made again from them. Only an empty one is made anew.
+    RebuiltTotals totals;
+    const int16_t walked = TotalsFromItems(&app.checkSet, &totals);
+    if (walked == ISAM_OK && totals.items == 0) {
+        CloseISAM(&app.checkSet);
+        CreateAccountDataSets();
+        return;
+    }
+    if (walked != ISAM_OK) {
+        CloseISAM(&app.checkSet);
+        app.runningValuesStatus = walked;
+        ShowLibraryError(walked);
+        return;
+    }
+    int16_t stored = StoreRebuiltControlRecord(&app.checkSet, totals, FieldText(app.lastDate));
+    // The rebuilt record is on the disk before the user is told it is.
+    if (stored == ISAM_OK) stored = SyncISAM();
+    CloseISAM(&app.checkSet);
+    app.balance = totals.balance;
+    app.nonCheckCounter = static_cast<SHORT>(totals.nonCheckCounter);
+    app.nextCheckNumber = static_cast<SHORT>(totals.nextCheckNumber);
+    // A register whose control record could not be stored has none that
+    // the windows could keep the values in.
+    app.runningValuesStatus = stored;
+    if (stored != ISAM_OK) {
+        ShowLibraryError(stored);
+        return;
+    }
+    ErrorBox("The control record was missing and has been rebuilt from the items");
 }
 
 }  // namespace

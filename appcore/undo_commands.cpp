@@ -66,6 +66,7 @@ void ReloadRunningValues() {
     const int16_t status = ReadISAM(&checks, 1, key, &control);
     static_cast<void>(CloseISAM(&checks));
     if (status != ISAM_OK) return;
+    app.runningValuesStatus = ISAM_OK;
     app.balance = ControlBalance(control);
     app.nonCheckCounter = static_cast<SHORT>(ControlNonCheckCounter(control));
     app.nextCheckNumber = static_cast<SHORT>(ControlNextCheckNumber(control));
