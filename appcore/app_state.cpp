@@ -13,7 +13,7 @@ namespace {
 // with another record length or other keys is refused as damaged, so that no
 // read copies more than the record buffer holds. Null for a data set of
 // another kind (a statement data set beside the check data set), whose
-// reader checks what it reads.
+// caller names its layout.
 const IsamDescriptor* LayoutOf(const char* fileName) {
     if (std::strcmp(fileName, app.checkFileName) == 0) return &kCheckDescriptor;
     if (std::strcmp(fileName, app.payeeFileName) == 0) return &kPayeeDescriptor;
@@ -24,6 +24,6 @@ const IsamDescriptor* LayoutOf(const char* fileName) {
 
 }  // namespace
 
-int16_t OpenAccountDataSet(IsamFile* set, const char* fileName) {
-    return OpenISAM(set, AccountDataSetName(fileName).c_str(), LayoutOf(fileName));
+int16_t OpenAccountDataSet(IsamFile* set, const char* fileName, const IsamDescriptor* layout) {
+    return OpenISAM(set, AccountDataSetName(fileName).c_str(), layout != nullptr ? layout : LayoutOf(fileName));
 }

@@ -61,5 +61,6 @@ std::string AccountDataSetName(const char* fileName);
 
 // Opens the current account's data set FILENAME into SET; the library's status.
 // One of the account's check, payee or category data sets, or its help, must
-// have the layout of its kind (ISAM_DAMAGED otherwise).
-[[nodiscard]] int16_t OpenAccountDataSet(IsamFile* set, const char* fileName);
+// have the layout of its kind, and any other the LAYOUT given (ISAM_DAMAGED
+// otherwise), so that no read copies more than the caller's record holds.
+[[nodiscard]] int16_t OpenAccountDataSet(IsamFile* set, const char* fileName, const IsamDescriptor* layout = nullptr);

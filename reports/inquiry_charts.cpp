@@ -51,7 +51,7 @@ std::vector<StatementPoint> StatementBalances() {
     std::vector<StatementPoint> points;
     const std::string fileName = std::string(app.checkFileName) + "Stm";
     IsamFile file{};
-    if (OpenAccountDataSet(&file, fileName.c_str()) != ISAM_OK) return points;
+    if (OpenAccountDataSet(&file, fileName.c_str(), &kImportedStatementDescriptor) != ISAM_OK) return points;
     ImportedStatementRecord record{};
     // ReadFirstISAM places the walk; the first ReadNextISAM returns that record.
     if (ReadFirstISAM(&file, 1, "", &record) == ISAM_OK) {

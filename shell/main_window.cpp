@@ -49,7 +49,7 @@ void CmdSystemHelp() { ShowHelp(app.clientWindow, 0); }
 // while any activity window exists (and nothing is said).
 void CmdChangeAccounts() {
     if (AnyActivityWindowOpen()) return;
-    if (OpenISAM(&app.accountSet, kAccountMasterName) == ISAM_OK) {
+    if (OpenISAM(&app.accountSet, kAccountMasterName, &kAccountMasterDescriptor) == ISAM_OK) {
         char id[kPickedTextSize];
         if (PickAccount(app.clientWindow, id)) {
             OpenAccount(id, OpenAccountAt::kChangeAccounts);
@@ -74,7 +74,7 @@ void CmdNewAccountMaster() {
                      "kept. Are you sure?")) {
         ReplaceDataSets("New Account Master", true, [] {
             static_cast<void>(CreateAccountMaster());
-            if (OpenISAM(&app.accountSet, kAccountMasterName) == ISAM_OK) {
+            if (OpenISAM(&app.accountSet, kAccountMasterName, &kAccountMasterDescriptor) == ISAM_OK) {
                 OpenAccount("0", OpenAccountAt::kNewAccountMaster);
                 CloseISAM(&app.accountSet);
             }

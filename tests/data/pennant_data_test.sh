@@ -3,7 +3,7 @@
 #   every kind loads, dumps in key-1 order as expected, and round-trips
 #   (dump | load gives the same dump), also under a name with a folder;
 #   a refused file (a bad line, a record the checker flags) names its line
-#   and leaves the data set as it was;
+#   and leaves the data set as it was, and so does a load while Pennant runs;
 #   usage errors exit 2, a missing or foreign data set exits 1;
 #   check alone follows the account master to every data set, passes a sound
 #   register, reports a damaged or missing data set with its line and exit 1,
@@ -63,6 +63,18 @@ grep -qF 'flagged.tsv: line 4 (key 0101): amount is -5, not above 0' err.txt || 
 grep -qF 'nothing was stored' err.txt || fail "the refusal does not say nothing was stored: $(cat err.txt)"
 "$tool" dump check >after.txt
 cmp -s before.txt after.txt || fail "a refused load of flagged records changed the data set"
+
+# While Pennant runs in the folder (it holds the folder's lock, as this shell
+# does here), load is refused and changes nothing.
+exec 9>.pennant.lock
+flock 9
+expect_status 1 "$tool" load check check "$fixtures/check.tsv"
+grep -qF 'Pennant is running with the data in this folder; close it first' err.txt ||
+  fail "a load under a running Pennant: $(cat err.txt)"
+flock -u 9
+exec 9>&-
+"$tool" dump check >after.txt
+cmp -s before.txt after.txt || fail "a load refused for the lock changed the data set"
 
 # An empty file makes an empty data set: only the header line.
 expect_status 0 "$tool" load empty payee /dev/null
