@@ -440,8 +440,9 @@ bool CheckEnd(FileBytes& file, uint64_t size, uint64_t offset, std::size_t lengt
 void CheckFileBytes(FileBytes& file, std::optional<RecordKind> expected, RecordsKept kept, DataFileCheck& result) {
     ProblemList problems(result);
     uint64_t size = file.Size();
+    // Listed whatever the count, and last: the check ends here.
     auto unreadable = [&] {
-        problems.Add("cannot be read (" + file.Error() + ")");
+        result.problems.push_back("cannot be read (" + file.Error() + ")");
         result.readFailed = true;
     };
 
@@ -577,11 +578,23 @@ DataFileCheck CheckDataFile(std::span<const unsigned char> file, std::optional<R
 DataSetCheck CheckDataSet(std::string_view name, std::optional<RecordKind> expected, RecordsKept kept) {
     DataSetCheck result;
     const std::string path = HostPath(name) + ".IDT";
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0) {
+    // Not blocking: a pipe planted at the name must not hang the check.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
         result.problems.push_back("cannot be read (" + path + ": " + std::strerror(errno) + ")");
-        if (fd >= 0) ::close(fd);
+        return result;
+    }
+    struct stat info {};
+    std::string why;
+    if (::fstat(fd, &info) != 0)
+        why = std::strerror(errno);
+    else if (S_ISDIR(info.st_mode))
+        why = std::strerror(EISDIR);
+    else if (!S_ISREG(info.st_mode))
+        why = "not a file";
+    if (!why.empty()) {
+        ::close(fd);
+        result.problems.push_back("cannot be read (" + path + ": " + why + ")");
         return result;
     }
     DescriptorBytes bytes(fd, static_cast<uint64_t>(info.st_size), path);
@@ -623,11 +636,10 @@ std::vector<RecordProblem> CheckRecordImages(RecordKind kind, const std::vector<
 
 namespace {
 
+// Asked without opening the file, which a pipe at its name would hang.
 bool FileExists(const std::string& name) {
-    std::FILE* stream = std::fopen((HostPath(name) + ".IDT").c_str(), "rb");
-    if (stream == nullptr) return false;
-    std::fclose(stream);
-    return true;
+    struct stat info {};
+    return ::stat((HostPath(name) + ".IDT").c_str(), &info) == 0;
 }
 
 }  // namespace
@@ -639,7 +651,7 @@ bool CheckAccountDataSets(std::vector<CheckedDataSet>* results, std::string* err
     DataSetCheck master = CheckDataSet(kAccountMasterName, RecordKind::kAccount, RecordsKept::kFirstOfEachKey);
     if (!master.found) {
         if (error)
-            *error = std::string(kAccountMasterName) + ": the account master " + master.problems.front() +
+            *error = std::string(kAccountMasterName) + ": the account master " + master.problems.back() +
                      "; run the check in the folder that holds it, or name the data sets to check";
         return false;
     }

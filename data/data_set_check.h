@@ -73,7 +73,8 @@ struct DataFileCheck {
     // Problems beyond the first 1000 are counted here rather than listed, so
     // that a file full of faults is checked in bounded memory.
     std::size_t unlisted = 0;
-    // The system refused a read part way (the last problem says so).
+    // The system refused a read part way: the last problem says so, and the
+    // ones before it concern what was read until then.
     bool readFailed = false;
 };
 
@@ -95,7 +96,8 @@ struct DataSetCheck : DataFileCheck {
 
 // Reads the data file of data set NAME (as the program names it: "Checks",
 // "sub\Checks"; the file is HostPath(NAME) + ".IDT") and checks it. A file
-// that does not exist or cannot be read is one problem, with found false.
+// that does not exist or cannot be read is a problem (the last), with found
+// false.
 // The file is read through one buffer of 64 KiB, a slot at a time, and
 // zero-filled holes of a sparse file are passed over: besides that buffer
 // the check keeps only the key-1 values of the live records (to find one

@@ -4,11 +4,13 @@
 // library does.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -390,6 +392,13 @@ TEST_F(DataSetChecker, FilesThatAreNoDataSet) {
     const Bytes empty;
     EXPECT_EQ(CheckDataFile(empty).problems,
               Lines{"the file holds 0 bytes, less than a data file's 34-byte header: it is no data set"});
+    // Names that open but are no file: a folder, and a pipe, which must not
+    // hang the check.
+    std::filesystem::create_directory("folder.IDT");
+    EXPECT_FALSE(CheckDataSet("folder").found);
+    EXPECT_EQ(CheckDataSet("folder").problems, Lines{"cannot be read (folder.IDT: Is a directory)"});
+    ASSERT_EQ(mkfifo("pipe.IDT", 0600), 0);
+    EXPECT_EQ(CheckDataSet("pipe").problems, Lines{"cannot be read (pipe.IDT: not a file)"});
 }
 
 // A hostile file far larger than its records is checked without reading it
