@@ -93,6 +93,10 @@ expect_status 1 "$tool" load x check no-such-file.tsv
 [ -e x.IDT ] && fail "a load from a missing file created the data set"
 printf 'not a data set at all, just some text of sufficient length\n' >foreign.IDT
 expect_status 1 "$tool" dump foreign
+# A pipe planted at a data set's name is refused, never waited on.
+mkfifo pipe.IDT
+expect_status 1 timeout 10 "$tool" dump pipe
+expect_status 1 timeout 10 "$tool" check pipe
 expect_status 1 "$tool" load nofolder\\x check "$fixtures/check.tsv"
 
 # check: a sound register of the fixtures passes, account by account.
