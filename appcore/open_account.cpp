@@ -118,6 +118,37 @@ void CreateAccountDataSets() {
     app.runningValuesStatus = failed;
 }
 
+// The open checkSet holds no control record: when it holds items, the record
+// is made again from them (balance, next check, the non-check series),
+// stored and brought to the disk, the user is told, and the block is closed.
+// False when it holds no item (the block is closed all the same).
+bool RebuildControlRecord() {
+    RebuiltTotals totals;
+    const int16_t walked = TotalsFromItems(&app.checkSet, &totals);
+    if (walked == ISAM_OK && totals.items == 0) {
+        CloseISAM(&app.checkSet);
+        return false;
+    }
+    int16_t status = walked;
+    if (status == ISAM_OK) {
+        status = StoreRebuiltControlRecord(&app.checkSet, totals, FieldText(app.lastDate));
+        // The rebuilt record is on the disk before the user is told it is.
+        if (status == ISAM_OK) status = SyncISAM();
+        app.balance = totals.balance;
+        app.nonCheckCounter = static_cast<SHORT>(totals.nonCheckCounter);
+        app.nextCheckNumber = static_cast<SHORT>(totals.nextCheckNumber);
+    }
+    CloseISAM(&app.checkSet);
+    // Without a stored control record the windows have nowhere to keep the
+    // running values: the status line says so instead.
+    app.runningValuesStatus = status;
+    if (status == ISAM_OK)
+        ErrorBox("The control record was missing and has been rebuilt from the items");
+    else
+        ShowLibraryError(status);
+    return true;
+}
+
 void LoadControlRecord() {
     const int16_t openStatus = OpenAccountDataSet(&app.checkSet, app.checkFileName);
     if (openStatus == ISAM_NO_FILE) {
@@ -146,34 +177,7 @@ void LoadControlRecord() {
     }
     // No control record. A register that holds items keeps them: the record
     // is made again from them. Only an empty one is made anew.
-    RebuiltTotals totals;
-    const int16_t walked = TotalsFromItems(&app.checkSet, &totals);
-    if (walked == ISAM_OK && totals.items == 0) {
-        CloseISAM(&app.checkSet);
-        CreateAccountDataSets();
-        return;
-    }
-    if (walked != ISAM_OK) {
-        CloseISAM(&app.checkSet);
-        app.runningValuesStatus = walked;
-        ShowLibraryError(walked);
-        return;
-    }
-    int16_t stored = StoreRebuiltControlRecord(&app.checkSet, totals, FieldText(app.lastDate));
-    // The rebuilt record is on the disk before the user is told it is.
-    if (stored == ISAM_OK) stored = SyncISAM();
-    CloseISAM(&app.checkSet);
-    app.balance = totals.balance;
-    app.nonCheckCounter = static_cast<SHORT>(totals.nonCheckCounter);
-    app.nextCheckNumber = static_cast<SHORT>(totals.nextCheckNumber);
-    // A register whose control record could not be stored has none that
-    // the windows could keep the values in.
-    app.runningValuesStatus = stored;
-    if (stored != ISAM_OK) {
-        ShowLibraryError(stored);
-        return;
-    }
-    ErrorBox("The control record was missing and has been rebuilt from the items");
+    if (!RebuildControlRecord()) CreateAccountDataSets();
 }
 
 }  // namespace
