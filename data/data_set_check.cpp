@@ -66,10 +66,10 @@ std::string Plural(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// The problems found, the first kMostListed of them as texts and the rest
-// only counted, so that a file full of faults (a hostile one of 2 GiB) is
-// checked in bounded memory.
-constexpr std::size_t kMostListed = 1000;
+// The problems found, the first kMostListedProblems of them as texts and the
+// rest only counted, so that a file full of faults (a hostile one of 2 GiB)
+// is checked in bounded memory.
+constexpr std::size_t kMostListed = kMostListedProblems;
 
 class ProblemList {
 public:

@@ -54,6 +54,8 @@
 
 #include "data/record_text.h"
 
+inline constexpr std::size_t kMostListedProblems = 1000;
+
 struct DataFileCheck {
     // The kind the header names; nullopt when it names none (then no record
     // was checked).
@@ -70,8 +72,8 @@ struct DataFileCheck {
     // the whole slots before the first end slot, deleted ones left out (as
     // many as the call asked to keep).
     std::vector<std::vector<char>> liveRecords;
-    // Problems beyond the first 1000 are counted here rather than listed, so
-    // that a file full of faults is checked in bounded memory.
+    // Problems beyond the first kMostListedProblems are counted here rather
+    // than listed, so that a file full of faults is checked in bounded memory.
     std::size_t unlisted = 0;
     // The system refused a read part way: the last problem says so, and the
     // ones before it concern what was read until then.
@@ -112,7 +114,8 @@ DataSetCheck CheckDataSet(std::string_view name, std::optional<RecordKind> expec
 // as the records of one data set: each problem of one record with its index
 // in RECORDS and the text without the slot ("amount is -5, not above 0").
 // The data set's own problems (no control record, a category letter
-// missing) are left out. `pennant-data load` refuses a file with any.
+// missing) are left out, and so is any past the first kMostListedProblems
+// of the records. `pennant-data load` refuses a file with any.
 struct RecordProblem {
     std::size_t record;
     std::string text;

@@ -34,7 +34,8 @@ bool ReadRecords(RecordKind kind, std::string_view text, const std::string& sour
     for (const RecordProblem& problem : found)
         *error += source + ": line " + std::to_string(lines[problem.record]) + " (key " +
                   RecordKey(kind, (*records)[problem.record].data()) + "): " + problem.text + "\n";
-    *error += source + ": " + std::to_string(found.size()) + (found.size() == 1 ? " problem" : " problems") +
+    const std::string count = std::to_string(found.size()) + (found.size() >= kMostListedProblems ? " or more" : "");
+    *error += source + ": " + count + (found.size() == 1 ? " problem" : " problems") +
               " in its records; nothing was stored";
     records->clear();
     return false;
