@@ -78,7 +78,7 @@ TEST(ControlRebuild, TotalsComeFromTheItems) {
         ASSERT_EQ(ReadISAM(&set, 1, kControlKey, &control), ISAM_OK);
         EXPECT_EQ(FieldText(control.payee), kControlPayee);
         EXPECT_EQ(FieldText(control.date), "12/24/26");
-        EXPECT_EQ(control.cleared, 1);
+        EXPECT_EQ(static_cast<int>(control.cleared), 1);  // a copy: the field is packed
         EXPECT_DOUBLE_EQ(ControlBalance(control), c.balance);
         EXPECT_EQ(ControlNonCheckCounter(control), c.nonCheckCounter);
         EXPECT_EQ(ControlNextCheckNumber(control), c.nextCheckNumber);
