@@ -82,7 +82,9 @@ int Dump(const std::string& name) {
 
     IsamFile file{};
     const std::string host = HostPath(name);
-    int16_t status = OpenISAM(&file, host.c_str());
+    // The layout the header gave, held to: a file changed since is refused
+    // rather than read past the record buffer.
+    int16_t status = OpenISAM(&file, host.c_str(), &RecordDescriptor(*kind));
     if (status != ISAM_OK) return Fail(name + ": " + IsamText(status));
 
     std::string out = HeaderLine(*kind) + "\n";
