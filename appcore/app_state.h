@@ -45,6 +45,11 @@ struct AppState {
     double balance;
     SHORT nonCheckCounter;  // the next non-check item gets 6000 + this
     SHORT nextCheckNumber;  // next suggested check number
+    // ISAM_OK while the three values above are the current account's (read
+    // from its control record or made with its data sets); otherwise the
+    // library's status of what kept them from being read or made, which the
+    // status line shows in their place.
+    int16_t runningValuesStatus;
     char lastDate[10];      // mm/dd/yy: today at start-up, then the last valid date typed
     char titleText[81];
 };
@@ -55,4 +60,7 @@ extern AppState app;
 std::string AccountDataSetName(const char* fileName);
 
 // Opens the current account's data set FILENAME into SET; the library's status.
-[[nodiscard]] int16_t OpenAccountDataSet(IsamFile* set, const char* fileName);
+// One of the account's check, payee or category data sets, or its help, must
+// have the layout of its kind, and any other the LAYOUT given (ISAM_DAMAGED
+// otherwise), so that no read copies more than the caller's record holds.
+[[nodiscard]] int16_t OpenAccountDataSet(IsamFile* set, const char* fileName, const IsamDescriptor* layout = nullptr);

@@ -126,6 +126,7 @@ int16_t CreateCheckSet() {
         EndProgress();
         return status;
     }
+    app.runningValuesStatus = ISAM_OK;
     app.balance = ControlBalance(app.checkRec);
     app.nonCheckCounter = static_cast<SHORT>(ControlNonCheckCounter(app.checkRec));
     app.nextCheckNumber = static_cast<SHORT>(ControlNextCheckNumber(app.checkRec));

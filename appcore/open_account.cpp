@@ -6,6 +6,7 @@
 
 #include "appcore/app_state.h"
 #include "appcore/create_data_sets.h"
+#include "data/control_rebuild.h"
 #include "data/host_path.h"
 #include "data/records.h"
 #include "isam/file_seam.h"
@@ -62,6 +63,7 @@ void TakeAccountNames() {
 }
 
 void TakeRunningValues(const ControlRecord& control) {
+    app.runningValuesStatus = ISAM_OK;
     app.balance = ControlBalance(control);
     app.nonCheckCounter = static_cast<SHORT>(ControlNonCheckCounter(control));
     app.nextCheckNumber = static_cast<SHORT>(ControlNextCheckNumber(control));
@@ -87,10 +89,10 @@ void CreateAccountDataSets() {
     const bool makeCategories = !DataSetExists(app.categoryFileName);
     // A folder that does not exist, or one that takes no files: the user is
     // told, and nothing is made anywhere else.
-    if (const int16_t checks = CreateCheckSet(); checks != ISAM_OK) {
-        ShowLibraryError(checks);
+    int16_t failed = CreateCheckSet();
+    if (failed != ISAM_OK) {
+        ShowLibraryError(failed);
     } else {
-        int16_t failed = ISAM_OK;
         if (makePayees) failed = CreatePayeeSet();
         if (makeCategories) {
             const int16_t categories = CreateCategorySet();
@@ -112,6 +114,39 @@ void CreateAccountDataSets() {
     app.checkRec.itemNumber = -1;
     app.checkRec.isCredit = 100;
     TakeRunningValues(app.checkRec);
+    // Without its data sets the account has no running values to show.
+    app.runningValuesStatus = failed;
+}
+
+// The open checkSet holds no control record: when it holds items, the record
+// is made again from them (balance, next check, the non-check series),
+// stored and brought to the disk, the user is told, and the block is closed.
+// False when it holds no item (the block is closed all the same).
+bool RebuildControlRecord() {
+    RebuiltTotals totals;
+    const int16_t walked = TotalsFromItems(&app.checkSet, &totals);
+    if (walked == ISAM_OK && totals.items == 0) {
+        CloseISAM(&app.checkSet);
+        return false;
+    }
+    int16_t status = walked;
+    if (status == ISAM_OK) {
+        status = StoreRebuiltControlRecord(&app.checkSet, totals, FieldText(app.lastDate));
+        // The rebuilt record is on the disk before the user is told it is.
+        if (status == ISAM_OK) status = SyncISAM();
+        app.balance = totals.balance;
+        app.nonCheckCounter = static_cast<SHORT>(totals.nonCheckCounter);
+        app.nextCheckNumber = static_cast<SHORT>(totals.nextCheckNumber);
+    }
+    CloseISAM(&app.checkSet);
+    // Without a stored control record the windows have nowhere to keep the
+    // running values: the status line says so instead.
+    app.runningValuesStatus = status;
+    if (status == ISAM_OK)
+        ErrorBox("The control record was missing and has been rebuilt from the items");
+    else
+        ShowLibraryError(status);
+    return true;
 }
 
 void LoadControlRecord() {
@@ -123,19 +158,26 @@ void LoadControlRecord() {
     if (openStatus != ISAM_OK) {
         // Damaged, in use, unreadable: creating would replace what the
         // account holds, so the data sets stay as they are.
+        app.runningValuesStatus = openStatus;
         ShowLibraryError(openStatus);
         return;
     }
     CopyText(app.checkRec.number, kControlKey);
     const int16_t readStatus = ReadISAM(&app.checkSet, 1, kControlKey, &app.checkRec);
-    CloseISAM(&app.checkSet);
     if (readStatus == ISAM_OK) {
+        CloseISAM(&app.checkSet);
         TakeRunningValues(app.checkRec);
-    } else if (readStatus == ISAM_NOT_FOUND) {
-        CreateAccountDataSets();
-    } else {
-        ShowLibraryError(readStatus);
+        return;
     }
+    if (readStatus != ISAM_NOT_FOUND) {
+        CloseISAM(&app.checkSet);
+        app.runningValuesStatus = readStatus;
+        ShowLibraryError(readStatus);
+        return;
+    }
+    // No control record. A register that holds items keeps them: the record
+    // is made again from them. Only an empty one is made anew.
+    if (!RebuildControlRecord()) CreateAccountDataSets();
 }
 
 }  // namespace

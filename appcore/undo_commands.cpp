@@ -37,7 +37,7 @@ std::vector<std::string> CurrentDataSets() {
 std::vector<std::string> EveryDataSet() {
     std::vector<std::string> names{kAccountMasterName};
     IsamFile accounts{};
-    if (OpenISAM(&accounts, kAccountMasterName) != ISAM_OK) return CurrentDataSets();
+    if (OpenISAM(&accounts, kAccountMasterName, &kAccountMasterDescriptor) != ISAM_OK) return CurrentDataSets();
     AccountRecord account{};
     int16_t status = ReadFirstISAM(&accounts, 1, "", &account);
     while (status == ISAM_OK) {
@@ -66,6 +66,7 @@ void ReloadRunningValues() {
     const int16_t status = ReadISAM(&checks, 1, key, &control);
     static_cast<void>(CloseISAM(&checks));
     if (status != ISAM_OK) return;
+    app.runningValuesStatus = ISAM_OK;
     app.balance = ControlBalance(control);
     app.nonCheckCounter = static_cast<SHORT>(ControlNonCheckCounter(control));
     app.nextCheckNumber = static_cast<SHORT>(ControlNextCheckNumber(control));
@@ -137,7 +138,7 @@ MRESULT EXPENTRY RESTOREDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 // After a restore the account master and the account's running values are
 // read again.
 void ReopenAccount() {
-    if (OpenISAM(&app.accountSet, kAccountMasterName) != ISAM_OK) return;
+    if (OpenISAM(&app.accountSet, kAccountMasterName, &kAccountMasterDescriptor) != ISAM_OK) return;
     const std::string id(FieldText(app.currentAccountId));
     if (!OpenAccount(id.c_str(), OpenAccountAt::kChangeAccounts)) OpenAccount("0", OpenAccountAt::kStartUp);
     static_cast<void>(CloseISAM(&app.accountSet));

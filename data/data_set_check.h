@@ -54,6 +54,8 @@
 
 #include "data/record_text.h"
 
+inline constexpr std::size_t kMostListedProblems = 1000;
+
 struct DataFileCheck {
     // The kind the header names; nullopt when it names none (then no record
     // was checked).
@@ -67,13 +69,27 @@ struct DataFileCheck {
     // Otherwise, for a kind the header names, the library opens the file.
     bool refused = false;
     // The live records that the library would read, in slot order: those of
-    // the whole slots before the first end slot, deleted ones left out.
+    // the whole slots before the first end slot, deleted ones left out (as
+    // many as the call asked to keep).
     std::vector<std::vector<char>> liveRecords;
+    // Problems beyond the first kMostListedProblems are counted here rather
+    // than listed, so that a file full of faults is checked in bounded memory.
+    std::size_t unlisted = 0;
+    // The system refused a read part way: the last problem says so, and the
+    // ones before it concern what was read until then.
+    bool readFailed = false;
 };
 
-// Checks the data file image FILE. When EXPECTED is given, a header naming
-// another kind is a problem too (the records are then checked as the kind
-// the header names).
+// Which live records a check keeps in liveRecords.
+enum class RecordsKept {
+    kNone,
+    kAll,
+    kFirstOfEachKey,  // the first live record of each key-1 value
+};
+
+// Checks the data file image FILE, keeping every live record. When EXPECTED
+// is given, a header naming another kind is a problem too (the records are
+// then checked as the kind the header names).
 DataFileCheck CheckDataFile(std::span<const unsigned char> file, std::optional<RecordKind> expected = std::nullopt);
 
 struct DataSetCheck : DataFileCheck {
@@ -82,8 +98,29 @@ struct DataSetCheck : DataFileCheck {
 
 // Reads the data file of data set NAME (as the program names it: "Checks",
 // "sub\Checks"; the file is HostPath(NAME) + ".IDT") and checks it. A file
-// that does not exist or cannot be read is one problem, with found false.
-DataSetCheck CheckDataSet(std::string_view name, std::optional<RecordKind> expected = std::nullopt);
+// that does not exist or cannot be read is a problem (the last), with found
+// false.
+// The file is read through one buffer of 64 KiB, a slot at a time, and
+// zero-filled holes of a sparse file are passed over: besides that buffer
+// the check keeps only the key-1 values of the live records (to find one
+// that repeats), the numbers of a check data set's items (at most 9999),
+// the first 1000 problem texts, and the records KEPT asks for. So memory
+// grows with the live records' keys, never with the file's bytes, and a
+// file longer than any data set can be is refused before its slots are read.
+DataSetCheck CheckDataSet(std::string_view name, std::optional<RecordKind> expected = std::nullopt,
+                          RecordsKept kept = RecordsKept::kNone);
+
+// What the checker would report of RECORDS (images of KIND, in store order)
+// as the records of one data set: each problem of one record with its index
+// in RECORDS and the text without the slot ("amount is -5, not above 0").
+// The data set's own problems (no control record, a category letter
+// missing) are left out, and so is any past the first kMostListedProblems
+// of the records. `pennant-data load` refuses a file with any.
+struct RecordProblem {
+    std::size_t record;
+    std::string text;
+};
+std::vector<RecordProblem> CheckRecordImages(RecordKind kind, const std::vector<std::vector<char>>& records);
 
 // One data set of the account master's, checked.
 struct CheckedDataSet {

@@ -1,5 +1,7 @@
 #include "data/data_set_kind.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +24,12 @@ int16_t HeaderInt16(const unsigned char* header, std::size_t offset) {
 
 std::optional<RecordKind> DataSetKind(std::string_view name, std::string* error) {
     const std::string file = HostPath(name) + ".IDT";
+    // Only a file is opened: a pipe at the name would hang the read.
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        if (error) *error = std::string(name) + ": " + file + " is not a data set";
+        return std::nullopt;
+    }
     std::FILE* stream = std::fopen(file.c_str(), "rb");
     if (stream == nullptr) {
         if (error) *error = std::string(name) + ": no such data set (" + file + ": " + std::strerror(errno) + ")";

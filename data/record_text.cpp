@@ -421,8 +421,9 @@ bool ParseRecordLine(RecordKind kind, std::string_view line, void* record, std::
 }
 
 bool ParseRecordText(RecordKind kind, std::string_view text, std::vector<std::vector<char>>* records,
-                     std::string* error) {
+                     std::string* error, std::vector<int>* lines) {
     records->clear();
+    if (lines != nullptr) lines->clear();
     std::map<std::string, int, std::less<>> keyLines;  // key-1 value -> line that has it
     int lineNumber = 0;
     std::size_t start = 0;
@@ -438,6 +439,7 @@ bool ParseRecordText(RecordKind kind, std::string_view text, std::vector<std::ve
         auto refuse = [&](const std::string& why) {
             SetError(error, "line " + std::to_string(lineNumber) + ": " + why);
             records->clear();
+            if (lines != nullptr) lines->clear();
             return false;
         };
         std::vector<char> image(RecordSize(kind), '\0');
@@ -449,6 +451,7 @@ bool ParseRecordText(RecordKind kind, std::string_view text, std::vector<std::ve
         auto [place, added] = keyLines.emplace(key, lineNumber);
         if (!added) return refuse("key " + Quoted(key) + " repeats line " + std::to_string(place->second));
         records->push_back(std::move(image));
+        if (lines != nullptr) lines->push_back(lineNumber);
     }
     return true;
 }

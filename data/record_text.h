@@ -74,8 +74,9 @@ bool ParseRecordLine(RecordKind kind, std::string_view line, void* record, std::
 
 // Parses every line of TEXT. False with "line N: ..." in ERROR and RECORDS
 // emptied at the first refused line. A "\r" before a line end is dropped.
+// LINES, when given, gets the line number (from 1) of each record.
 bool ParseRecordText(RecordKind kind, std::string_view text, std::vector<std::vector<char>>* records,
-                     std::string* error);
+                     std::string* error, std::vector<int>* lines = nullptr);
 
 // One record as a line (no line end). False with a message in ERROR when a
 // text field holds a character the line form cannot carry.

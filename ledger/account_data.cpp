@@ -14,10 +14,12 @@ std::string IsamText(int16_t status) {
 }
 
 // Calls EACH with every record of NAME in key-1 order; RECORD is the buffer
-// of the data set's record size.
-bool ReadEvery(const std::string& name, void* record, const std::function<void()>& each, std::string* error) {
+// of records of LAYOUT: a file of another layout is refused as damaged, so
+// that no read runs past the buffer.
+bool ReadEvery(const std::string& name, const IsamDescriptor& layout, void* record, const std::function<void()>& each,
+               std::string* error) {
     IsamFile file{};
-    int16_t status = OpenISAM(&file, HostPath(name).c_str());
+    int16_t status = OpenISAM(&file, HostPath(name).c_str(), &layout);
     if (status != ISAM_OK) {
         *error = name + ": " + IsamText(status);
         return false;
@@ -47,7 +49,7 @@ bool ReadCheckRecords(const std::string& name, ControlRecord* control, std::vect
     bool haveControl = false;
     items->clear();
     const bool read = ReadEvery(
-        name, &record,
+        name, kCheckDescriptor, &record,
         [&] {
             if (IsControlRecord(record)) {
                 *control = record;
@@ -69,7 +71,7 @@ bool ReadCategoryNames(const std::string& name, CategoryNames* names, std::strin
     CategoryRecord record{};
     for (std::string& n : *names) n.clear();
     return ReadEvery(
-        name, &record,
+        name, kCategoryDescriptor, &record,
         [&] {
             if (record.categoryLetter >= 'A' && record.categoryLetter <= 'Z')
                 (*names)[static_cast<std::size_t>(record.categoryLetter - 'A')] =
@@ -82,7 +84,7 @@ bool ReadPayeeDueDays(const std::string& name, std::vector<PayeeDue>* payees, st
     PayeeRecord record{};
     payees->clear();
     return ReadEvery(
-        name, &record,
+        name, kPayeeDescriptor, &record,
         [&] {
             payees->push_back(PayeeDue{std::string(FieldText(record.payeeName)), record.dueDay});
         },
@@ -91,7 +93,7 @@ bool ReadPayeeDueDays(const std::string& name, std::vector<PayeeDue>* payees, st
 
 bool ReadAccountRecord(const std::string& id, AccountRecord* account, std::string* error) {
     IsamFile file{};
-    int16_t status = OpenISAM(&file, HostPath(kAccountMasterName).c_str());
+    int16_t status = OpenISAM(&file, HostPath(kAccountMasterName).c_str(), &kAccountMasterDescriptor);
     if (status != ISAM_OK) {
         *error = std::string(kAccountMasterName) + ": " + IsamText(status);
         return false;

@@ -213,7 +213,7 @@ void SelectAccount(HWND hwnd) {
 }
 
 MRESULT InitAccountWindow(HWND hwnd) {
-    const int16_t status = OpenISAM(&app.accountSet, kAccountMasterName);
+    const int16_t status = OpenISAM(&app.accountSet, kAccountMasterName, &kAccountMasterDescriptor);
     WinSetWindowText(hwnd, "Update Accounts");
     AttachWindowMenu(hwnd, IDM_SELECT_CATEGORY);
     WinSendMsg(WinWindowFromID(hwnd, FID_MENU), MM_SETITEMTEXT, MPFROMSHORT(CMD_SELECT_CATEGORY), MPFROMP("Account"));

@@ -10,7 +10,7 @@
 int16_t StatementPointsOfYear(const std::string& statementSet, int year, std::vector<StatementPoint>* points) {
     points->clear();
     IsamFile file{};
-    int16_t status = OpenISAM(&file, HostName(statementSet).c_str());
+    int16_t status = OpenISAM(&file, HostName(statementSet).c_str(), &kImportedStatementDescriptor);
     if (status == ISAM_NO_FILE) return ISAM_OK;
     if (status != ISAM_OK) return status;
     ImportedStatementRecord record{};

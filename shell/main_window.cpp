@@ -11,6 +11,7 @@
 #include "appcore/dialog_utils.h"
 #include "appcore/help_dialog.h"
 #include "appcore/open_account.h"
+#include "appcore/status_line.h"
 #include "appcore/undo_commands.h"
 #include "reconcile/import_window.h"
 #include "reports/inquiry_window.h"
@@ -48,7 +49,7 @@ void CmdSystemHelp() { ShowHelp(app.clientWindow, 0); }
 // while any activity window exists (and nothing is said).
 void CmdChangeAccounts() {
     if (AnyActivityWindowOpen()) return;
-    if (OpenISAM(&app.accountSet, kAccountMasterName) == ISAM_OK) {
+    if (OpenISAM(&app.accountSet, kAccountMasterName, &kAccountMasterDescriptor) == ISAM_OK) {
         char id[kPickedTextSize];
         if (PickAccount(app.clientWindow, id)) {
             OpenAccount(id, OpenAccountAt::kChangeAccounts);
@@ -73,7 +74,7 @@ void CmdNewAccountMaster() {
                      "kept. Are you sure?")) {
         ReplaceDataSets("New Account Master", true, [] {
             static_cast<void>(CreateAccountMaster());
-            if (OpenISAM(&app.accountSet, kAccountMasterName) == ISAM_OK) {
+            if (OpenISAM(&app.accountSet, kAccountMasterName, &kAccountMasterDescriptor) == ISAM_OK) {
                 OpenAccount("0", OpenAccountAt::kNewAccountMaster);
                 CloseISAM(&app.accountSet);
             }
@@ -177,9 +178,10 @@ void PaintMainWindow(HWND hwnd) {
     HPS ps = WinBeginPaint(hwnd, NULLHANDLE, &client);
     WinFillRect(ps, &client, SYSCLR_WINDOW);
 
-    char line[81];
-    std::snprintf(line, sizeof line, "Balance: %9.2f Next suggested check: %4d (%4d)", RoundToCent(app.balance),
-                  app.nextCheckNumber, 6000 + app.nonCheckCounter);
+    const std::string text = app.runningValuesStatus == ISAM_OK
+                                 ? StatusLineText(app.balance, app.nextCheckNumber, app.nonCheckCounter)
+                                 : StatusLineErrorText(app.runningValuesStatus);
+    const char* line = text.c_str();
 
     FONTMETRICS metrics{};
     GpiQueryFontMetrics(ps, sizeof metrics, &metrics);

@@ -45,14 +45,16 @@ bool CreateMainWindow() {
 // Opens the account master, making it with the default account when there is
 // none. False when it exists but cannot be used (the user has been told).
 bool OpenAccountMaster() {
-    int16_t status = OpenISAM(&app.accountSet, kAccountMasterName);
+    int16_t status = OpenISAM(&app.accountSet, kAccountMasterName, &kAccountMasterDescriptor);
     if (status == ISAM_NO_FILE) {
         // A master that could not be made has said why in its progress
         // lines; the open below then fails and says so too.
         static_cast<void>(CreateAccountMaster());
-        status = OpenISAM(&app.accountSet, kAccountMasterName);
+        status = OpenISAM(&app.accountSet, kAccountMasterName, &kAccountMasterDescriptor);
     }
     if (status != ISAM_OK) {
+        // No account, so no running values: the status line says why.
+        app.runningValuesStatus = status;
         ShowLibraryError(status);
         return false;
     }

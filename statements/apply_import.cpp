@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <tuple>
 
 #include "data/non_check_numbers.h"
 #include "statements/calendar_date.h"
@@ -15,12 +16,16 @@ namespace {
 struct OpenSets {
     IsamFile checks{}, payees{}, categories{}, ids{}, settings{}, statements{};
     int16_t Open(const ImportAccount& a) {
-        const std::pair<IsamFile*, const std::string*> all[] = {
-            {&checks, &a.checkSet}, {&payees, &a.payeeSet},     {&categories, &a.categorySet},
-            {&ids, &a.idSet},       {&settings, &a.settingSet}, {&statements, &a.statementSet}};
-        for (const auto& [file, name] : all) {
+        const std::tuple<IsamFile*, const std::string*, const IsamDescriptor*> all[] = {
+            {&checks, &a.checkSet, &kCheckDescriptor},
+            {&payees, &a.payeeSet, &kPayeeDescriptor},
+            {&categories, &a.categorySet, &kCategoryDescriptor},
+            {&ids, &a.idSet, &kImportedIdDescriptor},
+            {&settings, &a.settingSet, &kImportSettingDescriptor},
+            {&statements, &a.statementSet, &kImportedStatementDescriptor}};
+        for (const auto& [file, name, layout] : all) {
             const std::string host = HostName(*name);
-            const int16_t status = OpenISAM(file, host.c_str());
+            const int16_t status = OpenISAM(file, host.c_str(), layout);
             if (status != ISAM_OK) return status;
         }
         return ISAM_OK;
@@ -301,7 +306,7 @@ bool ApplyImport(const ApplyRequest& request, ApplyResult* result) {
 int16_t BalanceAgainstStatement(const std::string& checkSet, double statementBalance, StatementBalancing* out) {
     IsamFile file{};
     const std::string host = HostName(checkSet);
-    int16_t status = OpenISAM(&file, host.c_str());
+    int16_t status = OpenISAM(&file, host.c_str(), &kCheckDescriptor);
     if (status != ISAM_OK) return status;
     ControlRecord control{};
     status = ReadISAM(&file, 1, kControlKey, &control);

@@ -86,7 +86,7 @@ std::string ParseArguments(const std::vector<std::string>& args, Arguments* out)
 int16_t ReadAccount(const std::string& id, AccountRecord* account) {
     IsamFile file{};
     const std::string host = HostName(kAccountMasterName);
-    int16_t status = OpenISAM(&file, host.c_str());
+    int16_t status = OpenISAM(&file, host.c_str(), &kAccountMasterDescriptor);
     if (status != ISAM_OK) return status;
     AccountRecord key{};
     CopyText(key.accountId, id);

@@ -84,7 +84,7 @@ std::string SetLineRule(ImportSession* s, std::size_t line, const std::string& p
     if (!IsPseudoPayee(payee.c_str())) {
         IsamFile file{};
         const std::string host = HostName(s->account.payeeSet);
-        int16_t status = OpenISAM(&file, host.c_str());
+        int16_t status = OpenISAM(&file, host.c_str(), &kPayeeDescriptor);
         if (status != ISAM_OK) return ImportStatusText(status);
         PayeeRecord record{};
         CopyText(record.payeeName, payee);
@@ -96,7 +96,7 @@ std::string SetLineRule(ImportSession* s, std::size_t line, const std::string& p
     if (category != 0) {
         IsamFile file{};
         const std::string host = HostName(s->account.categorySet);
-        int16_t status = OpenISAM(&file, host.c_str());
+        int16_t status = OpenISAM(&file, host.c_str(), &kCategoryDescriptor);
         if (status != ISAM_OK) return ImportStatusText(status);
         const char key[2] = {category, '\0'};
         CategoryRecord record{};

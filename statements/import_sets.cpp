@@ -10,7 +10,7 @@ namespace {
 int16_t CreateIfMissing(const std::string& name, const IsamDescriptor& descriptor) {
     IsamFile file{};
     const std::string host = HostName(name);
-    int16_t status = OpenISAM(&file, host.c_str());
+    int16_t status = OpenISAM(&file, host.c_str(), &descriptor);
     if (status == ISAM_OK) return CloseISAM(&file);
     if (status != ISAM_NO_FILE) return status;
     return CreateISAM(host.c_str(), &descriptor);
@@ -18,10 +18,10 @@ int16_t CreateIfMissing(const std::string& name, const IsamDescriptor& descripto
 
 // Calls EACH with every record of NAME; a data set not made yet has none.
 template <typename Record, typename Each>
-int16_t ForEachRecord(const std::string& name, Each each) {
+int16_t ForEachRecord(const std::string& name, const IsamDescriptor& layout, Each each) {
     IsamFile file{};
     const std::string host = HostName(name);
-    int16_t status = OpenISAM(&file, host.c_str());
+    int16_t status = OpenISAM(&file, host.c_str(), &layout);
     if (status == ISAM_NO_FILE) return ISAM_OK;
     if (status != ISAM_OK) return status;
     Record record{};
@@ -71,16 +71,16 @@ int16_t CreateMissingImportSets(const ImportAccount& account) {
 
 int16_t LoadImportHistory(const ImportAccount& account, ImportHistory* history) {
     *history = ImportHistory{};
-    int16_t status = ForEachRecord<ImportedIdRecord>(account.idSet, [&](const ImportedIdRecord& r) {
+    int16_t status = ForEachRecord<ImportedIdRecord>(account.idSet, kImportedIdDescriptor, [&](const ImportedIdRecord& r) {
         history->importedIds[std::string(FieldText(r.lineId))] = r.itemNumber;
     });
     if (status != ISAM_OK) return status;
-    status = ForEachRecord<ImportRuleRecord>(account.ruleSet, [&](const ImportRuleRecord& r) {
+    status = ForEachRecord<ImportRuleRecord>(account.ruleSet, kImportRuleDescriptor, [&](const ImportRuleRecord& r) {
         history->rules[std::string(FieldText(r.text))] =
             ImportRule{std::string(FieldText(r.payee)), std::string(FieldText(r.memo)), r.category};
     });
     if (status != ISAM_OK) return status;
-    status = ForEachRecord<ImportSettingRecord>(account.settingSet, [&](const ImportSettingRecord& r) {
+    status = ForEachRecord<ImportSettingRecord>(account.settingSet, kImportSettingDescriptor, [&](const ImportSettingRecord& r) {
         const std::string_view name = FieldText(r.name);
         const std::string value(FieldText(r.value));
         if (name == "columns") {
@@ -90,7 +90,7 @@ int16_t LoadImportHistory(const ImportAccount& account, ImportHistory* history) 
         }
     });
     if (status != ISAM_OK) return status;
-    return ForEachRecord<ImportedStatementRecord>(account.statementSet, [&](const ImportedStatementRecord& r) {
+    return ForEachRecord<ImportedStatementRecord>(account.statementSet, kImportedStatementDescriptor, [&](const ImportedStatementRecord& r) {
         history->statementHashes.insert(std::string(FieldText(r.fileHash)));
         if (r.sequence > history->lastSequence) {
             history->lastSequence = r.sequence;
@@ -102,7 +102,7 @@ int16_t LoadImportHistory(const ImportAccount& account, ImportHistory* history) 
 
 int16_t LoadRegister(const std::string& checkSet, std::vector<RegisterItem>* items) {
     items->clear();
-    return ForEachRecord<CheckRecord>(checkSet, [&](const CheckRecord& r) {
+    return ForEachRecord<CheckRecord>(checkSet, kCheckDescriptor, [&](const CheckRecord& r) {
         if (IsControlRecord(r) || r.itemNumber < 1) return;
         RegisterItem item;
         item.number = r.itemNumber;
@@ -123,7 +123,7 @@ int16_t SaveImportRule(const ImportAccount& account, const std::string& normalis
     if (status != ISAM_OK) return status;
     IsamFile file{};
     const std::string host = HostName(account.ruleSet);
-    status = OpenISAM(&file, host.c_str());
+    status = OpenISAM(&file, host.c_str(), &kImportRuleDescriptor);
     if (status != ISAM_OK) return status;
     ImportRuleRecord record{};
     CopyText(record.text, normalisedText);

@@ -14,9 +14,9 @@ int16_t RecalculatePayeeTotals(const char* payeeSetName, const char* checkSetNam
                                PayeeRecord* payeeRec, CheckRecord* checkRec, ProgressSink& progress) {
     // Both data sets are opened before any total is touched: zeroed totals
     // with no items to add back would be worse than the old ones.
-    int16_t status = OpenISAM(payees, payeeSetName);
+    int16_t status = OpenISAM(payees, payeeSetName, &kPayeeDescriptor);
     if (status == ISAM_OK) {
-        status = OpenISAM(checks, checkSetName);
+        status = OpenISAM(checks, checkSetName, &kCheckDescriptor);
         if (status != ISAM_OK) CloseISAM(payees);
     }
     if (status != ISAM_OK) {

@@ -4,11 +4,13 @@
 // library does.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -143,7 +145,7 @@ TEST_F(DataSetChecker, GoodDataSetsOfEveryKindPass) {
     for (const Case& c : cases) {
         SCOPED_TRACE(RecordKindName(c.kind));
         MakeDataSet("good", c.kind, c.lines);
-        const DataSetCheck check = CheckDataSet("good", c.kind);
+        const DataSetCheck check = CheckDataSet("good", c.kind, RecordsKept::kAll);
         EXPECT_TRUE(check.found);
         EXPECT_EQ(check.kind, c.kind);
         EXPECT_EQ(check.problems, Lines{});
@@ -199,6 +201,21 @@ TEST_F(DataSetChecker, DamagedCheckDataSetsAreReportedLineByLine) {
         {"amount not a number",
          [](Bytes& f) { PutDouble(f, CheckField(3, offsetof(CheckRecord, amount)), NAN); },
          {"slot 3 (key 0102): amount is nan, not a finite number"},
+         ISAM_OK},
+        {"impossible date",
+         [](Bytes& f) { PutText(f, CheckField(1, offsetof(CheckRecord, date)), "13/05/93"); },
+         {"slot 1 (key 0101): date \"13/05/93\" is no date mm/dd/yy (month 01 to 12, a day of that month)"},
+         ISAM_OK},
+        {"day past the month's end",
+         [](Bytes& f) { PutText(f, CheckField(3, offsetof(CheckRecord, date)), "02/29/93"); },
+         {"slot 3 (key 0102): date \"02/29/93\" is no date mm/dd/yy (month 01 to 12, a day of that month)"},
+         ISAM_OK},
+        {"leap day and a date of another form",
+         [](Bytes& f) {
+             PutText(f, CheckField(3, offsetof(CheckRecord, date)), "02/29/96");
+             PutText(f, CheckField(0, offsetof(CheckRecord, date)), "1/2/93");
+         },
+         {"slot 0 (key 0000): date \"1/2/93\" is no date mm/dd/yy (month 01 to 12, a day of that month)"},
          ISAM_OK},
         {"memo without NUL",
          [](Bytes& f) { std::memset(&f[CheckField(1, offsetof(CheckRecord, memo))], 'x', sizeof(CheckRecord::memo)); },
@@ -375,4 +392,79 @@ TEST_F(DataSetChecker, FilesThatAreNoDataSet) {
     const Bytes empty;
     EXPECT_EQ(CheckDataFile(empty).problems,
               Lines{"the file holds 0 bytes, less than a data file's 34-byte header: it is no data set"});
+    // Names that open but are no file: a folder, and a pipe, which must not
+    // hang the check.
+    std::filesystem::create_directory("folder.IDT");
+    EXPECT_FALSE(CheckDataSet("folder").found);
+    EXPECT_EQ(CheckDataSet("folder").problems, Lines{"cannot be read (folder.IDT: Is a directory)"});
+    ASSERT_EQ(mkfifo("pipe.IDT", 0600), 0);
+    EXPECT_EQ(CheckDataSet("pipe").problems, Lines{"cannot be read (pipe.IDT: not a file)"});
+}
+
+// A hostile file far larger than its records is checked without reading it
+// into memory: a sparse 1 GiB file whose tail is a hole, and a 2 GiB one,
+// longer than any check data set can be, refused as the library refuses it.
+TEST_F(DataSetChecker, SparseFilesOfGibibytesAreCheckedWithoutReadingThemWhole) {
+    MakeDataSet("good", RecordKind::kCheck, kCheckLines);
+    const Bytes good = ReadFile("good");
+    constexpr off_t kOneGiB = off_t{1} << 30;
+    constexpr off_t kTwoGiB = off_t{1} << 31;
+
+    WriteFile("holes", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(SlotAt(3, kCheckLength))));
+    ASSERT_EQ(truncate("holes.IDT", kOneGiB), 0);
+    const DataSetCheck holes = CheckDataSet("holes", RecordKind::kCheck);
+    EXPECT_TRUE(holes.found);
+    EXPECT_EQ(holes.problems,
+              (Lines{"from slot 3 on the file holds only zero bytes: no records; the library cuts them off when it "
+                     "opens the file",
+                     "no end slot (\"/*EOF\") after the last slot; the library writes one when it opens the file"}));
+    EXPECT_FALSE(holes.refused);
+
+    WriteFile("long", good);
+    ASSERT_EQ(truncate("long.IDT", kTwoGiB), 0);
+    const DataSetCheck tooLong = CheckDataSet("long", RecordKind::kCheck);
+    EXPECT_EQ(tooLong.problems,
+              Lines{"the file is longer than any data set of its kind can be: the library refuses to open it"});
+    EXPECT_TRUE(tooLong.refused);
+    EXPECT_EQ(LibraryOpens("long"), ISAM_DAMAGED);
+}
+
+// A file full of faults lists the first thousand and counts the rest.
+TEST_F(DataSetChecker, ProblemsPastAThousandAreCountedNotListed) {
+    Lines lines = CategoryLines();
+    MakeDataSet("Catgy", RecordKind::kCategory, lines);
+    Bytes file = ReadFile("Catgy");
+    const std::size_t length = sizeof(CategoryRecord);
+    const Bytes end(file.begin() + static_cast<std::ptrdiff_t>(SlotAt(26, length)), file.end());
+    file.resize(SlotAt(26, length));
+    // 1,500 records of letter "a", each one problem, then the end slot.
+    for (int i = 0; i < 1500; ++i) {
+        const char record[sizeof(CategoryRecord)] = {'a', 0, 'x', 0};
+        file.insert(file.end(), record, record + length);
+    }
+    file.insert(file.end(), end.begin(), end.end());
+    WriteFile("Catgy", file);
+    const DataSetCheck check = CheckDataSet("Catgy", RecordKind::kCategory);
+    // Each of them "not a letter", and all but the first "key 1 repeats".
+    EXPECT_EQ(check.problems.size(), 1000U);
+    EXPECT_EQ(check.problems.size() + check.unlisted, 1500U + 1499U);
+    EXPECT_EQ(check.problems.front(), "slot 26 (key a): categoryLetter \"a\" is not a letter A to Z");
+}
+
+// What load refuses: every problem of one record, by its index; the data
+// set's own problems are not a record's.
+TEST(RecordImages, OnlyTheRecordsOwnProblemsCount) {
+    const std::vector<std::vector<char>> records = {
+        Record(RecordKind::kCheck, "0101\tGas Co\t101\t01/05/93\t0\t25.5\t\tU\t0\t0\t0"),
+        Record(RecordKind::kCheck, "0102\tGas Co\t102\t02/30/93\t0\t0\t\tU\t0\t0\t0"),
+    };
+    const std::vector<RecordProblem> found = CheckRecordImages(RecordKind::kCheck, records);
+    ASSERT_EQ(found.size(), 2U);
+    EXPECT_EQ(found[0].record, 1U);
+    EXPECT_EQ(found[0].text, "date \"02/30/93\" is no date mm/dd/yy (month 01 to 12, a day of that month)");
+    EXPECT_EQ(found[1].record, 1U);
+    EXPECT_EQ(found[1].text, "amount is 0, not above 0");
+    // No control record, three letters of 26: no record is at fault.
+    EXPECT_TRUE(CheckRecordImages(RecordKind::kCheck, {records[0]}).empty());
+    EXPECT_TRUE(CheckRecordImages(RecordKind::kCategory, {Record(RecordKind::kCategory, "B\tGroceries")}).empty());
 }

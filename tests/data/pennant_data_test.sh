@@ -2,7 +2,8 @@
 # pennant-data end to end, in a temporary folder:
 #   every kind loads, dumps in key-1 order as expected, and round-trips
 #   (dump | load gives the same dump), also under a name with a folder;
-#   a refused file names its line and leaves the data set as it was;
+#   a refused file (a bad line, a record the checker flags) names its line
+#   and leaves the data set as it was, and so does a load while Pennant runs;
 #   usage errors exit 2, a missing or foreign data set exits 1;
 #   check alone follows the account master to every data set, passes a sound
 #   register, reports a damaged or missing data set with its line and exit 1,
@@ -49,6 +50,32 @@ grep -q 'bad.tsv: line 3: categoryLetter' err.txt || fail "refusal does not name
 "$tool" dump category >after.txt
 cmp -s before.txt after.txt || fail "a refused load changed the data set"
 
+# Records the checker would report are refused the same way, each named by
+# its line: an amount not above 0, a date no calendar has, a control record
+# whose counter points at an item's number.
+"$tool" dump check >before.txt
+printf '0000\t..Control Record\t-1\t01/02/26\t0\t0\t\tD\t1\t100\t0\n# a comment\n6001\t.Deposit-ATM\t6001\t02/30/26\t0\t5\t\tD\t0\t1\t0\n0101\tGas\t101\t01/02/26\t0\t-5\t\tU\t0\t0\t0\n' >flagged.tsv
+expect_status 1 "$tool" load check check flagged.tsv
+grep -qF 'flagged.tsv: line 1 (key 0000): the non-check counter 1 gives the next item number 6001' err.txt ||
+  fail "the control record's counter not refused: $(cat err.txt)"
+grep -qF 'flagged.tsv: line 3 (key 6001): date "02/30/26" is no date' err.txt || fail "bad date not refused: $(cat err.txt)"
+grep -qF 'flagged.tsv: line 4 (key 0101): amount is -5, not above 0' err.txt || fail "negative amount not refused: $(cat err.txt)"
+grep -qF 'nothing was stored' err.txt || fail "the refusal does not say nothing was stored: $(cat err.txt)"
+"$tool" dump check >after.txt
+cmp -s before.txt after.txt || fail "a refused load of flagged records changed the data set"
+
+# While Pennant runs in the folder (it holds the folder's lock, as this shell
+# does here), load is refused and changes nothing.
+exec 9>.pennant.lock
+flock 9
+expect_status 1 "$tool" load check check "$fixtures/check.tsv"
+grep -qF 'Pennant is running with the data in this folder; close it first' err.txt ||
+  fail "a load under a running Pennant: $(cat err.txt)"
+flock -u 9
+exec 9>&-
+"$tool" dump check >after.txt
+cmp -s before.txt after.txt || fail "a load refused for the lock changed the data set"
+
 # An empty file makes an empty data set: only the header line.
 expect_status 0 "$tool" load empty payee /dev/null
 expect_status 0 "$tool" dump empty
@@ -66,6 +93,10 @@ expect_status 1 "$tool" load x check no-such-file.tsv
 [ -e x.IDT ] && fail "a load from a missing file created the data set"
 printf 'not a data set at all, just some text of sufficient length\n' >foreign.IDT
 expect_status 1 "$tool" dump foreign
+# A pipe planted at a data set's name is refused, never waited on.
+mkfifo pipe.IDT
+expect_status 1 timeout 10 "$tool" dump pipe
+expect_status 1 timeout 10 "$tool" check pipe
 expect_status 1 "$tool" load nofolder\\x check "$fixtures/check.tsv"
 
 # check: a sound register of the fixtures passes, account by account.

@@ -110,7 +110,7 @@ std::string ProblemsOfDataSets(const fs::path& folder, bool balanceIsSumOfItems)
             continue;
         }
         CloseISAM(&file);
-        DataSetCheck check = CheckDataSet(set.name);
+        DataSetCheck check = CheckDataSet(set.name, std::nullopt, RecordsKept::kAll);
         if (!balanceIsSumOfItems || check.kind != RecordKind::kCheck) continue;
         double sum = 0, balance = 0;
         for (const std::vector<char>& bytes : check.liveRecords) {

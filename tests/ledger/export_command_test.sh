@@ -52,10 +52,12 @@ grep -q 'nowhere' err.txt || fail "unreadable data set not named: $(cat err.txt)
 expect_status 1 "$tool" export csv no/such/folder/x.csv
 [ "$(cat kept.csv)" = keep ] || fail "a refused export changed the file"
 
-# A date no calendar has ("13/01/26" passes no date check but a record may
-# hold it) refuses the export and names the item.
-printf '0000\t..Control Record\t-1\t01/02/25\t0\t1.00\t\tD\t1\t0\t0\n0101\tX\t101\t13/01/26\t0\t1.00\t\tD\t0\t1\t0\n' |
+# A date no calendar has ("13/01/26" passes no date check, and load refuses
+# it, but a damaged record may hold it: written into the item in slot 1, at
+# 34 + 121 + 64) refuses the export and names the item.
+printf '0000\t..Control Record\t-1\t01/02/25\t0\t1.00\t\tD\t1\t0\t0\n0101\tX\t101\t12/01/26\t0\t1.00\t\tD\t0\t1\t0\n' |
   "$tool" load Checks check
+printf '13/01/26' | dd of=Checks.IDT bs=1 seek=219 conv=notrunc status=none
 expect_status 1 "$tool" export qif kept.csv
 grep -q 'item 0101' err.txt || fail "damaged date: $(cat err.txt)"
 [ "$(cat kept.csv)" = keep ] || fail "a refused export changed the file"

@@ -35,6 +35,7 @@
 #include "data/data_set_kind.h"
 #include "data/folder_lock.h"
 #include "data/host_path.h"
+#include "data/load_data_set.h"
 #include "data/record_text.h"
 #include "isam/file_seam.h"
 #include "isam/file_status.h"
@@ -81,7 +82,9 @@ int Dump(const std::string& name) {
 
     IsamFile file{};
     const std::string host = HostPath(name);
-    int16_t status = OpenISAM(&file, host.c_str());
+    // The layout the header gave, held to: a file changed since is refused
+    // rather than read past the record buffer.
+    int16_t status = OpenISAM(&file, host.c_str(), &RecordDescriptor(*kind));
     if (status != ISAM_OK) return Fail(name + ": " + IsamText(status));
 
     std::string out = HeaderLine(*kind) + "\n";
@@ -144,49 +147,22 @@ bool ReadAll(const std::string& path, std::string* text, std::string* error) {
 int Load(const std::string& name, RecordKind kind, const std::string& path) {
     std::string text, error;
     if (!ReadAll(path, &text, &error)) return Fail(error);
-
-    std::vector<std::vector<char>> records;
-    const std::string source = path.empty() ? "standard input" : path;
-    if (!ParseRecordText(kind, text, &records, &error)) return Fail(source + ": " + error + "; nothing was stored");
-
-    // The new data set is built whole under a name of its own, brought to
-    // the disk and renamed into place: a load that fails (a full disk) leaves
-    // the earlier data set as it was.
-    const std::string host = HostPath(name);
-    const std::string building = host + "~load";
-    const std::string buildingFile = building + ".IDT", file = host + ".IDT";
-    auto failBuilding = [&](IsamFile* open, const std::string& message) {
-        if (open != nullptr) CloseISAM(open);
-        isam::Seam().Unlink(buildingFile.c_str());
-        return Fail(name + ": " + message + "; the data set was left as it was");
-    };
-    int16_t status = CreateISAM(building.c_str(), &RecordDescriptor(kind));
-    if (status != ISAM_OK) return failBuilding(nullptr, IsamText(status));
-    IsamFile set{};
-    status = OpenISAM(&set, building.c_str());
-    if (status != ISAM_OK) return failBuilding(nullptr, IsamText(status));
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        status = StoreISAM(&set, records[i].data());
-        if (status != ISAM_OK)
-            return failBuilding(&set, "record " + RecordKey(kind, records[i].data()) + ": " + IsamText(status));
-    }
-    status = FlushISAM(&set);
-    if (status == ISAM_OK) status = CloseISAM(&set);
-    if (status != ISAM_OK) return failBuilding(&set, IsamText(status));
-    if (const int rc = isam::Seam().Rename(buildingFile.c_str(), file.c_str()); rc != 0)
-        return failBuilding(nullptr, IsamText(isam::StatusForWrite(rc)));
-    if (isam::Seam().SyncFolderOf(file.c_str()) != 0) return Fail(name + ": " + IsamText(ISAM_IO_ERROR));
+    if (!LoadDataSet(name, kind, text, path.empty() ? "standard input" : path, &error)) return Fail(error);
     return kExitOk;
 }
 
 // Prints the problems of one data set and its closing line. True when it had none.
-bool PrintCheck(const std::string& name, const std::vector<std::string>& problems, const std::string& remark) {
+// UNLISTED more were found than PROBLEMS lists.
+bool PrintCheck(const std::string& name, const std::vector<std::string>& problems, const std::string& remark,
+                std::size_t unlisted = 0) {
     for (const std::string& problem : problems) std::printf("%s: %s\n", name.c_str(), problem.c_str());
-    if (problems.empty())
+    if (unlisted > 0) std::printf("%s: %zu more problems are not listed\n", name.c_str(), unlisted);
+    const std::size_t count = problems.size() + unlisted;
+    if (count == 0)
         std::printf("%s: %s\n", name.c_str(), remark.empty() ? "ok" : remark.c_str());
     else
-        std::printf("%s: %zu problem%s\n", name.c_str(), problems.size(), problems.size() == 1 ? "" : "s");
-    return problems.empty();
+        std::printf("%s: %zu problem%s\n", name.c_str(), count, count == 1 ? "" : "s");
+    return count == 0;
 }
 
 int Check(const std::vector<std::string>& names) {
@@ -197,7 +173,10 @@ int Check(const std::vector<std::string>& names) {
         if (!CheckAccountDataSets(&results, &error)) return Fail(error);
         for (const CheckedDataSet& one : results) clean = PrintCheck(one.name, one.problems, one.remark) && clean;
     } else {
-        for (const std::string& name : names) clean = PrintCheck(name, CheckDataSet(name).problems, "") && clean;
+        for (const std::string& name : names) {
+            const DataSetCheck check = CheckDataSet(name);
+            clean = PrintCheck(name, check.problems, "", check.unlisted) && clean;
+        }
     }
     if (std::fflush(stdout) != 0) return Fail("cannot write the findings: " + std::string(std::strerror(errno)));
     return clean ? kExitOk : kExitFailed;
