@@ -228,7 +228,7 @@ Contents ContentsOf(const fs::path& folder) {
         if (entry.path().extension() != ".IDT") continue;
         const std::string name = entry.path().stem().string();
         std::multiset<std::string>& records = contents[name];
-        for (const std::vector<char>& bytes : CheckDataSet(name).liveRecords)
+        for (const std::vector<char>& bytes : CheckDataSet(name, std::nullopt, RecordsKept::kAll).liveRecords)
             records.emplace(bytes.begin(), bytes.end());
     }
     fs::current_path(before);
