@@ -17,12 +17,12 @@ struct CheckShape {
     int number = 0;
     std::string_view payee;
     double amount = 0.0;
-    std::string_view date = "";
+    std::string_view date{};
     bool credit = false;  // a deposit
     bool cleared = false;
     bool voided = false;  // the caller marks a voided item cleared when its test wants that
     char category = '\0';
-    std::string_view memo = "";
+    std::string_view memo{};
     bool tax = false;
 };
 
