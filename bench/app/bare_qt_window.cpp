@@ -187,5 +187,5 @@ int main(int argc, char** argv) {
             QApplication::quit();
         });
     }
-    return app.exec();
+    return QApplication::exec();
 }

@@ -50,8 +50,6 @@
 #include "support/scratch_folder.h"
 #include "tests/kill/workload.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
