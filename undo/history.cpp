@@ -165,7 +165,10 @@ int16_t ScanSteps() {
     bool any = false;
     while (status == ISAM_OK) {
         if (record.kind == 'H') {
-            const int step = std::atoi(record.key);
+            // The key begins with the step's number; a key without one reads as step 0.
+            char* end = nullptr;
+            const long number = std::strtol(record.key, &end, 10);
+            const int step = end == record.key ? 0 : static_cast<int>(number);
             if (!any) history.first = step;
             any = true;
             history.last = step;
