@@ -174,7 +174,7 @@ std::optional<Register> ParseRegister(const std::string& checks, const std::stri
             continue;
         }
         r.items[IntOf(f[0].c_str())] = {f[1], std::strtod(f[5].c_str(), nullptr), f[9] == "1", f[10] == "1",
-                                            f[8] == "1"};
+                                        f[8] == "1"};
     }
     if (!control) {
         *problem = "no control record";
