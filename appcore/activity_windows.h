@@ -16,9 +16,9 @@ struct ActivityWindow {
     SHORT AppState::*open;
 };
 
-// Takes TABLE (COUNT entries, in the order the main window lists them, kept
+// Takes WINDOWS (COUNT entries, in the order the main window lists them, kept
 // by the caller for the program's life) as the table of activity windows.
-void SetActivityWindows(const ActivityWindow* table, int count);
+void SetActivityWindows(const ActivityWindow* windows, int count);
 
 // The table; empty until it is set.
 const ActivityWindow* ActivityWindows();

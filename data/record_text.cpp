@@ -293,7 +293,7 @@ std::string FormatField(const FieldSpec& field, const char* record, bool* clean,
         case FieldType::kItemLetter:
         case FieldType::kKeyLetter: {
             if (*at == '\0') return "";
-            const std::string text(1, *at);
+            std::string text(1, *at);
             flagText(text, std::string_view("\t\n\r", 3), "a tab or line break");
             return text;
         }

@@ -7,8 +7,9 @@ void CopyText(char* field, std::size_t width, std::string_view text) {
     std::size_t length = 0;
     const std::size_t limit = width - 1;
     while (length < text.size() && length < limit && text[length] != '\0') ++length;
-    // memmove: the text may come from the field itself.
-    std::memmove(field, text.data(), length);
+    // memmove: the text may come from the field itself. An empty view may
+    // point nowhere, which memmove must not be given even for no bytes.
+    if (length > 0) std::memmove(field, text.data(), length);
     std::memset(field + length, 0, width - length);
 }
 

@@ -15,7 +15,7 @@ bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 // ---- CSV ------------------------------------------------------------------
 
 std::string CsvField(std::string_view latin1) {
-    const std::string text = Utf8Text(latin1);
+    std::string text = Utf8Text(latin1);
     if (text.find_first_of(",\"") == std::string::npos && (text.empty() || (text.front() != ' ' && text.back() != ' ')))
         return text;
     std::string quoted = "\"";

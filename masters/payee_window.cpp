@@ -1,6 +1,8 @@
 #include "masters/payee_window.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -251,9 +253,13 @@ MRESULT PayeeControl(HWND hwnd, USHORT id) {
 }  // namespace
 
 int ParseDueDay(const char* text, int fallback) {
-    int day = 0;
-    if (std::sscanf(text, "%2d", &day) != 1) return fallback;
-    return day;
+    // Blanks before the number are skipped (the field is right-aligned); of
+    // the rest only the first two characters count, a sign among them.
+    while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+    const char field[3] = {text[0], text[0] != '\0' ? text[1] : '\0', '\0'};
+    char* end = nullptr;
+    const long day = std::strtol(field, &end, 10);
+    return end == field ? fallback : static_cast<int>(day);
 }
 
 MRESULT EXPENTRY PAYEEWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

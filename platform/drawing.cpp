@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -229,7 +230,7 @@ QFont QtFontFor(const FontSize& size) {
     f.setPixelSize(size.pixelSize);
     f.setKerning(false);
     qreal advance = QFontMetricsF(f).horizontalAdvance(QLatin1Char('M'));
-    if (advance > 0) f.setStretch(std::clamp(static_cast<int>(100.0 * size.width / advance + 0.5), 50, 200));
+    if (advance > 0) f.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * size.width / advance)), 50, 200));
     cache.emplace_back(size, f);
     return f;
 }

@@ -236,8 +236,7 @@ void InvalidateClient(Window* w, const RECTL* rect);
 HWND FocusWindow();
 
 // Controls and dialogs.
-Window* CreateControl(Window* parent, PCSZ windowClass, PCSZ text, ULONG style, LONG x, LONG y, LONG cx, LONG cy,
-                      ULONG id);
+Window* CreateControl(Window* parent, PCSZ cls, PCSZ text, ULONG style, LONG x, LONG y, LONG cx, LONG cy, ULONG id);
 void ControlClicked(HWND control);
 void FocusEntered(HWND control);
 // Posted to a control to take the focus back once what is ahead of it in

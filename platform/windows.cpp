@@ -126,6 +126,10 @@ std::string CopyText(PCSZ text, LONG count) {
     return std::string(text, n);
 }
 
+// The application object: made at the first use of the window layer, it
+// lives as long as the program.
+QApplication* application = nullptr;
+
 // The offscreen platform says at every menu and activation what it cannot do.
 QtMessageHandler previousHandler = nullptr;
 
@@ -141,7 +145,7 @@ void EnsureApplication() {
         // main window shows. It is done on a thread of its own while Qt
         // connects to the display, and is finished before any font is asked for.
         std::thread fontConfiguration([] { FcInit(); });
-        new QApplication(appArgc, appArgv);  // NOLINT: the application object lives as long as the program, on purpose
+        application = new QApplication(appArgc, appArgv);
         fontConfiguration.join();
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
             previousHandler = qInstallMessageHandler(QuietHandler);

@@ -279,7 +279,7 @@ MRESULT LeaveInquiry(HWND hwnd) {
     UnloadCourierFonts();
     SetFrameMenu(IDM_MAIN);
     WinSetWindowText(app.frameWindow, app.titleText);
-    const PVOID mainProcedure = inquiry.mainProcedure;
+    PVOID mainProcedure = inquiry.mainProcedure;
     inquiry = Inquiry{};
     WinSetWindowPtr(hwnd, QWP_PFNWP, mainProcedure);
     RepaintMainWindow();

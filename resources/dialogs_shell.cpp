@@ -24,10 +24,11 @@ const DLGTEMPLATEDEF& SelectListTemplate() {
 
 // Help: a page holds two parts of at most 400 characters; the text area takes
 // about 13 lines of 70 characters, and a longer page is cut by the area.
+// The text starts at the area's top left, where no alignment flag puts it.
 const DLGTEMPLATEDEF& HelpTemplate() {
     static const DLGITEMDEF items[] = {
         {WC_STATIC, "Help Information:", IDC_LABEL, 4, 24, 292, 124, kVisible | WS_GROUP | SS_GROUPBOX},
-        {WC_STATIC, "", IDC_HELP_TEXT, 10, 30, 280, 108, kVisible | SS_TEXT | DT_LEFT | DT_TOP | DT_WORDBREAK},
+        {WC_STATIC, "", IDC_HELP_TEXT, 10, 30, 280, 108, kVisible | SS_TEXT | DT_WORDBREAK},
         DefaultButton(IDC_NEXT_PAGE, "Next Page", 10, 4, 50, 14),
         PushButton(IDC_PREV_PAGE, "Prev Page", 68, 4, 50, 14),
         PushButton(IDC_EXIT, "Exit", 126, 4, 36, 14),

@@ -53,9 +53,9 @@ bool CorrectLine(ImportSession* session, std::size_t line);
 // "Import": applies every line's action in one message.
 bool FinishImport(ImportSession* session, const std::string& today, ApplyResult* result);
 
-// The list's line for LINE, for the Courier list: date, check number, signed
-// amount, the bank's text and the action.
-std::string ListLine(const ImportSession& session, std::size_t line);
+// The list's line for line I of the statement, for the Courier list: date,
+// check number, signed amount, the bank's text and the action.
+std::string ListLine(const ImportSession& session, std::size_t i);
 
 // The text above the list: file, bank account, period, balance.
 std::string StatementHeading(const ImportSession& session);

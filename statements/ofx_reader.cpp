@@ -163,7 +163,11 @@ bool ReadOfx(std::string_view bytes, std::string_view expectedCurrency, const Of
                 t.name = ToProgramText(fields[2], TextEncoding::kUtf8);
                 t.memo = ToProgramText(fields[3], TextEncoding::kUtf8);
                 t.checkNumber = fields[4];
-                t.type = std::atoi(fields[5].c_str());
+                // The helper writes the type as a number (-1 for none); text
+                // that holds none reads as 0, the first type.
+                char* end = nullptr;
+                const long type = std::strtol(fields[5].c_str(), &end, 10);
+                t.type = end == fields[5].c_str() ? 0 : static_cast<int>(type);
                 found.push_back(std::move(t));
                 ++inPiece;
             } else if (fields[0] == "E") {

@@ -249,7 +249,7 @@ std::optional<int64_t> ParseAmount(std::string_view text, char decimal, std::str
     int64_t cents = 0;
     for (char c : digits) cents = cents * 10 + (c - '0');
     cents *= 100;
-    if (fraction.size() >= 1) cents += (fraction[0] - '0') * 10;
+    if (!fraction.empty()) cents += int64_t{fraction[0] - '0'} * 10;
     if (fraction.size() >= 2) cents += fraction[1] - '0';
     return negative ? -cents : cents;
 }

@@ -47,7 +47,7 @@ std::string CopyFile(const std::string& from, const std::string& to) {
     if (in < 0) return from + ": " + std::strerror(errno);
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (out < 0) {
-        const std::string why = to + ": " + std::strerror(errno);
+        std::string why = to + ": " + std::strerror(errno);
         ::close(in);
         return why;
     }
@@ -144,7 +144,7 @@ std::string RestoreBackup(const std::string& folder) {
     // Every copy is made first, then each renamed into place.
     for (const std::string& file : files) {
         const std::string target = UnflatName(file);
-        const std::string why = CopyFile((from / file).string(), target + ".restore");
+        std::string why = CopyFile((from / file).string(), target + ".restore");
         if (!why.empty()) {
             for (const std::string& f : files) fs::remove(UnflatName(f) + ".restore", error);
             return why;

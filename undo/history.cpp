@@ -244,7 +244,10 @@ int16_t ScanSteps() {
     HistoryRecord record{};
     int16_t status = ReadFirstISAM(&history.set, 1, "", &record);
     while (status == ISAM_OK) {
-        const int place = std::atoi(record.key);
+        // The key is the record's place; a key without a number reads as place 0.
+        char* end = nullptr;
+        const long number = std::strtol(record.key, &end, 10);
+        const int place = end == record.key ? 0 : static_cast<int>(number);
         // Out of the packed record first: its fields are not aligned.
         const int step = record.step, part = record.part, parts = record.parts;
         all.insert(place);

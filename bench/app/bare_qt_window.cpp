@@ -159,17 +159,20 @@ void TimeLinePaints(int lines) {
     std::fflush(stdout);
 }
 
+// The count an argument gives, at least 1; text that holds no number counts as 0, so 1.
+int CountArgument(const char* text) {
+    char* end = nullptr;
+    const long count = std::strtol(text, &end, 10);
+    return end == text ? 1 : static_cast<int>(std::max(1L, count));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const Clock::time_point started = Clock::now();
     const bool firstPaint = argc > 1 && std::strcmp(argv[1], "--first-paint") == 0;
-    const int dialogs = argc > 2 && std::strcmp(argv[1], "--dialog") == 0
-                            ? std::max(1, std::atoi(argv[2]))
-                            : 0;  // NOLINT(cert-err34-c): the benchmark's own argument; a bad one runs the default
-    const int lines = argc > 2 && std::strcmp(argv[1], "--lines") == 0
-                          ? std::max(1, std::atoi(argv[2]))
-                          : 0;  // NOLINT(cert-err34-c): the benchmark's own argument; a bad one runs the default
+    const int dialogs = argc > 2 && std::strcmp(argv[1], "--dialog") == 0 ? CountArgument(argv[2]) : 0;
+    const int lines = argc > 2 && std::strcmp(argv[1], "--lines") == 0 ? CountArgument(argv[2]) : 0;
     QApplication app(argc, argv);
     BareWindow window(started, firstPaint);
     window.setWindowTitle(QStringLiteral("Bare Qt - window"));
@@ -187,5 +190,5 @@ int main(int argc, char** argv) {
             QApplication::quit();
         });
     }
-    return app.exec();
+    return QApplication::exec();
 }

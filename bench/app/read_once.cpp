@@ -22,8 +22,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: read_once FILE [RUNS]\n");
         return 2;
     }
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2]))
-                              : 41;  // NOLINT(cert-err34-c): the benchmark's own argument; a bad one runs the default
+    // RUNS is at least 1; text that holds no number counts as 0, so 1.
+    char* end = nullptr;
+    const long asked = argc > 2 ? std::strtol(argv[2], &end, 10) : 41;
+    const int runs = argc > 2 && end == argv[2] ? 1 : static_cast<int>(std::max(1L, asked));
     struct stat info {};
     if (stat(argv[1], &info) != 0) {
         std::perror(argv[1]);

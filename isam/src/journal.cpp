@@ -33,9 +33,9 @@ constexpr std::size_t kLongestName = 255;
 
 // The journal grows by runs of zeros, so that a frame overwrites bytes the
 // file has already and its sync seldom brings a new size to the disk.
-constexpr int64_t kChunk = 16 * 1024;
+constexpr int64_t kChunk = int64_t{16} * 1024;
 // Between messages, a journal this long is checkpointed.
-constexpr int64_t kCheckpointAt = 1024 * 1024;
+constexpr int64_t kCheckpointAt = int64_t{1024} * 1024;
 // No journal the library writes comes near this; a longer one is damage.
 constexpr int64_t kLongestJournal = int64_t{1} << 30;
 
@@ -559,7 +559,7 @@ std::vector<unsigned char> BuildFrame(const Journal& j, std::vector<IsamDataSet*
             for (auto next = std::next(it); next != d->messageSlots.end() && next->first == it->first + count; ++next)
                 ++count;
             const std::size_t r = runs.size();
-            runs.resize(r + kRunHead + 2 * count * length);
+            runs.resize(r + kRunHead + 2 * std::size_t{count} * length);
             Put16(runs.data() + r, files);
             Put32(runs.data() + r + 4, count);
             Put64(runs.data() + r + 8, static_cast<uint64_t>(SlotOffset(it->first, d->layout.recordLength)));

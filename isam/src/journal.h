@@ -62,10 +62,6 @@ int16_t JournalFlush(IsamDataSet& dataSet);
 // removes those no open data set uses. 0 or the first failure's status.
 int16_t JournalCheckpointAll();
 
-// FlushISAM: ends the message when it changed DATASET, then brings its data
-// file to the disk. 0 or the failure's status.
-int16_t JournalFlush(IsamDataSet& dataSet);
-
 // Before an open while the process has no data set open: the journals left
 // open by JournalIdle are checkpointed and removed. 0, or the status of a
 // checkpoint that failed (that journal stays in use; the open is refused

@@ -7,8 +7,11 @@
 
 #include "data/record_text.h"
 #include "data/records.h"
+#include "support/records.h"
 
 namespace {
+
+using testsupport::ImageOf;
 
 std::vector<char> Parse(RecordKind kind, const std::string& line) {
     std::vector<char> record(RecordSize(kind), 'X');
@@ -70,11 +73,11 @@ TEST(RecordText, ParsedRecordsAreCompleteImages) {
         As<CheckRecord>(Parse(RecordKind::kCheck, "0000\t..Control Record\t-7\t01/02/93\t0\t-5\t\tD\t1\t120\t0"));
     ControlRecord fresh = NewControlRecord("01/02/93");
     SetControlTotals(fresh, -5, 7, 120);
-    EXPECT_EQ(std::memcmp(&control, &fresh, sizeof control), 0);
+    EXPECT_EQ(ImageOf(control), ImageOf(fresh));
 
     const auto category = As<CategoryRecord>(Parse(RecordKind::kCategory, "R\tPerscript Ref"));
     const CategoryRecord expected = DefaultCategoryRecord('R');
-    EXPECT_EQ(std::memcmp(&category, &expected, sizeof category), 0);
+    EXPECT_EQ(ImageOf(category), ImageOf(expected));
 
     const auto help = As<HelpRecord>(Parse(RecordKind::kHelp, "07 01 02\tone\\ntwo"));
     EXPECT_STREQ(help.key, "07 01 02");

@@ -195,15 +195,16 @@ TEST(Records, HelpKey) {
 
 TEST(Records, CopyTextCutsAndTerminates) {
     struct Case {
-        std::string input;
+        std::string_view input;
         std::string stored;
     };
     const Case cases[] = {
         {"", ""},
+        {std::string_view{}, ""},  // an empty view that points nowhere
         {"Gas", "Gas"},
         {"Exactly7", "Exactly"},  // an 8-byte field keeps 7 characters
         {"Much longer than the field", "Much lo"},
-        {std::string("ab\0cd", 5), "ab"},  // the text ends at its NUL
+        {std::string_view("ab\0cd", 5), "ab"},  // the text ends at its NUL
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);

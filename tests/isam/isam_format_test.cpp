@@ -80,7 +80,7 @@ TEST(IsamFormat, SlotsFollowTheHeaderInStoreOrderWithMarksForDeletedAndEnd) {
     ASSERT_EQ(SyncISAM(), ISAM_OK);
     bytes = ReadFileBytes(name + ".IDT");
     EXPECT_EQ(bytes.size(), 34u + (1 + 2 * kGrowth) * 121);
-    EXPECT_EQ(std::memcmp(bytes.data() + 34 + kGrowth * 121, last.data(), 121), 0);
+    EXPECT_EQ(std::memcmp(bytes.data() + (34 + kGrowth * 121), last.data(), 121), 0);
     EXPECT_TRUE(OnlyEndSlotsFrom(bytes, kGrowth + 1));
     CloseISAM(&f);
 }
@@ -170,9 +170,9 @@ TEST(IsamFormat, ACutFileOpensWithItsWholeRecordsAndGetsItsEndSlotBack) {
     Bytes spareCut = Bytes(spareSlots.begin(), spareSlots.end() - 50);
     Bytes noEnd = File({&one, &two});
     for (const Case& c : std::vector<Case>{
-             {"cut inside the last record", Bytes(whole.begin(), whole.begin() + 34 + 2 * 121 + 70), "0001 0002",
+             {"cut inside the last record", Bytes(whole.begin(), whole.begin() + (34 + 2 * 121 + 70)), "0001 0002",
               clean2},
-             {"cut inside the end mark", Bytes(whole.begin(), whole.begin() + 34 + 3 * 121 + 3), "0001 0002 0003",
+             {"cut inside the end mark", Bytes(whole.begin(), whole.begin() + (34 + 3 * 121 + 3)), "0001 0002 0003",
               whole},
              {"no end slot", noEnd, "0001 0002", clean2},
              {"bytes behind the end slot", junkBehind, "0001 0002 0003", whole},

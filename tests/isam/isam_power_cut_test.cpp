@@ -361,7 +361,10 @@ int RunMessages(const ScratchFolder& folder, std::vector<std::string>* states) {
 
 int PowerCuts() {
     const char* set = std::getenv("ISAM_POWER_CUTS");
-    return set != nullptr ? std::atoi(set) : 2500;
+    if (set == nullptr) return 2500;
+    char* end = nullptr;
+    const long cuts = std::strtol(set, &end, 10);
+    return end == set ? 0 : static_cast<int>(cuts);
 }
 
 TEST(IsamPowerCut, EveryAcknowledgedMessageSurvivesAndTheOneInProgressIsWholeOrAbsent) {

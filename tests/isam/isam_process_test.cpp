@@ -197,7 +197,10 @@ std::optional<Model> ReadBack(const std::string& name, std::string* problem) {
 
 int Trials() {
     const char* text = std::getenv("ISAM_KILL_TRIALS");
-    return text ? std::max(1, std::atoi(text)) : 5;
+    if (!text) return 5;
+    char* end = nullptr;
+    const long trials = std::strtol(text, &end, 10);
+    return end == text ? 1 : static_cast<int>(std::max(1L, trials));
 }
 
 TEST(IsamKill, AKillKeepsEveryEndedMessageAndTheOneInProgressWholeOrNotAtAll) {

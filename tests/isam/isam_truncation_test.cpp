@@ -26,7 +26,7 @@ std::string ContentsOfFirst(const std::string& name, std::size_t slots) {
         Record r = SlotRecord(i);
         EXPECT_EQ(StoreISAM(&f, r.data()), ISAM_OK);
     }
-    const std::string c = Contents(&f);
+    std::string c = Contents(&f);
     CloseISAM(&f);
     return c;
 }

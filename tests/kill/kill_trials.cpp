@@ -54,8 +54,6 @@
 #include "support/scratch_folder.h"
 #include "tests/kill/workload.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -156,6 +154,13 @@ std::vector<std::vector<std::string>> Rows(const std::string& tsv) {
     return rows;
 }
 
+// TEXT's leading whole number, or 0 when it begins with none.
+int IntOf(const char* text) {
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    return end == text ? 0 : static_cast<int>(n);
+}
+
 // The register from `pennant-data dump` of the check and payee data sets.
 std::optional<Register> ParseRegister(const std::string& checks, const std::string& payees, std::string* problem) {
     Register r;
@@ -169,12 +174,12 @@ std::optional<Register> ParseRegister(const std::string& checks, const std::stri
         if (f[0] == "0000") {
             control = true;
             r.balance = std::strtod(f[5].c_str(), nullptr);
-            r.counter = -std::atoi(f[2].c_str());
-            r.nextCheck = std::atoi(f[9].c_str());
+            r.counter = -IntOf(f[2].c_str());
+            r.nextCheck = IntOf(f[9].c_str());
             continue;
         }
-        r.items[std::atoi(f[0].c_str())] = {f[1], std::strtod(f[5].c_str(), nullptr), f[9] == "1", f[10] == "1",
-                                            f[8] == "1"};
+        r.items[IntOf(f[0].c_str())] = {f[1], std::strtod(f[5].c_str(), nullptr), f[9] == "1", f[10] == "1",
+                                        f[8] == "1"};
     }
     if (!control) {
         *problem = "no control record";
@@ -458,11 +463,11 @@ bool ParseOptions(int argc, char** argv, Options* o) {
         else if (a == "--data" && (v = value()))
             o->data = v;
         else if (a == "--trials" && (v = value()))
-            o->trials = std::atoi(v);
+            o->trials = IntOf(v);
         else if (a == "--variant" && (v = value()))
             o->variant = static_cast<unsigned>(std::strtoul(v, nullptr, 10));
         else if (a == "--jobs" && (v = value()))
-            o->jobs = std::atoi(v);
+            o->jobs = IntOf(v);
         else if (a == "--action" && (v = value()))
             o->action = v;
         else if (a == "--keep")

@@ -19,7 +19,7 @@ struct ItemShape {
     bool cleared = false;
     bool voided = false;
     char category = 'D';
-    std::string memo = "";
+    std::string memo{};
     bool tax = false;
 };
 

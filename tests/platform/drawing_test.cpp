@@ -167,7 +167,7 @@ TEST_F(Drawing, TheCourierFontTheProgramLooksForDrawsEightPixelsACharacter) {
     FATTRS attrs{};
     attrs.usRecordLength = sizeof attrs;
     attrs.lMatch = pick->lMatch;
-    std::strcpy(attrs.szFacename, pick->szFacename);
+    std::memcpy(attrs.szFacename, pick->szFacename, sizeof attrs.szFacename);
     attrs.lMaxBaselineExt = 10;
     attrs.lAveCharWidth = 8;
     attrs.fsFontUse = FATTR_FONTUSE_NOMIX;

@@ -65,7 +65,7 @@ TEST_F(InTemporaryFolder, APrintJobBecomesPagesOfFiftySevenLinesInAPdf) {
     std::string info = Run("pdfinfo " + pdf);
     size_t pages = info.find("Pages:");
     ASSERT_NE(pages, std::string::npos);
-    EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 3);
+    EXPECT_EQ(std::strtol(info.c_str() + pages + 6, nullptr, 10), 3);
     std::string first = Run("pdftotext -layout -f 1 -l 1 " + pdf + " -");
     EXPECT_NE(first.find("line 57"), std::string::npos);
     EXPECT_EQ(first.find("line 58"), std::string::npos);

@@ -15,7 +15,7 @@ struct ItemShape {
     bool credit = false;
     bool cleared = false;
     bool voided = false;
-    std::string_view memo = "";
+    std::string_view memo{};
     char category = 'G';
     std::string_view date = "06/01/24";
 };

@@ -202,8 +202,9 @@ std::string RenderControls(const DLGTEMPLATEDEF& d) {
 std::string XpmFaults(const char* const* xpm, int expectedWidth, int expectedHeight) {
     std::ostringstream faults;
     int width = 0, height = 0, colours = 0, perPixel = 0;
-    if (!xpm || !xpm[0] || std::sscanf(xpm[0], "%d %d %d %d", &width, &height, &colours, &perPixel) != 4)
-        return "header unreadable\n";
+    if (!xpm || !xpm[0]) return "header unreadable\n";
+    std::istringstream header(xpm[0]);
+    if (!(header >> width >> height >> colours >> perPixel)) return "header unreadable\n";
     if (width != expectedWidth || height != expectedHeight)
         faults << "size " << width << "x" << height << ", wanted " << expectedWidth << "x" << expectedHeight << "\n";
     if (perPixel != 1) faults << perPixel << " characters a pixel\n";

@@ -36,7 +36,7 @@ struct ReadCase {
     std::string file;
     std::string expected;  // Describe() of the lines, or "error: " and a part of the message
     DateOrder order = DateOrder::kUnknown;
-    std::string columns = "";
+    std::string columns{};
 };
 
 std::string Outcome(const ReadCase& c) {

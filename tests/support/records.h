@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 #include "data/records.h"
@@ -17,12 +18,12 @@ struct CheckShape {
     int number = 0;
     std::string_view payee;
     double amount = 0.0;
-    std::string_view date = "";
+    std::string_view date{};
     bool credit = false;  // a deposit
     bool cleared = false;
     bool voided = false;  // the caller marks a voided item cleared when its test wants that
     char category = '\0';
-    std::string_view memo = "";
+    std::string_view memo{};
     bool tax = false;
 };
 
@@ -59,6 +60,14 @@ inline PayeeRecord MakePayee(std::string_view name, double paidToDate, std::stri
     CopyText(payee.address, address);
     payee.paidToDate = paidToDate;
     return payee;
+}
+
+// RECORD's bytes as a data set stores them, padding and the bytes behind a
+// text's NUL included: two records are the same image when these are equal,
+// and a failed comparison shows the bytes that differ.
+template <typename Record>
+std::string ImageOf(const Record& record) {
+    return std::string(reinterpret_cast<const char*>(&record), sizeof record);
 }
 
 }  // namespace testsupport

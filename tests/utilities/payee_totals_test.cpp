@@ -2,6 +2,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "support/records.h"
 #include "utilities/payee_totals.h"
 #include "utilities_test_support.h"
 
@@ -70,7 +71,7 @@ TEST(RecalculatePayeeTotals, SumsTheCountingItemsOfEachPayeeAndReportsAMissingPa
     ASSERT_EQ(ReadISAM(&payees, 1, "Gas Co", &gas), ISAM_OK);
     CloseISAM(&payees);
     PayeeRecord expected = Payee("Gas Co", 25.00);
-    EXPECT_EQ(std::memcmp(&gas, &expected, sizeof gas), 0);
+    EXPECT_EQ(testsupport::ImageOf(gas), testsupport::ImageOf(expected));
 }
 
 TEST(RecalculatePayeeTotals, ADataSetThatCannotBeOpenedChangesNoTotal) {

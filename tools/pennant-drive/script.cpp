@@ -83,7 +83,7 @@ std::string CheckWord(const Verb& verb, const std::string& kind, std::string* wo
 std::string CheckStep(Step& s) {
     const Verb* verb = FindVerb(s.verb);
     if (!verb) return "no such step: " + s.verb;
-    const std::string wrongCount = "wrong number of words for " + s.verb;
+    std::string wrongCount = "wrong number of words for " + s.verb;
     size_t at = 0;
     for (std::string kind : PatternWords(verb->words)) {
         const bool optional = kind.front() == '[';
