@@ -18,4 +18,4 @@ std::string StatusLineText(double balance, int nextCheckNumber, int nonCheckCoun
 std::string StatusLineErrorText(int16_t status);
 
 // The balance as the status line's nine characters show it.
-std::string StatusLineBalance(double balance);
+std::string StatusLineBalance(double value);

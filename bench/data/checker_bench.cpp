@@ -111,7 +111,15 @@ void Run(const Case& c) {
     long before = 0;
     double ms = 0;
     std::size_t problems = 0;
-    if (got <= 0 || std::sscanf(line, "%ld %lf %zu", &before, &ms, &problems) != 3) {
+    // The child's line: the memory before the check, its time and the problems found.
+    char* at = line;
+    char* end = nullptr;
+    if (got > 0) {
+        before = std::strtol(at, &end, 10);
+        if (end != at) ms = std::strtod(at = end, &end);
+        if (end != at) problems = static_cast<std::size_t>(std::strtoull(at = end, &end, 10));
+    }
+    if (got <= 0 || end == at) {
         std::printf("%-20s the check failed\n", c.what);
         return;
     }

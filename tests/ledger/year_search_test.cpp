@@ -59,6 +59,7 @@ protected:
         std::string error;
         EXPECT_TRUE(FindInAllYears(checks_, MakeFindQuery(text), 2026, &matches, &error)) << error;
         std::vector<std::string> found;
+        found.reserve(matches.size());
         for (const YearMatch& m : matches)
             found.push_back(std::to_string(m.year) + (m.archived ? " " : " current ") +
                             std::to_string(m.record.itemNumber));

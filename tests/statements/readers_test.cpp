@@ -269,7 +269,7 @@ TEST(OfxReader, AHangOfTheLibraryGivesTheFixedMessage) {
 // A program of its own in the temporary folder, for the reader to run in
 // place of pennant-ofx.
 std::string Script(const std::string& name, const std::string& body) {
-    const std::string path =
+    std::string path =
         (std::filesystem::temp_directory_path() / ("pennant-ofx-test-" + std::to_string(getpid()) + "-" + name))
             .string();
     std::ofstream(path) << "#!/bin/sh\n" << body << "\n";

@@ -16,6 +16,8 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // The live records of a data set, key 1 order, as one comparable value.
 std::map<std::string, std::string> Records(const char* name) {
     std::map<std::string, std::string> records;

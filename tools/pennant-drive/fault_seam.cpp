@@ -1,8 +1,8 @@
 #include "tools/pennant-drive/fault_seam.h"
 
-#include <signal.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include "isam/file_seam.h"
 #include "isam/isam.h"
