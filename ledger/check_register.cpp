@@ -1,5 +1,6 @@
 #include "ledger/check_register.h"
 
+#include <algorithm>
 #include <utility>
 
 Register BuildRegister(const ControlRecord& control, const std::vector<CheckRecord>& records) {
@@ -9,6 +10,103 @@ Register BuildRegister(const ControlRecord& control, const std::vector<CheckReco
     reg.balanceReadable = readable;
     reg.controlDate = ParseItemDate(FieldText(control.date));
     return reg;
+}
+
+namespace {
+
+// The sum of the items' effects: what the running balance moves from the
+// carried balance to the last line's.
+Cents EffectsOf(const Register& reg) { return reg.lines.empty() ? 0 : reg.lines.back().balance - reg.carried; }
+
+// The first line whose place in the order is not before KEY's.
+std::size_t PlaceOf(const Register& reg, long long key) {
+    const auto at = std::lower_bound(reg.lines.begin(), reg.lines.end(), key, [](const RegisterLine& line, long long k) {
+        return DateOrderKey(line.item) < k;
+    });
+    return static_cast<std::size_t>(at - reg.lines.begin());
+}
+
+bool KeyAt(const Register& reg, std::size_t at, long long key) {
+    return at < reg.lines.size() && DateOrderKey(reg.lines[at].item) == key;
+}
+
+bool ApplyControlChange(Register& reg, const CheckChange& change) {
+    // A control record gone leaves no register: reading it again says why.
+    if (!change.after || (change.before && !IsControlRecord(*change.before))) return false;
+    Cents balance = 0;
+    reg.balanceReadable = CentsFromAmount(ControlBalance(*change.after), &balance);
+    reg.balance = balance;
+    reg.controlDate = ParseItemDate(FieldText(change.after->date));
+    return true;
+}
+
+// Takes the item of CHANGE.before out of REG and puts the one of
+// CHANGE.after in at its place; EFFECTS follows, FROM becomes the first line
+// whose running balance is no longer known.
+bool ApplyItemChange(Register& reg, const CheckChange& change, Cents& effects, std::size_t& from) {
+    std::optional<std::size_t> out;
+    if (change.before) {
+        const LedgerItem old = ItemFromRecord(*change.before);
+        const long long key = DateOrderKey(old);
+        const std::size_t at = PlaceOf(reg, key);
+        // Two items in one place keep the order they were read in, which only
+        // a read knows.
+        if (!KeyAt(reg, at, key) || !(reg.lines[at].item == old) || KeyAt(reg, at + 1, key)) return false;
+        out = at;
+    }
+    if (!change.after) {
+        effects -= Effect(reg.lines[*out].item);
+        reg.lines.erase(reg.lines.begin() + static_cast<std::ptrdiff_t>(*out));
+        from = std::min(from, *out);
+        return true;
+    }
+    LedgerItem item = ItemFromRecord(*change.after);
+    const long long key = DateOrderKey(item);
+    std::size_t at = PlaceOf(reg, key);
+    for (std::size_t i = at; KeyAt(reg, i, key); ++i)
+        if (i != out) return false;
+    effects += Effect(item);
+    if (out) {
+        effects -= Effect(reg.lines[*out].item);
+        // An item that keeps its place (a correction of its amount, clearing,
+        // a void) is replaced where it stands.
+        if (at == *out || at == *out + 1) {
+            reg.lines[*out].item = std::move(item);
+            from = std::min(from, *out);
+            return true;
+        }
+        reg.lines.erase(reg.lines.begin() + static_cast<std::ptrdiff_t>(*out));
+        from = std::min(from, *out);
+        if (at > *out) --at;
+    }
+    reg.lines.insert(reg.lines.begin() + static_cast<std::ptrdiff_t>(at), RegisterLine{std::move(item), 0});
+    from = std::min(from, at);
+    return true;
+}
+
+}  // namespace
+
+bool ApplyCheckChanges(Register& reg, const std::vector<CheckChange>& changes) {
+    Cents effects = EffectsOf(reg);
+    std::size_t from = reg.lines.size();
+    for (const CheckChange& change : changes) {
+        const std::optional<CheckRecord>& any = change.after ? change.after : change.before;
+        if (!any) continue;
+        const bool applied = IsControlRecord(*any) ? ApplyControlChange(reg, change)
+                                                   : ApplyItemChange(reg, change, effects, from);
+        if (!applied) return false;
+    }
+    const Cents carried = reg.balance - effects;
+    if (carried != reg.carried) {
+        reg.carried = carried;
+        from = 0;
+    }
+    Cents running = from == 0 ? reg.carried : reg.lines[from - 1].balance;
+    for (std::size_t i = from; i < reg.lines.size(); ++i) {
+        running += Effect(reg.lines[i].item);
+        reg.lines[i].balance = running;
+    }
+    return true;
 }
 
 Register YearOf(const Register& reg, int year) {

@@ -37,6 +37,11 @@ bool IsUncleared(const LedgerItem& item) { return !item.voided && !item.cleared;
 
 bool IsCheck(const LedgerItem& item) { return item.number >= 1 && item.number < kNonCheckBase; }
 
+long long DateOrderKey(const LedgerItem& item) {
+    const long long day = item.date ? 1 + (item.date->year * 100LL + item.date->month) * 100LL + item.date->day : 0;
+    return day * 100000LL + item.number;
+}
+
 void SortByDate(std::vector<LedgerItem>& items) {
     // One integer key an item (unreadable dates first, then the day, then the
     // number), sorted with the items' places and the items moved once: moving
@@ -49,9 +54,7 @@ void SortByDate(std::vector<LedgerItem>& items) {
     std::vector<Place> places;
     places.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const LedgerItem& item = items[i];
-        const long long day = item.date ? 1 + (item.date->year * 100LL + item.date->month) * 100LL + item.date->day : 0;
-        places.push_back(Place{day * 100000LL + item.number, i});
+        places.push_back(Place{DateOrderKey(items[i]), i});
     }
     std::sort(places.begin(), places.end(),
               [](const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });

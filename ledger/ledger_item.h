@@ -24,6 +24,8 @@ struct LedgerItem {
     bool cleared = false;
     bool voided = false;
     bool taxItem = false;
+
+    friend bool operator==(const LedgerItem&, const LedgerItem&) = default;
 };
 
 LedgerItem ItemFromRecord(const CheckRecord& record);
@@ -44,3 +46,7 @@ bool IsCheck(const LedgerItem& item);
 // ITEMS in date order; items of one day in number order. An item whose date
 // cannot be read comes first, so that it is seen rather than lost at the end.
 void SortByDate(std::vector<LedgerItem>& items);
+
+// The item's place in that order as one integer: unreadable dates first,
+// then the day, then the number.
+long long DateOrderKey(const LedgerItem& item);
