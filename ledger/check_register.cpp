@@ -14,6 +14,8 @@ Register BuildRegister(const ControlRecord& control, const std::vector<CheckReco
 
 namespace {
 
+const std::size_t kLinesToGrow = 64;
+
 // The sum of the items' effects: what the running balance moves from the
 // carried balance to the last line's.
 Cents EffectsOf(const Register& reg) { return reg.lines.empty() ? 0 : reg.lines.back().balance - reg.carried; }
@@ -129,17 +131,19 @@ Register YearOf(const Register& reg, int year) {
 }
 
 Register BuildRegister(Cents controlBalance, std::vector<LedgerItem> items) {
-    SortByDate(items);
     Register reg;
     reg.balance = controlBalance;
     Cents effects = 0;
     for (const LedgerItem& item : items) effects += Effect(item);
     reg.carried = controlBalance - effects;
-    reg.lines.reserve(items.size());
+    // Room for the items a session adds, so that following them does not
+    // move every line to a larger block.
+    reg.lines.reserve(items.size() + kLinesToGrow);
     Cents running = reg.carried;
-    for (LedgerItem& item : items) {
-        running += Effect(item);
-        reg.lines.push_back(RegisterLine{std::move(item), running});
+    // The items go straight into their lines in date order, moved once.
+    for (const std::size_t index : ItemsInDateOrder(items)) {
+        running += Effect(items[index]);
+        reg.lines.push_back(RegisterLine{std::move(items[index]), running});
     }
     return reg;
 }

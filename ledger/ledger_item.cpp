@@ -42,24 +42,28 @@ long long DateOrderKey(const LedgerItem& item) {
     return day * 100000LL + item.number;
 }
 
-void SortByDate(std::vector<LedgerItem>& items) {
-    // One integer key an item (unreadable dates first, then the day, then the
-    // number), sorted with the items' places and the items moved once: moving
-    // the items themselves at every step of the sort cost more than all the
-    // rest of building a register of ten thousand items.
+std::vector<std::size_t> ItemsInDateOrder(const std::vector<LedgerItem>& items) {
+    // One integer key an item, sorted with the items' places: moving the
+    // items themselves at every step of the sort cost more than all the rest
+    // of building a register of ten thousand items.
     struct Place {
         long long key;
         std::size_t index;
     };
     std::vector<Place> places;
     places.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        places.push_back(Place{DateOrderKey(items[i]), i});
-    }
+    for (std::size_t i = 0; i < items.size(); ++i) places.push_back(Place{DateOrderKey(items[i]), i});
     std::sort(places.begin(), places.end(),
               [](const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
+    std::vector<std::size_t> order;
+    order.reserve(places.size());
+    for (const Place& place : places) order.push_back(place.index);
+    return order;
+}
+
+void SortByDate(std::vector<LedgerItem>& items) {
     std::vector<LedgerItem> sorted;
     sorted.reserve(items.size());
-    for (const Place& place : places) sorted.push_back(std::move(items[place.index]));
+    for (const std::size_t index : ItemsInDateOrder(items)) sorted.push_back(std::move(items[index]));
     items = std::move(sorted);
 }
