@@ -39,6 +39,8 @@ struct Pane {
     // (an import, a rebuild) and the data set is read again instead.
     std::vector<CheckChange> changes;
     bool tooManyChanges = false;
+    bool fontChosen = false;
+    std::optional<FONTMETRICS> courier;  // the Courier face of the register, when there is one
     LONG lineHeight = 12;
     LONG charWidth = 8;
     LONG firstRowTop = 0;  // y of the top of the first item row (from the bottom)
@@ -158,18 +160,26 @@ void Redraw() { WinInvalidateRect(app.clientWindow, nullptr, FALSE); }
 // The register's fixed-pitch font: Courier of average width 8 where there is
 // one, as the inquiry window draws; otherwise the window's own font.
 void SelectRegisterFont(HPS ps) {
-    FONTMETRICS fonts[kMaxCourierFonts]{};
-    const LONG count = QueryCourierFonts(ps, fonts);
+    // The fonts do not change while the program runs: the face is chosen
+    // once, at the first paint.
+    if (!pane.fontChosen) {
+        FONTMETRICS fonts[kMaxCourierFonts]{};
+        const LONG count = QueryCourierFonts(ps, fonts);
+        if (count > 0) {
+            pane.courier = fonts[0];
+            for (LONG i = 0; i < count; ++i)
+                if (fonts[i].lAveCharWidth == 8) {
+                    pane.courier = fonts[i];
+                    break;
+                }
+        }
+        pane.fontChosen = true;
+    }
     FONTMETRICS chosen{};
-    if (count == 0) {
+    if (!pane.courier) {
         GpiQueryFontMetrics(ps, sizeof chosen, &chosen);
     } else {
-        chosen = fonts[0];
-        for (LONG i = 0; i < count; ++i)
-            if (fonts[i].lAveCharWidth == 8) {
-                chosen = fonts[i];
-                break;
-            }
+        chosen = *pane.courier;
         const STR8 name{{'R', 'E', 'G', 'I', 'S', 'T', 'E', 'R'}};
         if (!SelectCourierFont(ps, name, kFontId, chosen)) GpiQueryFontMetrics(ps, sizeof chosen, &chosen);
     }
