@@ -4,9 +4,13 @@
 #include <utility>
 
 Register BuildRegister(const ControlRecord& control, const std::vector<CheckRecord>& records) {
+    return BuildRegister(control, ItemsFromRecords(records));
+}
+
+Register BuildRegister(const ControlRecord& control, std::vector<LedgerItem> items) {
     Cents balance = 0;
     const bool readable = CentsFromAmount(ControlBalance(control), &balance);
-    Register reg = BuildRegister(balance, ItemsFromRecords(records));
+    Register reg = BuildRegister(balance, std::move(items));
     reg.balanceReadable = readable;
     reg.controlDate = ParseItemDate(FieldText(control.date));
     return reg;

@@ -35,6 +35,7 @@ struct Register {
 // The register of the control record and the items of RECORDS (a control
 // record among them is left out).
 Register BuildRegister(const ControlRecord& control, const std::vector<CheckRecord>& records);
+Register BuildRegister(const ControlRecord& control, std::vector<LedgerItem> items);
 Register BuildRegister(Cents controlBalance, std::vector<LedgerItem> items);
 
 // One change of the check data set as the library reports it: the record

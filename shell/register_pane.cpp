@@ -87,16 +87,14 @@ void ForgetChanges() {
 }
 
 // Reads the whole register again, as it is on the disk.
-void ReadRegister(const std::string& name, bool exists, bool sameSet) {
+void ReadRegisterAgain(const std::string& name, bool exists, bool sameSet) {
     ForgetChanges();
-    ControlRecord control{};
-    std::vector<CheckRecord> records;
+    Register reg;
     pane.readError.clear();
-    pane.read = exists && ReadCheckRecords(name, &control, &records, &pane.readError);
+    pane.read = exists && ReadRegister(name, &reg, &pane.readError);
     if (!pane.read) {
         if (!exists) pane.readError.clear();
-        records.clear();
-        control = NewControlRecord("");
+        reg = BuildRegister(NewControlRecord(""), std::vector<CheckRecord>{});
     }
     // A new item (a deposit, a check, an import) is shown and selected; any
     // other change keeps the selected item where it is.
@@ -105,11 +103,9 @@ void ReadRegister(const std::string& name, bool exists, bool sameSet) {
     for (const RegisterLine& line : pane.view.reg.lines)
         if (line.item.number >= 0 && line.item.number <= kMaxItemNumber) before[line.item.number] = true;
     bool added = !sameSet;
-    for (const CheckRecord& record : records) {
-        if (IsControlRecord(record)) continue;
-        if (record.itemNumber < 0 || record.itemNumber > kMaxItemNumber || !before[record.itemNumber]) added = true;
-    }
-    SetRegister(pane.view, BuildRegister(control, records), added ? ViewFollow::kNewest : ViewFollow::kKeepItem);
+    for (const RegisterLine& line : reg.lines)
+        if (line.item.number < 0 || line.item.number > kMaxItemNumber || !before[line.item.number]) added = true;
+    SetRegister(pane.view, std::move(reg), added ? ViewFollow::kNewest : ViewFollow::kKeepItem);
 }
 
 // Brings the view up to date. The changes this process made are applied to
@@ -140,7 +136,7 @@ void RefreshRegister() {
         ForgetChanges();
         if (applied) return;
     }
-    ReadRegister(name, exists, sameSet);
+    ReadRegisterAgain(name, exists, sameSet);
 }
 
 HWND ScrollBar() { return WinWindowFromID(app.frameWindow, FID_VERTSCROLL); }
