@@ -72,11 +72,12 @@ bool ReadRegister(const std::string& name, Register* reg, std::string* error) {
     CheckRecord record{};
     ControlRecord control{};
     bool haveControl = false;
-    std::vector<LedgerItem> items;
-    // As many items as the file has room for records: one block, never moved.
+    std::vector<RegisterLine> lines;
+    // As many lines as the file has room for records, and the items a
+    // session adds: one block, never moved.
     struct stat info {};
     if (::stat((HostPath(name) + ".IDT").c_str(), &info) == 0 && info.st_size > 0)
-        items.reserve(static_cast<std::size_t>(info.st_size) / kCheckDescriptor.recordLength);
+        lines.reserve(static_cast<std::size_t>(info.st_size) / kCheckDescriptor.recordLength + kLinesToGrow);
     const bool read = ReadEvery(
         name, &record,
         [&] {
@@ -84,7 +85,7 @@ bool ReadRegister(const std::string& name, Register* reg, std::string* error) {
                 control = record;
                 haveControl = true;
             } else {
-                items.push_back(ItemFromRecord(record));
+                lines.push_back(RegisterLine{ItemFromRecord(record), 0});
             }
         },
         error);
@@ -93,7 +94,7 @@ bool ReadRegister(const std::string& name, Register* reg, std::string* error) {
         *error = name + ": the control record is missing";
         return false;
     }
-    *reg = BuildRegister(control, std::move(items));
+    *reg = BuildRegister(control, std::move(lines));
     return true;
 }
 

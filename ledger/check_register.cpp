@@ -18,8 +18,6 @@ Register BuildRegister(const ControlRecord& control, std::vector<LedgerItem> ite
 
 namespace {
 
-const std::size_t kLinesToGrow = 64;
-
 // The sum of the items' effects: what the running balance moves from the
 // carried balance to the last line's.
 Cents EffectsOf(const Register& reg) { return reg.lines.empty() ? 0 : reg.lines.back().balance - reg.carried; }
@@ -149,6 +147,43 @@ Register BuildRegister(Cents controlBalance, std::vector<LedgerItem> items) {
         running += Effect(items[index]);
         reg.lines.push_back(RegisterLine{std::move(items[index]), running});
     }
+    return reg;
+}
+
+Register BuildRegister(const ControlRecord& control, std::vector<RegisterLine> lines) {
+    std::vector<long long> keys;
+    keys.reserve(lines.size());
+    for (const RegisterLine& line : lines) keys.push_back(DateOrderKey(line.item));
+    // The order as a permutation, followed cycle by cycle: every line is
+    // moved once, into its place.
+    const std::vector<std::size_t> order = KeysInOrder(keys);
+    std::vector<bool> placed(lines.size(), false);
+    for (std::size_t start = 0; start < lines.size(); ++start) {
+        if (placed[start]) continue;
+        RegisterLine held = std::move(lines[start]);
+        std::size_t at = start;
+        while (order[at] != start) {
+            lines[at] = std::move(lines[order[at]]);
+            placed[at] = true;
+            at = order[at];
+        }
+        lines[at] = std::move(held);
+        placed[at] = true;
+    }
+    Register reg;
+    Cents balance = 0;
+    reg.balanceReadable = CentsFromAmount(ControlBalance(control), &balance);
+    reg.balance = balance;
+    reg.controlDate = ParseItemDate(FieldText(control.date));
+    Cents effects = 0;
+    for (const RegisterLine& line : lines) effects += Effect(line.item);
+    reg.carried = reg.balance - effects;
+    Cents running = reg.carried;
+    for (RegisterLine& line : lines) {
+        running += Effect(line.item);
+        line.balance = running;
+    }
+    reg.lines = std::move(lines);
     return reg;
 }
 

@@ -32,11 +32,19 @@ struct Register {
     friend bool operator==(const Register&, const Register&) = default;
 };
 
+// The lines a register keeps room for beyond its items: those a session
+// adds, so that following them does not move every line to a larger block.
+inline constexpr std::size_t kLinesToGrow = 64;
+
 // The register of the control record and the items of RECORDS (a control
 // record among them is left out).
 Register BuildRegister(const ControlRecord& control, const std::vector<CheckRecord>& records);
 Register BuildRegister(const ControlRecord& control, std::vector<LedgerItem> items);
 Register BuildRegister(Cents controlBalance, std::vector<LedgerItem> items);
+// The same of LINES, the items in the order they were read (their balances
+// not yet known): the lines are put in date order where they stand, so that
+// a register read from the disk takes one block of memory.
+Register BuildRegister(const ControlRecord& control, std::vector<RegisterLine> lines);
 
 // One change of the check data set as the library reports it: the record
 // before it (nothing for a store) and after it (nothing for a delete).

@@ -42,7 +42,7 @@ long long DateOrderKey(const LedgerItem& item) {
     return day * 100000LL + item.number;
 }
 
-std::vector<std::size_t> ItemsInDateOrder(const std::vector<LedgerItem>& items) {
+std::vector<std::size_t> KeysInOrder(const std::vector<long long>& keys) {
     // One integer key an item, sorted with the items' places: moving the
     // items themselves at every step of the sort cost more than all the rest
     // of building a register of ten thousand items.
@@ -51,14 +51,21 @@ std::vector<std::size_t> ItemsInDateOrder(const std::vector<LedgerItem>& items) 
         std::size_t index;
     };
     std::vector<Place> places;
-    places.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) places.push_back(Place{DateOrderKey(items[i]), i});
+    places.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) places.push_back(Place{keys[i], i});
     std::sort(places.begin(), places.end(),
               [](const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
     std::vector<std::size_t> order;
     order.reserve(places.size());
     for (const Place& place : places) order.push_back(place.index);
     return order;
+}
+
+std::vector<std::size_t> ItemsInDateOrder(const std::vector<LedgerItem>& items) {
+    std::vector<long long> keys;
+    keys.reserve(items.size());
+    for (const LedgerItem& item : items) keys.push_back(DateOrderKey(item));
+    return KeysInOrder(keys);
 }
 
 void SortByDate(std::vector<LedgerItem>& items) {

@@ -50,6 +50,8 @@ void SortByDate(std::vector<LedgerItem>& items);
 
 // The indexes of ITEMS in that order, ties in the order ITEMS has them.
 std::vector<std::size_t> ItemsInDateOrder(const std::vector<LedgerItem>& items);
+// The same of the items' DateOrderKey values.
+std::vector<std::size_t> KeysInOrder(const std::vector<long long>& keys);
 
 // The item's place in that order as one integer: unreadable dates first,
 // then the day, then the number.

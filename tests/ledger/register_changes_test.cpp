@@ -59,6 +59,13 @@ public:
         for (const auto& [key, record] : records_) records.push_back(record);
         return BuildRegister(records_.at(kControlKey), records);
     }
+    // The same read as the main window reads it: each record straight into a line.
+    Register ReadIntoLines() const {
+        std::vector<RegisterLine> lines;
+        for (const auto& [key, record] : records_)
+            if (key != kControlKey) lines.push_back(RegisterLine{ItemFromRecord(record), 0});
+        return BuildRegister(records_.at(kControlKey), std::move(lines));
+    }
 
 private:
     static std::string Key(const CheckRecord& record) { return std::string(FieldText(record.number)); }
@@ -225,6 +232,7 @@ TEST(RegisterChanges, ARandomRunOfEveryKindOfChangeMatchesTheRegisterReadAgain) 
             ASSERT_EQ(reg.lines[i].balance, whole.lines[i].balance) << "line " << i;
         }
         ASSERT_TRUE(reg == whole);
+        ASSERT_TRUE(set.ReadIntoLines() == whole);
         const RegisterTotals mine = TotalsOf(reg);
         const RegisterTotals theirs = TotalsOf(whole);
         ASSERT_EQ(mine.balance, theirs.balance);
