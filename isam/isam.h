@@ -315,3 +315,9 @@ struct IsamChange {
     const void* after;
 };
 void WatchChangesISAM(void (*onChange)(const IsamChange* change), int16_t (*beforeSync)());
+
+// A second watcher, independent of the one above (for a view that follows a
+// data set without reading it again): ONCHANGE is called with every change
+// the first one is, after it. It must not call the library. A null pointer
+// stops it.
+void FollowChangesISAM(void (*onChange)(const IsamChange* change));

@@ -1,6 +1,9 @@
 #include "ledger/account_data.h"
 
+#include <sys/stat.h>
+
 #include <functional>
+#include <utility>
 
 #include "data/host_path.h"
 #include "isam/isam.h"
@@ -64,6 +67,36 @@ bool ReadCheckRecords(const std::string& name, ControlRecord* control, std::vect
         *error = name + ": the control record is missing";
         return false;
     }
+    return true;
+}
+
+bool ReadRegister(const std::string& name, Register* reg, std::string* error) {
+    CheckRecord record{};
+    ControlRecord control{};
+    bool haveControl = false;
+    std::vector<RegisterLine> lines;
+    // As many lines as the file has room for records, and the items a
+    // session adds: one block, never moved.
+    struct stat info {};
+    if (::stat((HostPath(name) + ".IDT").c_str(), &info) == 0 && info.st_size > 0)
+        lines.reserve(static_cast<std::size_t>(info.st_size) / kCheckDescriptor.recordLength + kLinesToGrow);
+    const bool read = ReadEvery(
+        name, kCheckDescriptor, &record,
+        [&] {
+            if (IsControlRecord(record)) {
+                control = record;
+                haveControl = true;
+            } else {
+                lines.push_back(RegisterLine{ItemFromRecord(record), 0});
+            }
+        },
+        error);
+    if (!read) return false;
+    if (!haveControl) {
+        *error = name + ": the control record is missing";
+        return false;
+    }
+    *reg = BuildRegister(control, std::move(lines));
     return true;
 }
 

@@ -10,12 +10,17 @@
 
 #include "data/records.h"
 #include "ledger/bills_due.h"
+#include "ledger/check_register.h"
 #include "ledger/export_text.h"
 
 // A data set name as the program forms it ("Checks", "sub\Checks").
 // False with a message naming the data set and the library's text.
 [[nodiscard]] bool ReadCheckRecords(const std::string& name, ControlRecord* control, std::vector<CheckRecord>* items,
                                     std::string* error);
+// The register of check data set NAME, each record read straight into its
+// item (no copy of the records is kept): what the main window shows. False,
+// with REG untouched, as ReadCheckRecords.
+[[nodiscard]] bool ReadRegister(const std::string& name, Register* reg, std::string* error);
 [[nodiscard]] bool ReadCategoryNames(const std::string& name, CategoryNames* names, std::string* error);
 [[nodiscard]] bool ReadPayeeDueDays(const std::string& name, std::vector<PayeeDue>* payees, std::string* error);
 

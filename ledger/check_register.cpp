@@ -4,12 +4,113 @@
 #include <utility>
 
 Register BuildRegister(const ControlRecord& control, const std::vector<CheckRecord>& records) {
+    return BuildRegister(control, ItemsFromRecords(records));
+}
+
+Register BuildRegister(const ControlRecord& control, std::vector<LedgerItem> items) {
     Cents balance = 0;
     const bool readable = CentsFromAmount(ControlBalance(control), &balance);
-    Register reg = BuildRegister(balance, ItemsFromRecords(records));
+    Register reg = BuildRegister(balance, std::move(items));
     reg.balanceReadable = readable;
     reg.controlDate = ParseItemDate(FieldText(control.date));
     return reg;
+}
+
+namespace {
+
+// The sum of the items' effects: what the running balance moves from the
+// carried balance to the last line's.
+Cents EffectsOf(const Register& reg) { return reg.lines.empty() ? 0 : reg.lines.back().balance - reg.carried; }
+
+// The first line whose place in the order is not before KEY's.
+std::size_t PlaceOf(const Register& reg, long long key) {
+    const auto at = std::lower_bound(reg.lines.begin(), reg.lines.end(), key, [](const RegisterLine& line, long long k) {
+        return DateOrderKey(line.item) < k;
+    });
+    return static_cast<std::size_t>(at - reg.lines.begin());
+}
+
+bool KeyAt(const Register& reg, std::size_t at, long long key) {
+    return at < reg.lines.size() && DateOrderKey(reg.lines[at].item) == key;
+}
+
+bool ApplyControlChange(Register& reg, const CheckChange& change) {
+    // A control record gone leaves no register: reading it again says why.
+    if (!change.after || (change.before && !IsControlRecord(*change.before))) return false;
+    Cents balance = 0;
+    reg.balanceReadable = CentsFromAmount(ControlBalance(*change.after), &balance);
+    reg.balance = balance;
+    reg.controlDate = ParseItemDate(FieldText(change.after->date));
+    return true;
+}
+
+// Takes the item of CHANGE.before out of REG and puts the one of
+// CHANGE.after in at its place; EFFECTS follows, FROM becomes the first line
+// whose running balance is no longer known.
+bool ApplyItemChange(Register& reg, const CheckChange& change, Cents& effects, std::size_t& from) {
+    std::optional<std::size_t> out;
+    if (change.before) {
+        const LedgerItem old = ItemFromRecord(*change.before);
+        const long long key = DateOrderKey(old);
+        const std::size_t at = PlaceOf(reg, key);
+        // Two items in one place keep the order they were read in, which only
+        // a read knows.
+        if (!KeyAt(reg, at, key) || !(reg.lines[at].item == old) || KeyAt(reg, at + 1, key)) return false;
+        out = at;
+    }
+    if (!change.after) {
+        effects -= Effect(reg.lines[*out].item);
+        reg.lines.erase(reg.lines.begin() + static_cast<std::ptrdiff_t>(*out));
+        from = std::min(from, *out);
+        return true;
+    }
+    LedgerItem item = ItemFromRecord(*change.after);
+    const long long key = DateOrderKey(item);
+    std::size_t at = PlaceOf(reg, key);
+    for (std::size_t i = at; KeyAt(reg, i, key); ++i)
+        if (i != out) return false;
+    effects += Effect(item);
+    if (out) {
+        effects -= Effect(reg.lines[*out].item);
+        // An item that keeps its place (a correction of its amount, clearing,
+        // a void) is replaced where it stands.
+        if (at == *out || at == *out + 1) {
+            reg.lines[*out].item = std::move(item);
+            from = std::min(from, *out);
+            return true;
+        }
+        reg.lines.erase(reg.lines.begin() + static_cast<std::ptrdiff_t>(*out));
+        from = std::min(from, *out);
+        if (at > *out) --at;
+    }
+    reg.lines.insert(reg.lines.begin() + static_cast<std::ptrdiff_t>(at), RegisterLine{std::move(item), 0});
+    from = std::min(from, at);
+    return true;
+}
+
+}  // namespace
+
+bool ApplyCheckChanges(Register& reg, const std::vector<CheckChange>& changes) {
+    Cents effects = EffectsOf(reg);
+    std::size_t from = reg.lines.size();
+    for (const CheckChange& change : changes) {
+        const std::optional<CheckRecord>& any = change.after ? change.after : change.before;
+        if (!any) continue;
+        const bool applied = IsControlRecord(*any) ? ApplyControlChange(reg, change)
+                                                   : ApplyItemChange(reg, change, effects, from);
+        if (!applied) return false;
+    }
+    const Cents carried = reg.balance - effects;
+    if (carried != reg.carried) {
+        reg.carried = carried;
+        from = 0;
+    }
+    Cents running = from == 0 ? reg.carried : reg.lines[from - 1].balance;
+    for (std::size_t i = from; i < reg.lines.size(); ++i) {
+        running += Effect(reg.lines[i].item);
+        reg.lines[i].balance = running;
+    }
+    return true;
 }
 
 Register YearOf(const Register& reg, int year) {
@@ -32,18 +133,57 @@ Register YearOf(const Register& reg, int year) {
 }
 
 Register BuildRegister(Cents controlBalance, std::vector<LedgerItem> items) {
-    SortByDate(items);
     Register reg;
     reg.balance = controlBalance;
     Cents effects = 0;
     for (const LedgerItem& item : items) effects += Effect(item);
     reg.carried = controlBalance - effects;
-    reg.lines.reserve(items.size());
+    // Room for the items a session adds, so that following them does not
+    // move every line to a larger block.
+    reg.lines.reserve(items.size() + kLinesToGrow);
     Cents running = reg.carried;
-    for (LedgerItem& item : items) {
-        running += Effect(item);
-        reg.lines.push_back(RegisterLine{std::move(item), running});
+    // The items go straight into their lines in date order, moved once.
+    for (const std::size_t index : ItemsInDateOrder(items)) {
+        running += Effect(items[index]);
+        reg.lines.push_back(RegisterLine{std::move(items[index]), running});
     }
+    return reg;
+}
+
+Register BuildRegister(const ControlRecord& control, std::vector<RegisterLine> lines) {
+    std::vector<long long> keys;
+    keys.reserve(lines.size());
+    for (const RegisterLine& line : lines) keys.push_back(DateOrderKey(line.item));
+    // The order as a permutation, followed cycle by cycle: every line is
+    // moved once, into its place.
+    const std::vector<std::size_t> order = KeysInOrder(keys);
+    std::vector<bool> placed(lines.size(), false);
+    for (std::size_t start = 0; start < lines.size(); ++start) {
+        if (placed[start]) continue;
+        RegisterLine held = std::move(lines[start]);
+        std::size_t at = start;
+        while (order[at] != start) {
+            lines[at] = std::move(lines[order[at]]);
+            placed[at] = true;
+            at = order[at];
+        }
+        lines[at] = std::move(held);
+        placed[at] = true;
+    }
+    Register reg;
+    Cents balance = 0;
+    reg.balanceReadable = CentsFromAmount(ControlBalance(control), &balance);
+    reg.balance = balance;
+    reg.controlDate = ParseItemDate(FieldText(control.date));
+    Cents effects = 0;
+    for (const RegisterLine& line : lines) effects += Effect(line.item);
+    reg.carried = reg.balance - effects;
+    Cents running = reg.carried;
+    for (RegisterLine& line : lines) {
+        running += Effect(line.item);
+        line.balance = running;
+    }
+    reg.lines = std::move(lines);
     return reg;
 }
 

@@ -14,6 +14,8 @@
 struct RegisterLine {
     LedgerItem item;
     Cents balance = 0;  // the running balance after this item
+
+    friend bool operator==(const RegisterLine&, const RegisterLine&) = default;
 };
 
 struct Register {
@@ -26,12 +28,40 @@ struct Register {
     bool balanceReadable = true;          // false: the control record's balance is no number (taken as 0)
     std::optional<ItemDate> controlDate;  // the control record's date (the data set's creation)
     std::vector<RegisterLine> lines;      // date order, ties by number; never the control record
+
+    friend bool operator==(const Register&, const Register&) = default;
 };
+
+// The lines a register keeps room for beyond its items: those a session
+// adds, so that following them does not move every line to a larger block.
+inline constexpr std::size_t kLinesToGrow = 64;
 
 // The register of the control record and the items of RECORDS (a control
 // record among them is left out).
 Register BuildRegister(const ControlRecord& control, const std::vector<CheckRecord>& records);
+Register BuildRegister(const ControlRecord& control, std::vector<LedgerItem> items);
 Register BuildRegister(Cents controlBalance, std::vector<LedgerItem> items);
+// The same of LINES, the items in the order they were read (their balances
+// not yet known): the lines are put in date order where they stand, so that
+// a register read from the disk takes one block of memory.
+Register BuildRegister(const ControlRecord& control, std::vector<RegisterLine> lines);
+
+// One change of the check data set as the library reports it: the record
+// before it (nothing for a store) and after it (nothing for a delete).
+struct CheckChange {
+    std::optional<CheckRecord> before;
+    std::optional<CheckRecord> after;
+};
+
+// Applies CHANGES, in order, to REG, so that it is the register the data set
+// now holds, as BuildRegister would make it from the records read again:
+// each item is taken out and put in at its place, and the running balances
+// are worked out again only from the first line a change reaches (from the
+// top when the carried balance moved). False when a change does not fit what
+// REG holds (an item it does not have, the control record deleted, two items
+// in one place of the order): REG is then no register and is to be built
+// again from the records.
+[[nodiscard]] bool ApplyCheckChanges(Register& reg, const std::vector<CheckChange>& changes);
 
 // The lines of REG dated in YEAR (four digits), carrying the running balance
 // from before the first of them; the balance is the running balance after the

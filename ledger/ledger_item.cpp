@@ -37,26 +37,40 @@ bool IsUncleared(const LedgerItem& item) { return !item.voided && !item.cleared;
 
 bool IsCheck(const LedgerItem& item) { return item.number >= 1 && item.number < kNonCheckBase; }
 
-void SortByDate(std::vector<LedgerItem>& items) {
-    // One integer key an item (unreadable dates first, then the day, then the
-    // number), sorted with the items' places and the items moved once: moving
-    // the items themselves at every step of the sort cost more than all the
-    // rest of building a register of ten thousand items.
+long long DateOrderKey(const LedgerItem& item) {
+    const long long day = item.date ? 1 + (item.date->year * 100LL + item.date->month) * 100LL + item.date->day : 0;
+    return day * 100000LL + item.number;
+}
+
+std::vector<std::size_t> KeysInOrder(const std::vector<long long>& keys) {
+    // One integer key an item, sorted with the items' places: moving the
+    // items themselves at every step of the sort cost more than all the rest
+    // of building a register of ten thousand items.
     struct Place {
         long long key;
         std::size_t index;
     };
     std::vector<Place> places;
-    places.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const LedgerItem& item = items[i];
-        const long long day = item.date ? 1 + (item.date->year * 100LL + item.date->month) * 100LL + item.date->day : 0;
-        places.push_back(Place{day * 100000LL + item.number, i});
-    }
+    places.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) places.push_back(Place{keys[i], i});
     std::sort(places.begin(), places.end(),
               [](const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
+    std::vector<std::size_t> order;
+    order.reserve(places.size());
+    for (const Place& place : places) order.push_back(place.index);
+    return order;
+}
+
+std::vector<std::size_t> ItemsInDateOrder(const std::vector<LedgerItem>& items) {
+    std::vector<long long> keys;
+    keys.reserve(items.size());
+    for (const LedgerItem& item : items) keys.push_back(DateOrderKey(item));
+    return KeysInOrder(keys);
+}
+
+void SortByDate(std::vector<LedgerItem>& items) {
     std::vector<LedgerItem> sorted;
     sorted.reserve(items.size());
-    for (const Place& place : places) sorted.push_back(std::move(items[place.index]));
+    for (const std::size_t index : ItemsInDateOrder(items)) sorted.push_back(std::move(items[index]));
     items = std::move(sorted);
 }

@@ -3,6 +3,7 @@
 // texts up to their NUL. The texts keep the record's bytes (Latin-1).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct LedgerItem {
     bool cleared = false;
     bool voided = false;
     bool taxItem = false;
+
+    friend bool operator==(const LedgerItem&, const LedgerItem&) = default;
 };
 
 LedgerItem ItemFromRecord(const CheckRecord& record);
@@ -44,3 +47,12 @@ bool IsCheck(const LedgerItem& item);
 // ITEMS in date order; items of one day in number order. An item whose date
 // cannot be read comes first, so that it is seen rather than lost at the end.
 void SortByDate(std::vector<LedgerItem>& items);
+
+// The indexes of ITEMS in that order, ties in the order ITEMS has them.
+std::vector<std::size_t> ItemsInDateOrder(const std::vector<LedgerItem>& items);
+// The same of the items' DateOrderKey values.
+std::vector<std::size_t> KeysInOrder(const std::vector<long long>& keys);
+
+// The item's place in that order as one integer: unreadable dates first,
+// then the day, then the number.
+long long DateOrderKey(const LedgerItem& item);

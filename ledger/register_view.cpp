@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -47,17 +48,46 @@ void Reshow(RegisterView& view, std::optional<int> keep, bool newestOtherwise) {
     KeepSelectionInSight(view);
 }
 
-}  // namespace
-
-void SetRegister(RegisterView& view, Register reg, ViewFollow follow) {
-    const std::optional<int> keep = follow == ViewFollow::kKeepItem ? SelectedNumber(view) : std::nullopt;
-    view.reg = std::move(reg);
+// The register changed in place: what is shown and selected follows it.
+void Follow(RegisterView& view, std::optional<int> keep, ViewFollow follow) {
+    view.totals = TotalsOf(view.reg);
     if (follow == ViewFollow::kNewest) {
         view.shown = ShownLines(view.reg, view.unclearedOnly);
         SelectNewest(view);
         return;
     }
     Reshow(view, keep, false);
+}
+
+// Whether CHANGES store an item under a key they did not delete first: a
+// number the register did not hold.
+bool AddsAnItem(const std::vector<CheckChange>& changes) {
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (changes[i].before || !changes[i].after || IsControlRecord(*changes[i].after)) continue;
+        const std::string_view key = FieldText(changes[i].after->number);
+        bool deletedFirst = false;
+        for (std::size_t j = 0; j < i && !deletedFirst; ++j)
+            deletedFirst = changes[j].before && !changes[j].after &&
+                           FieldText(changes[j].before->number) == key;
+        if (!deletedFirst) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void SetRegister(RegisterView& view, Register reg, ViewFollow follow) {
+    const std::optional<int> keep = follow == ViewFollow::kKeepItem ? SelectedNumber(view) : std::nullopt;
+    view.reg = std::move(reg);
+    Follow(view, keep, follow);
+}
+
+bool ApplyChanges(RegisterView& view, const std::vector<CheckChange>& changes) {
+    const ViewFollow follow = AddsAnItem(changes) ? ViewFollow::kNewest : ViewFollow::kKeepItem;
+    const std::optional<int> keep = SelectedNumber(view);
+    if (!ApplyCheckChanges(view.reg, changes)) return false;
+    Follow(view, keep, follow);
+    return true;
 }
 
 void SetUnclearedOnly(RegisterView& view, bool on) {
@@ -170,7 +200,7 @@ std::string RowText(const RegisterColumns& c, const RowWidths& w) {
 }
 
 std::string SummaryText(const RegisterView& view) {
-    const RegisterTotals totals = TotalsOf(view.reg);
+    const RegisterTotals& totals = view.totals;
     std::string text = "Balance: " + FormatCents(totals.balance) + "   Cleared: " + FormatCents(totals.cleared) +
                        "   Uncleared: " + FormatCents(totals.uncleared) + " (" + std::to_string(totals.unclearedCount) +
                        (totals.unclearedCount == 1 ? " item)" : " items)");

@@ -20,6 +20,7 @@ struct RegisterView {
     std::optional<std::size_t> selected;  // a position in shown
     std::size_t top = 0;                  // the position in shown drawn in the first row
     std::size_t rows = 1;                 // how many item rows fit (at least 1)
+    RegisterTotals totals;                // of reg, kept with it: every paint shows them
 };
 
 // How a new register takes the place of the one shown.
@@ -29,6 +30,13 @@ enum class ViewFollow {
 };
 
 void SetRegister(RegisterView& view, Register reg, ViewFollow follow);
+
+// The changes of the check data set since the view was last brought up to
+// date, applied to its register in place (ApplyCheckChanges): an item stored
+// under a number the register did not have is shown and selected as a new
+// one is, any other change keeps the selected item. False when the changes
+// do not fit the register; it is then to be set again from the records.
+[[nodiscard]] bool ApplyChanges(RegisterView& view, const std::vector<CheckChange>& changes);
 
 // The uncleared-only filter on or off; the selected item stays selected when
 // it is still shown, otherwise the newest shown item is.

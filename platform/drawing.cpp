@@ -333,20 +333,15 @@ void PrepareText(DrawOp& op, const QFont& font) {
     bool cached = true;
     for (QChar ch : op.qtext)
         if (!GlyphOf(op.font, font, static_cast<uchar>(ch.unicode())).cached) cached = false;
-    // Whether the string as a whole takes exactly its cells: laid out once,
-    // and its glyphs kept, when it holds printing characters only.
+    // A string of printing characters is drawn from the glyphs kept for its
+    // characters, each in its cell. A layout of the whole string put them in
+    // the same places when its advances came out exactly on the cells, and
+    // the face stretched to the cell's width seldom does that, so the layout
+    // of every string of every paint (most of a register page's cost) was
+    // mostly thrown away. Any other string is drawn whole when it takes
+    // exactly its cells.
     bool even = false;
-    if (cached) {
-        QTextLayout layout(op.qtext, font);
-        layout.setCacheEnabled(true);  // the glyphs asked for below are those of the layout, not shaped again
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        layout.endLayout();
-        even = line.isValid() && line.horizontalAdvance() == cells;
-        if (even) op.glyphs = BaselineRuns(line);
-    } else {
-        even = QFontMetricsF(font).horizontalAdvance(op.qtext) == cells;
-    }
+    if (!cached) even = QFontMetricsF(font).horizontalAdvance(op.qtext) == cells;
     op.evenPitch = even ? 1 : 0;
     if (even) return;
     // Each character in its cell: the glyphs of one font together, so that

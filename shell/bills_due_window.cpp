@@ -13,6 +13,7 @@
 #include "ledger/bills_due.h"
 #include "ledger/check_register.h"
 #include "resources/resource.h"
+#include "shell/register_pane.h"
 
 namespace {
 
@@ -61,12 +62,12 @@ std::vector<BillDue> CurrentBills() {
     bills.checks = StampOf(app.checkFileName);
     bills.payees = StampOf(app.payeeFileName);
     std::vector<PayeeDue> payees;
-    ControlRecord control{};
-    std::vector<CheckRecord> records;
     std::string error;
     if (!ReadPayeeDueDays(AccountDataSetName(app.payeeFileName), &payees, &error)) return {};
-    if (!ReadCheckRecords(AccountDataSetName(app.checkFileName), &control, &records, &error)) return {};
-    return BillsDue(payees, BuildRegister(control, records), Today());
+    // The main window's register: read once at start-up for both.
+    const Register* reg = CurrentRegister();
+    if (!reg) return {};
+    return BillsDue(payees, *reg, Today());
 }
 
 // "Gas Co  due 10  last check 03/04/93 52.35", or "no check yet".

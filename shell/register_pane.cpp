@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "appcore/courier_font.h"
 #include "appcore/dialog_utils.h"
 #include "data/host_path.h"
+#include "isam/isam.h"
 #include "ledger/account_data.h"
 #include "ledger/register_view.h"
 #include "resources/resource.h"
@@ -32,6 +35,14 @@ struct Pane {
     off_t size = -1;
     ino_t inode = 0;
     std::string readError;  // why the data set could not be read, or ""
+    bool read = false;      // the register is the data set's (not an empty one for a missing or unreadable set)
+    // The changes this process made to the data set since the view was last
+    // brought up to date, as the library reported them; too many of them
+    // (an import, a rebuild) and the data set is read again instead.
+    std::vector<CheckChange> changes;
+    bool tooManyChanges = false;
+    bool fontChosen = false;
+    std::optional<FONTMETRICS> courier;  // the Courier face of the register, when there is one
     LONG lineHeight = 12;
     LONG charWidth = 8;
     LONG firstRowTop = 0;  // y of the top of the first item row (from the bottom)
@@ -43,30 +54,51 @@ struct Pane {
 
 Pane pane;
 
+// Past this many changes at once a read of the whole data set costs less
+// than putting each item in at its place.
+const std::size_t kMostChangesApplied = 200;
+
 std::string CurrentCheckSetName() { return std::string(app.currentPath) + app.checkFileName; }
 
-// Reads the register again when the account changed or the data file is not
-// the one last read.
-void RefreshRegister() {
-    const std::string name = CurrentCheckSetName();
-    struct stat info {};
-    const bool exists = ::stat((HostPath(name) + ".IDT").c_str(), &info) == 0;
-    const bool sameSet = name == pane.setName;
-    if (sameSet && exists && info.st_size == pane.size && info.st_ino == pane.inode &&
-        info.st_mtim.tv_sec == pane.modified.tv_sec && info.st_mtim.tv_nsec == pane.modified.tv_nsec)
-        return;
-    pane.setName = name;
-    pane.size = exists ? info.st_size : -1;
-    pane.inode = exists ? info.st_ino : 0;
-    pane.modified = exists ? info.st_mtim : timespec{};
+bool IsViewedSet(const char* name) {
+    return !pane.setName.empty() && (pane.setName == name || HostPath(pane.setName) == name);
+}
 
-    ControlRecord control{};
-    std::vector<CheckRecord> records;
+// The library reports every store, rewrite and delete of this process; those
+// of the data set the view shows are kept until the view is next brought up
+// to date. Nothing here may call the library.
+void OnDataSetChange(const IsamChange* change) {
+    if (change->recordLength != static_cast<int16_t>(sizeof(CheckRecord)) || !IsViewedSet(change->name)) return;
+    if (pane.tooManyChanges) return;
+    if (pane.changes.size() >= kMostChangesApplied) {
+        pane.tooManyChanges = true;
+        pane.changes.clear();
+        return;
+    }
+    CheckChange& kept = pane.changes.emplace_back();
+    const auto record = [](const void* bytes) {
+        std::optional<CheckRecord> r;
+        if (bytes) std::memcpy(&r.emplace(), bytes, sizeof(CheckRecord));
+        return r;
+    };
+    kept.before = record(change->before);
+    kept.after = record(change->after);
+}
+
+void ForgetChanges() {
+    pane.changes.clear();
+    pane.tooManyChanges = false;
+}
+
+// Reads the whole register again, as it is on the disk.
+void ReadRegisterAgain(const std::string& name, bool exists, bool sameSet) {
+    ForgetChanges();
+    Register reg;
     pane.readError.clear();
-    if (!exists || !ReadCheckRecords(name, &control, &records, &pane.readError)) {
+    pane.read = exists && ReadRegister(name, &reg, &pane.readError);
+    if (!pane.read) {
         if (!exists) pane.readError.clear();
-        records.clear();
-        control = NewControlRecord("");
+        reg = BuildRegister(NewControlRecord(""), std::vector<CheckRecord>{});
     }
     // A new item (a deposit, a check, an import) is shown and selected; any
     // other change keeps the selected item where it is.
@@ -75,11 +107,40 @@ void RefreshRegister() {
     for (const RegisterLine& line : pane.view.reg.lines)
         if (line.item.number >= 0 && line.item.number <= kMaxItemNumber) before[line.item.number] = true;
     bool added = !sameSet;
-    for (const CheckRecord& record : records) {
-        if (IsControlRecord(record)) continue;
-        if (record.itemNumber < 0 || record.itemNumber > kMaxItemNumber || !before[record.itemNumber]) added = true;
+    for (const RegisterLine& line : reg.lines)
+        if (line.item.number < 0 || line.item.number > kMaxItemNumber || !before[line.item.number]) added = true;
+    SetRegister(pane.view, std::move(reg), added ? ViewFollow::kNewest : ViewFollow::kKeepItem);
+}
+
+// Brings the view up to date. The changes this process made are applied to
+// the register in memory; a file another program changed or replaced (a new
+// inode: reorganize, new year, a restored backup), another account, or
+// changes that do not fit the register are read again whole.
+void RefreshRegister() {
+    static const bool following = [] {
+        FollowChangesISAM(OnDataSetChange);
+        return true;
+    }();
+    static_cast<void>(following);
+    const std::string name = CurrentCheckSetName();
+    struct stat info {};
+    const bool exists = ::stat((HostPath(name) + ".IDT").c_str(), &info) == 0;
+    const bool sameSet = name == pane.setName;
+    const bool sameFile = sameSet && exists && info.st_ino == pane.inode && pane.size >= 0;
+    const bool unchanged = sameFile && info.st_size == pane.size && info.st_mtim.tv_sec == pane.modified.tv_sec &&
+                           info.st_mtim.tv_nsec == pane.modified.tv_nsec;
+    if (unchanged && pane.changes.empty() && !pane.tooManyChanges) return;
+    const bool ownChanges = !pane.changes.empty() && !pane.tooManyChanges;
+    pane.setName = name;
+    pane.size = exists ? info.st_size : -1;
+    pane.inode = exists ? info.st_ino : 0;
+    pane.modified = exists ? info.st_mtim : timespec{};
+    if (sameFile && ownChanges && pane.readError.empty()) {
+        const bool applied = ApplyChanges(pane.view, pane.changes);
+        ForgetChanges();
+        if (applied) return;
     }
-    SetRegister(pane.view, BuildRegister(control, records), added ? ViewFollow::kNewest : ViewFollow::kKeepItem);
+    ReadRegisterAgain(name, exists, sameSet);
 }
 
 HWND ScrollBar() { return WinWindowFromID(app.frameWindow, FID_VERTSCROLL); }
@@ -99,18 +160,26 @@ void Redraw() { WinInvalidateRect(app.clientWindow, nullptr, FALSE); }
 // The register's fixed-pitch font: Courier of average width 8 where there is
 // one, as the inquiry window draws; otherwise the window's own font.
 void SelectRegisterFont(HPS ps) {
-    FONTMETRICS fonts[kMaxCourierFonts]{};
-    const LONG count = QueryCourierFonts(ps, fonts);
+    // The fonts do not change while the program runs: the face is chosen
+    // once, at the first paint.
+    if (!pane.fontChosen) {
+        FONTMETRICS fonts[kMaxCourierFonts]{};
+        const LONG count = QueryCourierFonts(ps, fonts);
+        if (count > 0) {
+            pane.courier = fonts[0];
+            for (LONG i = 0; i < count; ++i)
+                if (fonts[i].lAveCharWidth == 8) {
+                    pane.courier = fonts[i];
+                    break;
+                }
+        }
+        pane.fontChosen = true;
+    }
     FONTMETRICS chosen{};
-    if (count == 0) {
+    if (!pane.courier) {
         GpiQueryFontMetrics(ps, sizeof chosen, &chosen);
     } else {
-        chosen = fonts[0];
-        for (LONG i = 0; i < count; ++i)
-            if (fonts[i].lAveCharWidth == 8) {
-                chosen = fonts[i];
-                break;
-            }
+        chosen = *pane.courier;
         const STR8 name{{'R', 'E', 'G', 'I', 'S', 'T', 'E', 'R'}};
         if (!SelectCourierFont(ps, name, kFontId, chosen)) GpiQueryFontMetrics(ps, sizeof chosen, &chosen);
     }
@@ -196,6 +265,11 @@ void OpenItemInCorrections(int number) {
     WinSendMsg(app.correctWindow, WM_COMMAND, MPFROMSHORT(IDC_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
     WinSetDlgItemText(app.correctWindow, IDC_NUMBER, std::to_string(number).c_str());
     WinSendMsg(app.correctWindow, WM_COMMAND, MPFROMSHORT(IDC_RETRIEVE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+}
+
+const Register* CurrentRegister() {
+    RefreshRegister();
+    return pane.read ? &pane.view.reg : nullptr;
 }
 
 void PaintRegister(HWND hwnd, HPS ps, LONG statusHeight) {

@@ -6,6 +6,7 @@
 // this file reads the data set and draws.
 #pragma once
 
+#include "ledger/check_register.h"
 #include "platform/pm.h"
 
 // Draws the register into the client HWND's area above its status line (the
@@ -13,6 +14,11 @@
 // set again first when it changed since the last paint, so the view follows
 // every window's changes.
 void PaintRegister(HWND hwnd, HPS ps, LONG statusHeight);
+
+// The current account's register as the main window shows it, brought up to
+// date first (read once for the window and whoever else needs it); null when
+// the check data set is missing or cannot be read.
+const Register* CurrentRegister();
 
 // A key the register takes (WM_CHAR): Up, Down, Page Up, Page Down, Home, End
 // move the selection, Enter opens the selected item in Data Corrections,

@@ -17,9 +17,12 @@ namespace {
 
 void (*changeWatcher)(const IsamChange*) = nullptr;
 int16_t (*syncWatcher)() = nullptr;
+void (*changeFollower)(const IsamChange*) = nullptr;
+
+bool Watched() { return changeWatcher != nullptr || changeFollower != nullptr; }
 
 void Report(const IsamDataSet& d, const unsigned char* before, const unsigned char* after) {
-    if (changeWatcher == nullptr) return;
+    if (!Watched()) return;
     const KeySpec key = d.layout.keys[0];
     const unsigned char* record = after != nullptr ? after : before;
     const IsamChange change{d.name.c_str(),
@@ -28,7 +31,8 @@ void Report(const IsamDataSet& d, const unsigned char* before, const unsigned ch
                             static_cast<int16_t>(d.layout.recordLength),
                             before,
                             after};
-    changeWatcher(&change);
+    if (changeWatcher != nullptr) changeWatcher(&change);
+    if (changeFollower != nullptr) changeFollower(&change);
 }
 
 // The data set FILE is open on, or nullptr when the block is closed (zeroed,
@@ -223,7 +227,7 @@ int16_t Modify(IsamFile* file, const void* record) {
         const KeySpec key = d->layout.keys[k];
         if (!KeyValuesEqual(bytes + key.offset, d->image.Slot(slot) + key.offset, key.length)) return ISAM_KEY_CHANGED;
     }
-    if (changeWatcher == nullptr) return ModifyRecord(*d, static_cast<uint32_t>(slot), bytes);
+    if (!Watched()) return ModifyRecord(*d, static_cast<uint32_t>(slot), bytes);
     const std::string before(reinterpret_cast<const char*>(d->image.Slot(slot)),
                              static_cast<std::size_t>(d->layout.recordLength));
     const int16_t status = ModifyRecord(*d, static_cast<uint32_t>(slot), bytes);
@@ -237,7 +241,7 @@ int16_t Delete(IsamFile* file, const void* record) {
     if (record == nullptr) return ISAM_BAD_ARGUMENT;
     const int64_t slot = FindKey1(*d, static_cast<const char*>(record) + d->layout.keys[0].offset);
     if (slot < 0) return ISAM_NOT_FOUND;
-    if (changeWatcher == nullptr) return DeleteRecord(*d, static_cast<uint32_t>(slot));
+    if (!Watched()) return DeleteRecord(*d, static_cast<uint32_t>(slot));
     const std::string before(reinterpret_cast<const char*>(d->image.Slot(static_cast<uint32_t>(slot))),
                              static_cast<std::size_t>(d->layout.recordLength));
     const int16_t status = DeleteRecord(*d, static_cast<uint32_t>(slot));
@@ -344,3 +348,5 @@ void WatchChangesISAM(void (*onChange)(const IsamChange* change), int16_t (*befo
     changeWatcher = onChange;
     syncWatcher = beforeSync;
 }
+
+void FollowChangesISAM(void (*onChange)(const IsamChange* change)) { changeFollower = onChange; }

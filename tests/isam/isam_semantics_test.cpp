@@ -329,6 +329,39 @@ TEST_F(IsamSemantics, BadCallsGetTheirOwnStatus) {
     EXPECT_EQ(CreateISAM((folder_.path() + "/no/such/folder/X").c_str(), &kChecks), ISAM_BAD_NAME);
 }
 
+// What a watcher heard: "S" store, "M" rewrite, "D" delete, then the key and
+// the memo of the record before and after ("-" for none).
+std::vector<std::string> heard[2];
+
+std::string Heard(const IsamChange* c) {
+    const auto memo = [](const void* r) { return r ? std::string(static_cast<const char*>(r) + 83) : std::string("-"); };
+    const char* kind = !c->before ? "S" : !c->after ? "D" : "M";
+    return std::string(kind) + std::string(c->key1, 4) + " " + memo(c->before) + ">" + memo(c->after);
+}
+
+TEST_F(IsamSemantics, BothWatchersHearEveryChangeThatSucceededAndOnlyThose) {
+    WatchChangesISAM([](const IsamChange* c) { heard[0].push_back(Heard(c)); }, nullptr);
+    FollowChangesISAM([](const IsamChange* c) { heard[1].push_back(Heard(c)); });
+    Store(1, "Gas Co", "a");
+    Record r = Check(1, "Gas Co", "b");
+    ASSERT_EQ(ReadISAM(&f_, 1, "0001", Record{}.data()), ISAM_OK);
+    ASSERT_EQ(ModifyISAM(&f_, r.data()), ISAM_OK);
+    EXPECT_EQ(StoreISAM(&f_, r.data()), ISAM_DUPLICATE_KEY);  // refused: not heard
+    ASSERT_EQ(DeleteISAM(&f_, r.data()), ISAM_OK);
+    WatchChangesISAM(nullptr, nullptr);
+    Store(2, "Rent", "c");  // the follower alone
+    ASSERT_EQ(ReadISAM(&f_, 1, "0002", Record{}.data()), ISAM_OK);
+    ASSERT_EQ(ModifyISAM(&f_, Check(2, "Rent", "e").data()), ISAM_OK);
+    FollowChangesISAM(nullptr);
+    Store(3, "Rent", "d");  // nobody
+    const std::vector<std::string> both = {"S0001 ->a", "M0001 a>b", "D0001 b>-"};
+    EXPECT_EQ(heard[0], both);
+    std::vector<std::string> follower = both;
+    follower.push_back("S0002 ->c");
+    follower.push_back("M0002 c>e");
+    EXPECT_EQ(heard[1], follower);
+}
+
 TEST(IsamCreate, DescriptorsThatDoNotFitAreRefused) {
     ScratchFolder folder;
     struct Case {

@@ -48,6 +48,7 @@ TEST(BillsDue, ACheckThisMonthPaysTheBill) {
                             {104, "01/03/26", "Water", 10.00, false, true, true},  // voided: no payment
                             {6001, "01/03/26", "Gas Co", 9.00},                    // not a check
                             {105, "02/01/26", "Rent Co", 900.00},                  // next month is not this month
+                            {106, "02/02/26", "Phone", 32.00},  // a later check leaves this month's paid
                         });
     const std::vector<PayeeDue> payees = {{"Gas Co", 10}, {"Phone", 10}, {"Water", 10}, {"Rent Co", 10}};
     const std::vector<BillDue> due = BillsDue(payees, reg, ItemDate{2026, 1, 4});
