@@ -213,6 +213,10 @@ int16_t CreateISAM(const char* name, const IsamDescriptor* descriptor);
 // length, which the caller must then have checked.
 int16_t OpenISAM(IsamFile* file, const char* name, const IsamDescriptor* expected = nullptr);
 
+// The record length of the data set FILE is open on, as its file gives it:
+// what every read into a caller's record copies. 0 when FILE is not open.
+int16_t RecordLengthISAM(const IsamFile* file);
+
 // Copies the record whose key KEYNUMBER equals KEY into RECORD (KEY may point
 // into RECORD). With key 2, the first such record in store order. It becomes
 // the current record. 0; ISAM_NOT_FOUND (RECORD and the current record are

@@ -315,7 +315,15 @@ int16_t ReadStep(int step, HistoryRecord* header, Blocks* blocks, std::vector<Pa
         if (record.state & 2) c.after.assign(record.after, length);
         auto [at, made] = blocks->open.try_emplace(c.name, IsamFile{});
         if (made) {
-            if (const int16_t status = OpenISAM(&at->second, c.name.c_str())) {
+            // The data set is opened by the name the step keeps, without a
+            // layout of ours: a file of another record length than the step's
+            // (replaced since) is refused, so that no read runs past a record.
+            int16_t status = OpenISAM(&at->second, c.name.c_str());
+            if (status == ISAM_OK && RecordLengthISAM(&at->second) != c.recordLength) {
+                static_cast<void>(CloseISAM(&at->second));
+                status = ISAM_DAMAGED;
+            }
+            if (status != ISAM_OK) {
                 blocks->open.erase(at);
                 return status;
             }

@@ -332,6 +332,11 @@ int16_t CloseISAM(IsamFile* file) {
 
 int16_t CheckpointISAM() { return JournalCheckpointAll(); }
 
+int16_t RecordLengthISAM(const IsamFile* file) {
+    const IsamDataSet* d = file != nullptr ? OpenSetOf(file) : nullptr;
+    return d != nullptr ? static_cast<int16_t>(d->layout.recordLength) : int16_t{0};
+}
+
 int16_t FlushISAM(IsamFile* file) {
     return Guarded([&]() -> int16_t {
         IsamDataSet* d = OpenSetOf(file);

@@ -357,8 +357,8 @@ TEST_F(IsamSemantics, BothWatchersHearEveryChangeThatSucceededAndOnlyThose) {
     const std::vector<std::string> both = {"S0001 ->a", "M0001 a>b", "D0001 b>-"};
     EXPECT_EQ(heard[0], both);
     std::vector<std::string> follower = both;
-    follower.push_back("S0002 ->c");
-    follower.push_back("M0002 c>e");
+    follower.emplace_back("S0002 ->c");
+    follower.emplace_back("M0002 c>e");
     EXPECT_EQ(heard[1], follower);
 }
 

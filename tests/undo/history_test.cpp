@@ -276,6 +276,36 @@ TEST_F(History, AStepWhoseRecordChangedSinceIsRefusedAndNothingChanges) {
     EXPECT_EQ(undo::UndoLabel(), "Check 0107");
 }
 
+// A data set replaced since by a file of another record length (a longer
+// one here) is refused as damaged before any record of it is read into a
+// step's record, and nothing changes.
+TEST_F(History, AStepOverADataSetOfAnotherLayoutNowIsRefused) {
+    const CheckRecord check = Item(107, "Gas Co", 12.5, false);
+    ASSERT_EQ(StoreISAM(&p_.checks, &check), ISAM_OK);
+    ASSERT_EQ(SyncISAM(), ISAM_OK);
+    ASSERT_EQ(CloseISAM(&p_.checks), ISAM_OK);
+    fs::remove("Checks.IDT");
+    constexpr IsamDescriptor kLonger{4000, 1, {{0, 4, 0}, {0, 0, 0}}};
+    ASSERT_EQ(CreateISAM("Checks", &kLonger), ISAM_OK);
+    {
+        const undo::Hold hold;
+        IsamFile longer{};
+        ASSERT_EQ(OpenISAM(&longer, "Checks", &kLonger), ISAM_OK);
+        std::string record(4000, 'x');
+        record.replace(0, 4, "0107");
+        ASSERT_EQ(StoreISAM(&longer, record.data()), ISAM_OK);
+        ASSERT_EQ(SyncISAM(), ISAM_OK);
+        ASSERT_EQ(CloseISAM(&longer), ISAM_OK);
+    }
+    const auto before = fs::file_size("Checks.IDT");
+    const undo::Outcome outcome = undo::UndoStep();
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.status, ISAM_DAMAGED);
+    EXPECT_EQ(fs::file_size("Checks.IDT"), before);
+    EXPECT_EQ(undo::UndoLabel(), "Check 0107");
+    ASSERT_EQ(OpenISAM(&p_.checks, "Checks", &kLonger), ISAM_OK);
+}
+
 TEST_F(History, ANewStepEndsTheRedoAndTheOldestStepsGo) {
     for (int n = 0; n < undo::kStepsKept + 5; ++n) {
         Rewrite(&p_.checks, "0103", [n](char* r) { reinterpret_cast<CheckRecord*>(r)->amount = n + 1; });
