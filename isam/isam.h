@@ -309,7 +309,11 @@ void ErrorISAM(int16_t status, char* text);
 // delete); BEFORESYNC is called at the start of every SyncISAM, so that what
 // it writes belongs to the message that is ending; a status other than 0 it
 // returns is SyncISAM's when the sync itself succeeded. Both may call the
-// library. Null pointers stop the watching.
+// library. Null pointers stop the watching. A message over data sets of
+// several folders is whole per folder; the journals of the folders that
+// BEFORESYNC wrote in are sealed first, so that a kill between two folders
+// can leave what BEFORESYNC wrote without the message's other changes, but
+// never those changes without it.
 struct IsamChange {
     const char* name;
     const char* key1;  // KEY1LENGTH bytes, not NUL-terminated

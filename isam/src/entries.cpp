@@ -263,7 +263,9 @@ int16_t Close(IsamFile* file) {
 // The end of a message: its changes whole on the disk, with every other
 // write (the repair of a file cut short).
 int16_t Sync() {
+    JournalDescribing(true);
     const int16_t watched = syncWatcher != nullptr ? syncWatcher() : int16_t{ISAM_OK};
+    JournalDescribing(false);
     const int16_t status = JournalEndMessage();
     return status != ISAM_OK ? status : watched;
 }

@@ -125,12 +125,14 @@ struct Journal {
     // the next checkpoint through a descriptor of its own.
     std::vector<std::pair<std::string, FileId>> closed;
     bool lingering = false;  // kept over a time with no data set open: checkpointed first
+    uint64_t describes = 0;  // the message whose description (the sync hook's writes) it holds
 };
 
 std::vector<std::unique_ptr<Journal>> journals;
 // Each message gets a number: a data set marked with an older one has
 // nothing in the message.
 uint64_t currentMessage = 1;
+bool describing = false;  // the sync hook is writing what describes the message
 std::vector<std::string> setAside;
 
 Journal* JournalOf(const IsamDataSet& d) {
@@ -653,6 +655,7 @@ int16_t JournalBeforeChange(IsamDataSet& d, int64_t first, int64_t count) {
             FileSlotBytes(d, s, it->second.data());
         }
         j->pending += more;
+        if (describing) j->describes = currentMessage;
         return ISAM_OK;
     });
 }
@@ -674,7 +677,16 @@ int16_t JournalClosing(IsamDataSet& d) {
 int16_t JournalEndMessage() {
     return Guarded([&]() -> int16_t {
         int16_t status = ISAM_OK;
-        for (auto& jp : journals) {
+        // A message over several folders is whole per folder. The journals
+        // holding its description (an undo step) are sealed first, so that a
+        // kill between two folders leaves a description without its changes,
+        // which its writer can tell and drop, never changes without theirs.
+        std::vector<Journal*> order;
+        for (auto& jp : journals)
+            if (jp->describes == currentMessage) order.push_back(jp.get());
+        for (auto& jp : journals)
+            if (jp->describes != currentMessage) order.push_back(jp.get());
+        for (Journal* jp : order) {
             Journal& j = *jp;
             std::vector<IsamDataSet*> changed;
             const std::vector<unsigned char> frame = BuildFrame(j, &changed);
@@ -717,6 +729,8 @@ int16_t JournalEndMessage() {
         return status;
     });
 }
+
+void JournalDescribing(bool on) { describing = on; }
 
 void FinishJournals() { JournalCheckpointAll(); }
 

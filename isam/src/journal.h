@@ -36,6 +36,10 @@ int16_t JournalBeforeChange(IsamDataSet& dataSet, int64_t first, int64_t count);
 // message all the same, so that memory and file agree; a kill keeps it).
 int16_t JournalEndMessage();
 
+// While ON, the changes made belong to the message's description (what the
+// sync hook writes): their folders' journals are sealed before the others.
+void JournalDescribing(bool on);
+
 // True while the message in progress has changed DATASET.
 bool JournalNames(const IsamDataSet& dataSet);
 

@@ -196,7 +196,7 @@ bool Killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGK
 struct Setting {
     const char* name;
     const char* prefix;  // where the account's data sets live
-    bool historyFirst;   // whose journal the library seals first, for the step
+    bool historyFirst;   // an earlier message made the history's journal first
     friend void PrintTo(const Setting& setting, std::ostream* out) { *out << setting.name; }
 };
 
@@ -243,19 +243,14 @@ TEST_P(UndoKill, AKillAtAnyWriteOfAStepAnUndoOrARedoLeavesItWholeOrNotAtAll) {
         // a step whose changes a kill left out is forgotten at the next
         // start, which leaves the history as before by what it offers.
         bool historyToo;
-        // The history is written in the step's own message: when the
-        // account's data sets live in another folder, whose journal the
-        // library seals first, a kill in between keeps the change without
-        // its step. Nothing is lost but the undo of that one step.
-        bool lostInAFolder;
     };
     const Way ways[] = {
         {"step", [&](int at, bool half) { return WriteCheckInChild(prefix, historyFirst, at, half); }, start, done,
-         none, doneLabels, false, !historyFirst},
+         none, doneLabels, false},
         {"undo", [](int at, bool half) { return TakeInChild(true, at, half); }, done, undone, doneLabels, undoneLabels,
-         true, false},
+         true},
         {"redo", [](int at, bool half) { return TakeInChild(false, at, half); }, undone, redone, undoneLabels,
-         doneLabels, true, false},
+         doneLabels, true},
     };
     for (const Way& way : ways) {
         int killedAt = 0;
@@ -277,8 +272,6 @@ TEST_P(UndoKill, AKillAtAnyWriteOfAStepAnUndoOrARedoLeavesItWholeOrNotAtAll) {
                 };
                 if (same(way.from))
                     EXPECT_EQ(labels, way.fromLabels);
-                else if (same(way.to) && way.lostInAFolder && !prefix.empty() && labels == none)
-                    continue;  // the check stands; only its undo is lost
                 else if (same(way.to))
                     EXPECT_EQ(labels, way.toLabels);
                 else
