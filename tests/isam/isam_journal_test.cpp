@@ -22,6 +22,8 @@
 
 using namespace isamtest;
 using testsupport::FaultySeam;
+using testsupport::Killed;
+using testsupport::KillingSeam;
 using testsupport::SeamInPlace;
 
 namespace {
@@ -125,29 +127,6 @@ int InChild(const std::function<void()>& body) {
     waitpid(child, &status, 0);
     return status;
 }
-
-bool Killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
-
-// Counts the writes and cuts (the calls that change a file) and kills the
-// process at the KILLAT-th: before it, or once half of its bytes are written.
-class KillingSeam : public isam::PosixFileSeam {
-public:
-    int killAt = 0;
-    bool half = false;
-    int changes = 0;
-
-    long Pwrite(int fd, const void* buffer, std::size_t size, int64_t offset) override {
-        if (++changes == killAt) {
-            if (half && size > 1) PosixFileSeam::Pwrite(fd, buffer, size / 2, offset);
-            kill(getpid(), SIGKILL);
-        }
-        return PosixFileSeam::Pwrite(fd, buffer, size, offset);
-    }
-    int Ftruncate(int fd, int64_t length) override {
-        if (++changes == killAt) kill(getpid(), SIGKILL);
-        return PosixFileSeam::Ftruncate(fd, length);
-    }
-};
 
 // The message run in this process on a fresh fixture: the files before and
 // after it, and how many writes and cuts its calls and its SyncISAM make.

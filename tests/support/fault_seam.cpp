@@ -1,6 +1,10 @@
 #include "support/fault_seam.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <string_view>
 
@@ -49,5 +53,20 @@ int FaultySeam::Open(const char* path, int flags, unsigned mode) {
     if (readOnly && (flags & O_ACCMODE) != O_RDONLY) return -EACCES;
     return PosixFileSeam::Open(path, flags, mode);
 }
+
+long KillingSeam::Pwrite(int fd, const void* buffer, std::size_t size, int64_t offset) {
+    if (++changes == killAt) {
+        if (half && size > 1) PosixFileSeam::Pwrite(fd, buffer, size / 2, offset);
+        kill(getpid(), SIGKILL);
+    }
+    return PosixFileSeam::Pwrite(fd, buffer, size, offset);
+}
+
+int KillingSeam::Ftruncate(int fd, int64_t length) {
+    if (++changes == killAt) kill(getpid(), SIGKILL);
+    return PosixFileSeam::Ftruncate(fd, length);
+}
+
+bool Killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
 
 }  // namespace testsupport

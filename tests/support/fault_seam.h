@@ -38,6 +38,21 @@ public:
     int Open(const char* path, int flags, unsigned mode) override;
 };
 
+// Counts the writes and cuts (the calls that change a file) and kills the
+// process at the KILLAT-th: before it, or once half of its bytes are written.
+class KillingSeam : public isam::PosixFileSeam {
+public:
+    int killAt = 0;
+    bool half = false;
+    int changes = 0;
+
+    long Pwrite(int fd, const void* buffer, std::size_t size, int64_t offset) override;
+    int Ftruncate(int fd, int64_t length) override;
+};
+
+// Whether STATUS (of waitpid) is that of a process the kill above ended.
+bool Killed(int status);
+
 // Puts a seam in place for one scope; the real one again after it.
 class SeamInPlace {
 public:

@@ -27,28 +27,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::Killed;
+using testsupport::KillingSeam;
 using testsupport::SeamInPlace;
-
-// Kills the process at the KILLAT-th write or cut: before it, or once half
-// of its bytes are written.
-class KillingSeam : public isam::PosixFileSeam {
-public:
-    int killAt = 0;
-    bool half = false;
-    int changes = 0;
-
-    long Pwrite(int fd, const void* buffer, std::size_t size, int64_t offset) override {
-        if (++changes == killAt) {
-            if (half && size > 1) PosixFileSeam::Pwrite(fd, buffer, size / 2, offset);
-            kill(getpid(), SIGKILL);
-        }
-        return PosixFileSeam::Pwrite(fd, buffer, size, offset);
-    }
-    int Ftruncate(int fd, int64_t length) override {
-        if (++changes == killAt) kill(getpid(), SIGKILL);
-        return PosixFileSeam::Ftruncate(fd, length);
-    }
-};
 
 // Every data file under the working directory, by its path.
 using Files = std::map<std::string, std::vector<unsigned char>>;
@@ -190,8 +171,6 @@ std::string Compare(const Files& now, const Files& from, const Files& to) {
         out += " " + path + (bytes == from.at(path) ? " before" : bytes == to.at(path) ? " after" : " NEITHER");
     return out;
 }
-
-bool Killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
 
 struct Setting {
     const char* name;
