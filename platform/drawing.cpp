@@ -294,21 +294,37 @@ std::vector<QGlyphRun> BaselineRuns(const QTextLine& line) {
 // One character of a font as it is drawn alone: its glyph, baseline at 0.
 // Kept for the characters whose glyph drawn from a layout is the glyph
 // drawText draws: printing Latin-1 characters but the soft hyphen, which
-// drawText leaves out and a line's end shows.
+// drawText leaves out and a line's end shows. The glyph is kept as its
+// index, its place and which of the size's faces draws it, so that putting
+// a string together copies numbers, not runs.
 struct CharGlyph {
     bool known = false;
     bool cached = false;
-    QGlyphRun run;
+    size_t face = 0;  // of FontGlyphs::faces
+    quint32 index = 0;
+    QPointF position;
 };
 
-CharGlyph& GlyphOf(const FontSize& size, const QFont& font, uchar c) {
+// The kept glyphs of one font size: the faces its characters came from (a
+// run each, without glyphs, to copy for a string) and a glyph a character.
+struct FontGlyphs {
+    FontSize size;
+    std::vector<QGlyphRun> faces;
+    std::vector<CharGlyph> chars = std::vector<CharGlyph>(256);
+};
+
+FontGlyphs& GlyphsOf(const FontSize& size) {
     // Kept for the life of the process, as the fonts are.
-    static auto* fonts = new std::vector<std::pair<FontSize, std::vector<CharGlyph>>>;
-    std::vector<CharGlyph>* table = nullptr;
-    for (auto& [s, t] : *fonts)
-        if (s == size) table = &t;
-    if (!table) table = &fonts->emplace_back(size, std::vector<CharGlyph>(256)).second;
-    CharGlyph& g = (*table)[c];
+    static auto* fonts = new std::vector<FontGlyphs>;
+    for (FontGlyphs& f : *fonts)
+        if (f.size == size) return f;
+    FontGlyphs& made = fonts->emplace_back();
+    made.size = size;
+    return made;
+}
+
+const CharGlyph& GlyphOf(FontGlyphs& glyphs, const QFont& font, uchar c) {
+    CharGlyph& g = glyphs.chars[c];
     if (g.known) return g;
     g.known = true;
     const QChar ch(c);
@@ -321,18 +337,30 @@ CharGlyph& GlyphOf(const FontSize& size, const QFont& font, uchar c) {
     if (!line.isValid()) return g;
     std::vector<QGlyphRun> runs = BaselineRuns(line);
     if (runs.size() != 1 || runs[0].glyphIndexes().size() != 1) return g;
-    g.run = runs[0];
+    const QGlyphRun& run = runs[0];
+    g.index = run.glyphIndexes().constFirst();
+    g.position = run.positions().constFirst();
+    const QRawFont face = run.rawFont();
+    g.face = 0;
+    while (g.face < glyphs.faces.size() && !(glyphs.faces[g.face].rawFont() == face)) ++g.face;
+    if (g.face == glyphs.faces.size()) {
+        QGlyphRun empty = run;
+        empty.setGlyphIndexes({});
+        empty.setPositions({});
+        glyphs.faces.push_back(std::move(empty));
+    }
     g.cached = true;
     return g;
 }
 
 void PrepareText(DrawOp& op, const QFont& font) {
     op.qtext = ToQt(op.text);
+    FontGlyphs& glyphs = GlyphsOf(op.font);
     const qreal width = static_cast<qreal>(op.font.width);
     const qreal cells = width * static_cast<qreal>(op.qtext.size());
     bool cached = true;
     for (QChar ch : op.qtext)
-        if (!GlyphOf(op.font, font, static_cast<uchar>(ch.unicode())).cached) cached = false;
+        if (!GlyphOf(glyphs, font, static_cast<uchar>(ch.unicode())).cached) cached = false;
     // A string of printing characters is drawn from the glyphs kept for its
     // characters, each in its cell. A layout of the whole string put them in
     // the same places when its advances came out exactly on the cells, and
@@ -344,26 +372,28 @@ void PrepareText(DrawOp& op, const QFont& font) {
     if (!cached) even = QFontMetricsF(font).horizontalAdvance(op.qtext) == cells;
     op.evenPitch = even ? 1 : 0;
     if (even) return;
-    // Each character in its cell: the glyphs of one font together, so that
+    // Each character in its cell: the glyphs of one face together, so that
     // a run is one call.
     op.glyphs.clear();
+    std::vector<size_t> faceOf;  // op.glyphs[k] is drawn in face faceOf[k]
     std::vector<QList<quint32>> indexes;
     std::vector<QList<QPointF>> places;
     for (qsizetype i = 0; i < op.qtext.size(); ++i) {
-        const CharGlyph& g = GlyphOf(op.font, font, static_cast<uchar>(op.qtext[i].unicode()));
+        const CharGlyph& g = GlyphOf(glyphs, font, static_cast<uchar>(op.qtext[i].unicode()));
         if (!g.cached) {
             op.alone.push_back(i);
             continue;
         }
         size_t k = 0;
-        while (k < op.glyphs.size() && !(op.glyphs[k].rawFont() == g.run.rawFont())) ++k;
-        if (k == op.glyphs.size()) {
-            op.glyphs.push_back(g.run);
-            indexes.emplace_back();
-            places.emplace_back();
+        while (k < faceOf.size() && faceOf[k] != g.face) ++k;
+        if (k == faceOf.size()) {
+            faceOf.push_back(g.face);
+            op.glyphs.push_back(glyphs.faces[g.face]);
+            indexes.emplace_back().reserve(op.qtext.size());
+            places.emplace_back().reserve(op.qtext.size());
         }
-        indexes[k].append(g.run.glyphIndexes()[0]);
-        places[k].append(g.run.positions()[0] + QPointF(width * static_cast<qreal>(i), 0));
+        indexes[k].append(g.index);
+        places[k].append(g.position + QPointF(width * static_cast<qreal>(i), 0));
     }
     for (size_t k = 0; k < op.glyphs.size(); ++k) {
         op.glyphs[k].setGlyphIndexes(indexes[k]);
@@ -433,6 +463,12 @@ void StartFrame() {
 }
 
 }  // namespace
+
+void NotePaintTime(HWND hwnd, std::chrono::steady_clock::time_point started) {
+    if (G().inspector == nullptr) return;
+    const auto taken = std::chrono::steady_clock::now() - started;
+    G().inspector->Painted(hwnd, std::chrono::duration_cast<std::chrono::microseconds>(taken).count());
+}
 
 void ShowDrawing() {
     PaintUnshown();
