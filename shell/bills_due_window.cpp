@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ namespace {
 // Posted to the window itself once Withdrawals has set itself up, so that
 // its own first kind (posted at its creation) comes before the check.
 const ULONG kFillCheck = WM_USER + 1;
+// The data sets changed: the list is brought up to date after the paint
+// that noticed it.
+const ULONG kFollow = WM_USER + 2;
 
 // What a data file was when it was read: a write changes its size or its
 // time, and a data set made anew its inode.
@@ -46,6 +50,7 @@ struct BillsDueWindow {
     std::vector<BillDue> bills;
     FileStamp checks, payees;
     std::string payee;  // the payee of the check being opened
+    bool followPosted = false;  // a kFollow waits in the queue
 };
 
 BillsDueWindow bills;
@@ -128,6 +133,22 @@ void FillCheck() {
     WinSetActiveWindow(HWND_DESKTOP, w);
 }
 
+bool DataSetsChanged() {
+    return !(StampOf(app.checkFileName) == bills.checks && StampOf(app.payeeFileName) == bills.payees);
+}
+
+// The bills due again; the list is made again only when its lines differ,
+// so that an item that changes none of them keeps the user's selection.
+void Follow(HWND hwnd) {
+    bills.followPosted = false;
+    if (!DataSetsChanged()) return;
+    std::vector<BillDue> now = CurrentBills();
+    const bool same = std::equal(now.begin(), now.end(), bills.bills.begin(), bills.bills.end(),
+                                 [](const BillDue& a, const BillDue& b) { return BillLine(a) == BillLine(b); });
+    bills.bills = std::move(now);
+    if (!same) FillList(hwnd);
+}
+
 MRESULT Command(HWND hwnd, USHORT command) {
     switch (command) {
         case IDC_OK: WriteCheck(hwnd); break;
@@ -151,10 +172,10 @@ void BillsDueCommand() {
 }
 
 void FollowBillsDue() {
-    if (bills.window == NULLHANDLE) return;
-    if (StampOf(app.checkFileName) == bills.checks && StampOf(app.payeeFileName) == bills.payees) return;
-    bills.bills = CurrentBills();
-    FillList(bills.window);
+    if (bills.window == NULLHANDLE || bills.followPosted || !DataSetsChanged()) return;
+    // Not inside the main window's paint: reading the payees and making the
+    // list over again is no part of drawing the register.
+    bills.followPosted = WinPostMsg(bills.window, kFollow, MPVOID, MPVOID) != FALSE;
 }
 
 MRESULT EXPENTRY BILLSDUEDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -165,6 +186,7 @@ MRESULT EXPENTRY BILLSDUEDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             if (SHORT1FROMMP(mp1) == IDC_BILLS_DUE_LIST && SHORT2FROMMP(mp1) == LN_ENTER) WriteCheck(hwnd);
             return MRFROMLONG(0);
         case kFillCheck: FillCheck(); return MRFROMLONG(0);
+        case kFollow: Follow(hwnd); return MRFROMLONG(0);
         case WM_CLOSE: WinDestroyWindow(hwnd); return MRFROMLONG(0);
         case WM_DESTROY: bills.window = NULLHANDLE; return WinDefDlgProc(hwnd, msg, mp1, mp2);
         default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
