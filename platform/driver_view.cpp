@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <map>
+
 #include "platform/internal.h"
 
 using namespace pm;
@@ -109,6 +111,7 @@ public:
         inHook = false;
         return true;
     }
+    void Painted(HWND hwnd, long long microseconds) override { painting[hwnd] += microseconds; }
 
     bool watched = false;  // a watcher reads drawn and printed; without one neither grows
     std::vector<PmTextRun> drawn;
@@ -119,6 +122,7 @@ public:
     bool systemPrinting = true;
     std::function<void()> idleHook;
     bool inHook = false;
+    std::map<HWND, long long> painting;  // microseconds each window has spent painting
 };
 
 DriverInspector& Inspection() {
@@ -140,6 +144,12 @@ void PmSetToday(int month, int day, int year) {
 }
 
 void PmClearToday() { Inspection().todaySet = false; }
+
+long long PmPaintMicroseconds(HWND hwnd) {
+    const auto& painting = Inspection().painting;
+    const auto found = painting.find(hwnd);
+    return found == painting.end() ? 0 : found->second;
+}
 void PmSetPrinterAvailable(bool available) { Inspection().printerAvailable = available; }
 void PmSetSystemPrinting(bool enabled) { Inspection().systemPrinting = enabled; }
 const std::string& PmPrintedBytes() { return Inspection().printed; }

@@ -24,6 +24,12 @@ class QWidget;
 // the layer handles what it caused before the hook is called again.
 void PmSetIdleHook(std::function<void()> hook);
 
+// The microseconds HWND has spent painting since the driver's view was first
+// used: its WM_PAINT procedure and the drawing of its runs on the screen
+// (the Qt widgets' own painting not included). 0 for a window that has not
+// painted.
+long long PmPaintMicroseconds(HWND hwnd);
+
 // The date DosGetDateTime gives from now on (year in full), or the real one.
 void PmSetToday(int month, int day, int year);
 void PmClearToday();

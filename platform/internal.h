@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -148,7 +149,14 @@ public:
     // Called when the program waits for input with nothing pending: true
     // when the watcher's idle hook ran (and may have given input) instead.
     virtual bool Idle() = 0;
+    // A window's WM_PAINT or the drawing of its runs on the screen took
+    // MICROSECONDS.
+    virtual void Painted(HWND hwnd, long long microseconds) = 0;
 };
+
+// Tells the watcher, if there is one, how long a paint of HWND begun at
+// STARTED took.
+void NotePaintTime(HWND hwnd, std::chrono::steady_clock::time_point started);
 
 struct Globals {
     bool initialized = false;

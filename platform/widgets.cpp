@@ -123,7 +123,9 @@ ClientWidget::ClientWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(
 void ClientWidget::paintEvent(QPaintEvent* event) {
     Window* w = Find(hwnd_);
     if (!w) return;
+    const auto started = std::chrono::steady_clock::now();
     PaintOps(this, w, event->rect());
+    NotePaintTime(hwnd_, started);
 }
 
 void ClientWidget::resizeEvent(QResizeEvent* event) {

@@ -256,10 +256,14 @@ bool NextMessage(QMSG* msg) {
 MRESULT Dispatch(const QMSG& msg) {
     MRESULT result = nullptr;
     if (Window* w = Find(msg.hwnd)) {
-        if (msg.msg == WM_PAINT) BeginPaintCycle(w);
+        const bool paint = msg.msg == WM_PAINT;
+        const auto started = std::chrono::steady_clock::now();
+        if (paint) BeginPaintCycle(w);
         result = Send(msg.hwnd, msg.msg, msg.mp1, msg.mp2);
-        if (msg.msg == WM_PAINT)
+        if (paint) {
             if (Window* again = Find(msg.hwnd)) EndPaintCycle(again);
+            NotePaintTime(msg.hwnd, started);
+        }
     }
     ShowDrawingIfDue();
     SyncData();

@@ -40,7 +40,13 @@ struct Run {
     // Timing of the step in progress.
     long current = -1;
     Clock::time_point started;
-    std::vector<std::pair<size_t, long long>> times;
+    long long clientPaintAtStart = 0;  // the main window's client, painting so far
+    struct Time {
+        size_t step;
+        long long us;
+        long long clientPaintUs;  // of which the main window's client spent painting
+    };
+    std::vector<Time> times;
     // PENNANT_DRIVE_LENIENT: input steps that cannot be done are skipped.
     bool lenient = false;
     long skipped = 0;
@@ -48,16 +54,23 @@ struct Run {
 
 Run run;
 
+// The main window's client: what the register and the status line are painted in.
+long long ClientPaintSoFar() {
+    const HWND frame = PmMainFrame();
+    return frame == 0 ? 0 : PmPaintMicroseconds(WinWindowFromID(frame, FID_CLIENT));
+}
+
 void StopTiming() {
     if (run.current < 0) return;
     auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - run.started).count();
-    run.times.emplace_back(static_cast<size_t>(run.current), us);
+    run.times.push_back({static_cast<size_t>(run.current), us, ClientPaintSoFar() - run.clientPaintAtStart});
     run.current = -1;
 }
 
 void StartTiming(size_t index) {
     StopTiming();
     run.current = static_cast<long>(index);
+    run.clientPaintAtStart = ClientPaintSoFar();
     run.started = Clock::now();
 }
 
@@ -67,9 +80,11 @@ void StartTiming(size_t index) {
     if (run.context.faultPlanned) std::printf("pennant-drive: %s\n", FaultReport().c_str());
     if (run.lenient) std::printf("pennant-drive: %ld steps skipped\n", run.skipped);
     if (std::getenv("PENNANT_DRIVE_TIMES")) {
-        for (auto& [index, us] : run.times) {
+        for (const auto& [index, us, clientUs] : run.times) {
             const Step& s = run.steps[index];
             std::printf("%10lld us  %s:%d: %s\n", us, run.scriptName.c_str(), s.line, s.text.c_str());
+            if (clientUs > 0)
+                std::printf("%10lld us  client paint of %s:%d\n", clientUs, run.scriptName.c_str(), s.line);
         }
     }
     std::error_code ec;
