@@ -49,7 +49,7 @@ struct BillsDueWindow {
     HWND window = NULLHANDLE;
     std::vector<BillDue> bills;
     FileStamp checks, payees;
-    std::string payee;  // the payee of the check being opened
+    std::string payee;          // the payee of the check being opened
     bool followPosted = false;  // a kFollow waits in the queue
 };
 
