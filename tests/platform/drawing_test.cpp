@@ -133,6 +133,22 @@ TEST_F(Drawing, APaintWipesTheInvalidAreaAndBeginPaintOutsideItDrawsNothing) {
     EXPECT_EQ(Shown(), (std::vector<std::string>{"stays", "drawn on WM_SIZE"}));
 }
 
+// The driver's step times tell how long the register's window painted: the
+// time is kept for the window that painted, and only while it paints.
+TEST_F(Drawing, PaintingTimeIsCountedForTheWindowThatPainted) {
+    const HWND other = WinCreateWindow(f.frame, WC_STATIC, "never painted", 0, 0, 0, 10, 10, f.frame,
+                                       HWND_TOP, 4711, nullptr, nullptr);
+    RunSteps({});
+    const long long before = PmPaintMicroseconds(f.client);
+    RunSteps({});
+    EXPECT_EQ(PmPaintMicroseconds(f.client), before) << "nothing was painted";
+    for (int i = 0; i < 40; ++i) Text(10, 10 + i * 10, "a line of text for the client to draw again");
+    WinInvalidateRect(f.client, nullptr, FALSE);
+    RunSteps({});
+    EXPECT_GT(PmPaintMicroseconds(f.client), before);
+    EXPECT_EQ(PmPaintMicroseconds(other), 0);
+}
+
 TEST_F(Drawing, ScrollingMovesTheRowsInsideTheClipAndLeavesTheRest) {
     // A header at 300 and rows at 280, 268, 256 (a one-line scroll of 12).
     Text(5, 300, "header");
