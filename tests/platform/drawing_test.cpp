@@ -136,8 +136,8 @@ TEST_F(Drawing, APaintWipesTheInvalidAreaAndBeginPaintOutsideItDrawsNothing) {
 // The driver's step times tell how long the register's window painted: the
 // time is kept for the window that painted, and only while it paints.
 TEST_F(Drawing, PaintingTimeIsCountedForTheWindowThatPainted) {
-    const HWND other = WinCreateWindow(f.frame, WC_STATIC, "never painted", 0, 0, 0, 10, 10, f.frame,
-                                       HWND_TOP, 4711, nullptr, nullptr);
+    const HWND other = WinCreateWindow(f.frame, WC_STATIC, "never painted", 0, 0, 0, 10, 10, f.frame, HWND_TOP, 4711,
+                                       nullptr, nullptr);
     RunSteps({});
     const long long before = PmPaintMicroseconds(f.client);
     RunSteps({});
