@@ -46,10 +46,15 @@ bool ReadAccount(const char* id, OpenAccountAt at) {
     return true;
 }
 
+// The main window's title for ACCOUNT, in TITLE (the size of app.titleText).
+void TitleOf(const AccountRecord& account, char (&title)[sizeof app.titleText]) {
+    std::snprintf(title, sizeof title, "Pennant - %.*s", static_cast<int>(FieldText(account.accountName).size()),
+                  account.accountName);
+}
+
 void FormatTitle(const AccountRecord& account) {
     CopyText(app.currentAccountName, FieldText(account.accountName));
-    std::snprintf(app.titleText, sizeof app.titleText, "Pennant - %.*s",
-                  static_cast<int>(FieldText(account.accountName).size()), account.accountName);
+    TitleOf(account, app.titleText);
 }
 
 void TakeAccountNames() {
@@ -202,6 +207,20 @@ void ShowLibraryError(int16_t status) {
     char text[81];
     ErrorISAM(status, text);
     ErrorBox(text);
+}
+
+std::string DefaultAccountTitle() {
+    IsamFile accounts{};
+    if (OpenISAM(&accounts, kAccountMasterName, &kAccountMasterDescriptor) != ISAM_OK) return {};
+    AccountRecord account{};
+    char key[sizeof account.accountId];
+    CopyText(key, "0");
+    const bool read = ReadISAM(&accounts, 1, key, &account) == ISAM_OK;
+    CloseISAM(&accounts);
+    if (!read) return {};
+    char title[sizeof app.titleText];
+    TitleOf(account, title);
+    return title;
 }
 
 bool OpenAccount(const char* id, OpenAccountAt at) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "data/records.h"
 
@@ -14,6 +15,12 @@ enum class OpenAccountAt { kStartUp, kChangeAccounts, kNewAccountMaster };
 // is told, and the current account stays); at start-up a missing default
 // account is added again.
 bool OpenAccount(const char* id, OpenAccountAt at);
+
+// The main window's title for the default account, read before the window is
+// made so that the window shows with it from the start; "" when the account
+// master or the account cannot be read. Nothing is said and nothing is made:
+// start-up then opens the account and reports what is wrong, as it always has.
+std::string DefaultAccountTitle();
 
 // After ACCOUNT was rewritten: when it is the current account, the title takes
 // its name at once.

@@ -1,210 +1,66 @@
-// Chart controls on Qt Charts: stacked bars with a legend and each bar's
-// label above it, or lines and points over a value axis. The program hands a
-// chart its picture as plain numbers (CHARTDATA); a click on a part of a bar
-// goes to the owner as WM_CONTROL, as a list box's selection does.
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
-#include <QLabel>
-#include <QLineSeries>
+// Chart controls. The view itself lives in the chart module, loaded with the
+// first chart (loading Qt Charts and its OpenGL libraries with the program
+// was a tenth of every start-up); here it becomes a control whose bar parts,
+// clicked, go to the owner as WM_CONTROL, as a list box's selection does.
 #include <QPainter>
-#include <QScatterSeries>
-#include <QStackedBarSeries>
-#include <QValueAxis>
+
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <string>
 
+#include "platform/chart_module.h"
 #include "platform/internal.h"
 
 namespace pm {
 
 namespace {
 
-// Round numbers for the value axis: its top a little over the largest value.
-double NiceTop(double top) {
-    if (top <= 0) return 1;
-    const double step = std::pow(10.0, std::floor(std::log10(top)));
-    for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
-        if (m * step >= top * 1.1) return m * step;
-    return 10 * step;
+// Where the module is: beside the program when it is installed, else where
+// the build put it.
+std::string BesideTheProgram() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return {};
+    const std::string program(path, static_cast<size_t>(length));
+    const size_t slash = program.rfind('/');
+    return slash == std::string::npos ? std::string() : program.substr(0, slash + 1) + PM_CHART_MODULE_NAME;
 }
 
-QColor Rgb(uint32_t rgb) { return QColor((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff); }
-
-// A chart without series, drawn at once (no animation) and square-cornered.
-QChart* BlankChart() {
-    auto* c = new QChart;
-    c->setAnimationOptions(QChart::NoAnimation);
-    c->setBackgroundRoundness(0);
-    return c;
+// The module, loaded once; null (said once on the standard error) when it
+// cannot be: charts are then blank controls and WinSetChartData fails.
+const ChartModule* Module() {
+    static const ChartModule* module = [] {
+        std::string failure;
+        for (const std::string& path : {BesideTheProgram(), std::string(PM_CHART_MODULE_BUILT)}) {
+            if (path.empty()) continue;
+            void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (handle == nullptr) {
+                failure = dlerror();
+                continue;
+            }
+            auto* entry = reinterpret_cast<const ChartModule* (*)()>(dlsym(handle, kChartModuleEntry));
+            if (entry != nullptr) return entry();
+            failure = path + " has no " + kChartModuleEntry;
+        }
+        std::fprintf(stderr, "pennant: charts cannot be shown: %s\n", failure.c_str());
+        return static_cast<const ChartModule*>(nullptr);
+    }();
+    return module;
 }
 
-// The view of one chart: the chart itself, the labels above the bars and the
-// empty chart's text drawn over it.
-class ChartView : public QChartView {
-public:
-    // The view is given its first chart as it is made: a view made without
-    // one makes a chart of its own, and setChart only lets go of a chart it
-    // replaces, so that one would be lost.
-    ChartView(HWND hwnd, QWidget* parent) : QChartView(BlankChart(), parent), hwnd_(hwnd) {
-        setRenderHint(QPainter::Antialiasing, false);
-        setFrameShape(QFrame::NoFrame);
-    }
-
-    // The chart is built anew; the view lets go of the one it replaces, which
-    // is deleted here.
-    void SetData(const CHARTDATA& data) {
-        data_ = data;
-        auto* old = chart();
-        auto* c = BlankChart();
-        c->setTitle(QString::fromStdString(data.title));
-        if (data.emptyText.empty()) {
-            if (data.kind == CHART_STACKED_BARS)
-                BuildBars(c);
-            else
-                BuildLines(c);
-        } else {
-            c->legend()->hide();
-        }
-        setChart(c);
-        delete old;
-    }
-
-    const CHARTDATA& Data() const { return data_; }
-
-protected:
-    void drawForeground(QPainter* painter, const QRectF& rect) override {
-        QChartView::drawForeground(painter, rect);
-        painter->save();
-        painter->setPen(Qt::black);
-        if (!data_.emptyText.empty()) {
-            QFont f = font();
-            if (f.pointSizeF() > 0)
-                f.setPointSizeF(f.pointSizeF() * 1.4);
-            else
-                f.setPixelSize(f.pixelSize() * 7 / 5);
-            painter->setFont(f);
-            painter->drawText(sceneRect(), Qt::AlignCenter, QString::fromStdString(data_.emptyText));
-        } else if (bars_ != nullptr) {
-            QFontMetrics m(font());
-            for (size_t i = 0; i < data_.barLabels.size() && i < totals_.size(); ++i) {
-                const QPointF top = chart()->mapToPosition(QPointF(static_cast<double>(i), totals_[i]), bars_);
-                const QString text = QString::fromStdString(data_.barLabels[i]);
-                const double w = m.horizontalAdvance(text);
-                painter->drawText(QPointF(top.x() - w / 2, top.y() - 4), text);
-            }
-        }
-        painter->restore();
-    }
-
-private:
-    void BuildBars(QChart* c) {
-        bars_ = new QStackedBarSeries;
-        const size_t n = data_.categories.size();
-        totals_.assign(n, 0.0);
-        for (size_t s = 0; s < data_.series.size(); ++s) {
-            const CHARTSERIES& series = data_.series[s];
-            auto* set = new QBarSet(QString::fromStdString(series.name));
-            set->setColor(Rgb(series.rgb));
-            set->setBorderColor(Rgb(series.rgb).darker(130));
-            for (size_t i = 0; i < n; ++i) {
-                const double v = i < series.values.size() ? series.values[i] : 0.0;
-                set->append(v);
-                totals_[i] += v;
-            }
-            const HWND h = hwnd_;
-            const int index = static_cast<int>(s);
-            QObject::connect(set, &QBarSet::clicked, set, [h, index](int category) {
-                if (Window* w = Find(h))
-                    Post(w->owner ? w->owner : w->parent, WM_CONTROL, MPFROM2SHORT(w->id, CN_PARTCLICKED),
-                         MPFROM2SHORT(index, category));
-            });
-            bars_->append(set);
-        }
-        c->addSeries(bars_);
-        auto* x = new QBarCategoryAxis;
-        x->setTruncateLabels(false);
-        for (const std::string& name : data_.categories) x->append(QString::fromStdString(name));
-        c->addAxis(x, Qt::AlignBottom);
-        bars_->attachAxis(x);
-        auto* y = new QValueAxis;
-        y->setRange(0, NiceTop(totals_.empty() ? 0 : *std::max_element(totals_.begin(), totals_.end())));
-        y->applyNiceNumbers();
-        y->setLabelFormat(QStringLiteral("%.0f"));
-        c->addAxis(y, Qt::AlignLeft);
-        bars_->attachAxis(y);
-        c->legend()->setVisible(true);
-        c->legend()->setAlignment(Qt::AlignRight);
-    }
-
-    void BuildLines(QChart* c) {
-        bars_ = nullptr;
-        double low = 0, high = 0, last = 1;
-        bool any = false;
-        auto* x = new QCategoryAxis;
-        auto* y = new QValueAxis;
-        c->addAxis(x, Qt::AlignBottom);
-        c->addAxis(y, Qt::AlignLeft);
-        for (const CHARTSERIES& series : data_.series) {
-            QXYSeries* s = nullptr;
-            if (series.pointsOnly) {
-                auto* points = new QScatterSeries;
-                points->setMarkerSize(9);
-                points->setBorderColor(Rgb(series.rgb).darker(150));
-                s = points;
-            } else {
-                s = new QLineSeries;
-            }
-            s->setName(QString::fromStdString(series.name));
-            s->setColor(Rgb(series.rgb));
-            QList<QPointF> points;
-            for (size_t i = 0; i < series.values.size(); ++i) {
-                const double px = i < series.xs.size() ? series.xs[i] : static_cast<double>(i);
-                const double py = series.values[i];
-                points.append(QPointF(px, py));
-                low = any ? std::min(low, py) : py;
-                high = any ? std::max(high, py) : py;
-                last = std::max(last, px);
-                any = true;
-            }
-            s->replace(points);
-            c->addSeries(s);
-            s->attachAxis(x);
-            s->attachAxis(y);
-        }
-        for (size_t i = 0; i < data_.categories.size() && i < data_.ticks.size(); ++i)
-            x->append(QString::fromStdString(data_.categories[i]), data_.ticks[i]);
-        x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        x->setRange(0, last);
-        // Four or five steps of a round size, zero among the ticks.
-        low = std::min(low, 0.0);
-        high = std::max(high, 0.0);
-        const double step = NiceTop(std::max(high - low, 1.0) / 4.4);
-        const double from = std::floor(low / step) * step, to = std::ceil(high / step) * step;
-        y->setRange(from, to);
-        y->setTickCount(static_cast<int>(std::lround((to - from) / step)) + 1);
-        y->setLabelFormat(QStringLiteral("%.0f"));
-        c->legend()->setVisible(true);
-        c->legend()->setAlignment(Qt::AlignBottom);
-    }
-
-    HWND hwnd_;
-    CHARTDATA data_;
-    QStackedBarSeries* bars_ = nullptr;
-    std::vector<double> totals_;
-};
-
-ChartView* ViewOf(HWND chart) {
+QWidget* ViewOf(HWND chart) {
     Window* w = Find(chart);
     if (w == nullptr || w->kind != Kind::Chart) return nullptr;
-    return static_cast<ChartView*>(w->widget.data());
+    return w->widget.data();
 }
 
 // The picture of VIEW fitted into AREA of PAINTER, its proportions kept.
-void DrawFitted(ChartView* view, QPainter& painter, const QRectF& area) {
+void DrawFitted(QWidget* view, QPainter& painter, const QRectF& area) {
     const QSize size = view->size();
     const double scale = std::min(area.width() / size.width(), area.height() / size.height());
     painter.save();
@@ -217,9 +73,14 @@ void DrawFitted(ChartView* view, QPainter& painter, const QRectF& area) {
 }  // namespace
 
 QWidget* MakeChart(Window* w, QWidget* parent) {
-    auto* view = new ChartView(w->hwnd, parent);
-    view->setFocusPolicy(Qt::NoFocus);
-    return view;
+    const ChartModule* module = Module();
+    if (module == nullptr) return new QWidget(parent);
+    const HWND h = w->hwnd;
+    return module->makeView(parent, [h](int series, int category) {
+        if (Window* chart = Find(h))
+            Post(chart->owner ? chart->owner : chart->parent, WM_CONTROL, MPFROM2SHORT(chart->id, CN_PARTCLICKED),
+                 MPFROM2SHORT(series, category));
+    });
 }
 
 }  // namespace pm
@@ -227,21 +88,22 @@ QWidget* MakeChart(Window* w, QWidget* parent) {
 using namespace pm;
 
 BOOL WinSetChartData(HWND chart, const CHARTDATA* data) {
-    ChartView* view = ViewOf(chart);
-    if (view == nullptr || data == nullptr) return FALSE;
-    view->SetData(*data);
+    QWidget* view = ViewOf(chart);
+    const ChartModule* module = Module();
+    if (view == nullptr || data == nullptr || module == nullptr) return FALSE;
+    module->setData(view, *data);
     Find(chart)->text = data->emptyText;
     return TRUE;
 }
 
 BOOL WinSaveChartImage(HWND chart, PCSZ fileName) {
-    ChartView* view = ViewOf(chart);
+    QWidget* view = ViewOf(chart);
     if (view == nullptr || fileName == nullptr) return FALSE;
     return view->grab().save(QString::fromLocal8Bit(fileName), "PNG") ? TRUE : FALSE;
 }
 
 BOOL WinPrintChart(HWND chart) {
-    ChartView* view = ViewOf(chart);
+    QWidget* view = ViewOf(chart);
     if (view == nullptr) return FALSE;
     return PrintPage([view](QPainter& painter, const QRectF& area) { DrawFitted(view, painter, area); }) ? TRUE : FALSE;
 }
@@ -249,8 +111,10 @@ BOOL WinPrintChart(HWND chart) {
 BOOL PmRenderChartImage(const CHARTDATA* data, LONG cx, LONG cy, PCSZ fileName) {
     if (data == nullptr || fileName == nullptr || cx <= 0 || cy <= 0) return FALSE;
     EnsureApplication();
-    ChartView view(0, nullptr);
-    view.resize(static_cast<int>(cx), static_cast<int>(cy));
-    view.SetData(*data);
-    return view.grab().save(QString::fromLocal8Bit(fileName), "PNG") ? TRUE : FALSE;
+    const ChartModule* module = Module();
+    if (module == nullptr) return FALSE;
+    std::unique_ptr<QWidget> view(module->makeView(nullptr, {}));
+    view->resize(static_cast<int>(cx), static_cast<int>(cy));
+    module->setData(view.get(), *data);
+    return view->grab().save(QString::fromLocal8Bit(fileName), "PNG") ? TRUE : FALSE;
 }

@@ -13,7 +13,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
+#include <pthread.h>
+#include <sched.h>
 
 #include "isam/isam.h"
 #include "platform/internal.h"
@@ -138,15 +139,49 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
     if (previousHandler) previousHandler(type, context, message);
 }
 
+void* ReadFontConfiguration(void*) {
+    FcInit();
+    return nullptr;
+}
+
+// Starts ROUTINE on a thread kept off the processor this thread runs on: a
+// new thread is often queued on its maker's processor, and the two then take
+// turns where they were meant to run side by side. False when no thread could
+// be made.
+bool StartBesideThisThread(void* (*routine)(void*), pthread_t* thread) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    cpu_set_t others;
+    CPU_ZERO(&others);
+    const int here = sched_getcpu();
+    if (here >= 0 && sched_getaffinity(0, sizeof others, &others) == 0 && CPU_ISSET(here, &others) &&
+        CPU_COUNT(&others) > 1) {
+        CPU_CLR(here, &others);
+        // Without the wish the thread runs all the same, wherever it is put.
+        static_cast<void>(pthread_attr_setaffinity_np(&attributes, sizeof others, &others));
+    }
+    const bool started = pthread_create(thread, &attributes, routine, nullptr) == 0;
+    pthread_attr_destroy(&attributes);
+    return started;
+}
+
 void EnsureApplication() {
     if (!QApplication::instance()) {
         // Reading the system's font configuration is the largest part of the
         // first use of a font, which the menu bar's layout needs before the
         // main window shows. It is done on a thread of its own while Qt
         // connects to the display, and is finished before any font is asked for.
-        std::thread fontConfiguration([] { FcInit(); });
+        pthread_t fontConfiguration{};
+        const bool reading = StartBesideThisThread(ReadFontConfiguration, &fontConfiguration);
+        // Every menu bar is drawn in its window (none is handed to a desktop's
+        // global menu), so Qt need not ask the session bus for such a menu
+        // each time one is made.
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
         application = new QApplication(appArgc, appArgv);
-        fontConfiguration.join();
+        if (reading)
+            pthread_join(fontConfiguration, nullptr);
+        else
+            FcInit();
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
             previousHandler = qInstallMessageHandler(QuietHandler);
         }

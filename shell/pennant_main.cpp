@@ -29,11 +29,14 @@ void SetTodayAsLastDate() {
     std::snprintf(app.lastDate, sizeof app.lastDate, "%02d/%02d/%02d", now.month % 100, now.day % 100, now.year % 100);
 }
 
+// The frame is made with the default account's title when it can be read, so
+// that the window shows under its final name (start-up sets the same one).
 bool CreateMainWindow() {
     WinRegisterClass(app.anchorBlock, kClientClass, MAINWNDPROC, CS_SIZEREDRAW, 0);
     FRAMECDATA frameData{sizeof(FRAMECDATA), kMainFrameFlags, NULLHANDLE, kMainResources};
-    app.frameWindow = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "OS/2 PM Pennant Program", 0, 0, 0, 0, 0, NULLHANDLE,
-                                      HWND_TOP, kMainResources, &frameData, nullptr);
+    const std::string title = DefaultAccountTitle();
+    app.frameWindow = WinCreateWindow(HWND_DESKTOP, WC_FRAME, title.empty() ? "OS/2 PM Pennant Program" : title.c_str(),
+                                      0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, kMainResources, &frameData, nullptr);
     if (app.frameWindow == NULLHANDLE) return false;
     app.clientWindow = WinCreateWindow(app.frameWindow, kClientClass, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP,
                                        FID_CLIENT, nullptr, nullptr);
