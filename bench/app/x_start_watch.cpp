@@ -1,17 +1,21 @@
-// Start-up time to a mapped, titled window, taken from the X server's own
-// events rather than by polling:
+// Start-up time to a mapped, titled window and to its first paint, taken
+// from the X server's own events rather than by polling:
 //
 //   x_start_watch PREFIX SETTLE_MS PROGRAM [ARG...]
 //
 // Connects to the display, watches the root window for new top-level
-// windows, starts PROGRAM and prints "MICROSECONDS PEAK_KIB": the time from
-// starting it to the first moment one of its top-level windows is mapped and
-// its name begins with PREFIX, and the program's peak resident memory
-// (VmHWM) SETTLE_MS later. Then it ends the program with SIGTERM. Exit
-// status 1 when the program ends first or no such window shows within 30 s.
+// windows, starts PROGRAM and prints "MICROSECONDS PEAK_KIB PAINTED": the
+// time from starting it to the first moment one of its top-level windows is
+// mapped and its name begins with PREFIX, the program's peak resident memory
+// (VmHWM) SETTLE_MS later, and the time to the first drawing put into that
+// window (the X server's damage report of it; -1 when the server has no
+// damage extension or nothing was drawn within SETTLE_MS). Then it ends the
+// program with SIGTERM. Exit status 1 when the program ends first or no such
+// window shows within 30 s.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dlfcn.h>
 #include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -59,6 +64,33 @@ std::string WindowName(Window window) {
     return name;
 }
 
+// The damage extension's three calls, taken from its library at run time:
+// the machine has the library but not always its development headers, and
+// the benchmark needs nothing else of it.
+struct DamageCalls {
+    using QueryExtension = Bool (*)(Display*, int*, int*);
+    using Create = XID (*)(Display*, Drawable, int);
+    QueryExtension queryExtension = nullptr;
+    Create create = nullptr;
+    int eventBase = -1;  // the damage report's event type
+};
+
+// The level at which every drawing into the window is reported on its own.
+constexpr int kReportRawRectangles = 0;
+
+DamageCalls LoadDamage() {
+    DamageCalls calls;
+    void* library = dlopen("libXdamage.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return calls;
+    calls.queryExtension = reinterpret_cast<DamageCalls::QueryExtension>(dlsym(library, "XDamageQueryExtension"));
+    calls.create = reinterpret_cast<DamageCalls::Create>(dlsym(library, "XDamageCreate"));
+    int errorBase = 0;
+    if (calls.queryExtension == nullptr || calls.create == nullptr ||
+        !calls.queryExtension(display, &calls.eventBase, &errorBase))
+        calls.eventBase = -1;
+    return calls;
+}
+
 bool IsMapped(Window window) {
     XWindowAttributes attributes{};
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
@@ -71,6 +103,32 @@ long PeakKib(pid_t pid) {
         if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
     }
     return 0;
+}
+
+// Reads the server's events until SETTLE_MS after STARTED's window was seen
+// mapped; the microseconds from STARTED to the first drawing into WINDOW, or
+// -1 when none was reported.
+long long FirstPaint(Window window, std::map<Window, long long>* firstDrawn, int damageEvent, Clock::time_point started,
+                     int settleMs) {
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(settleMs);
+    const int fd = ConnectionNumber(display);
+    while (Clock::now() < until) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (damageEvent >= 0 && event.type == damageEvent) {
+                const auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started).count();
+                firstDrawn->emplace(event.xany.window, us);
+            }
+        }
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(fd, &readable);
+        timeval wait{0, 1000};
+        select(fd + 1, &readable, nullptr, nullptr, &wait);
+    }
+    const auto found = firstDrawn->find(window);
+    return found == firstDrawn->end() ? -1 : found->second;
 }
 
 void End(pid_t pid) {
@@ -102,6 +160,7 @@ int main(int argc, char** argv) {
     utf8String = XInternAtom(display, "UTF8_STRING", False);
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
+    const DamageCalls damage = LoadDamage();
     XSync(display, False);
 
     const Clock::time_point started = Clock::now();
@@ -118,16 +177,26 @@ int main(int argc, char** argv) {
 
     std::set<Window> windows;  // top-level windows of the program, watched for their name
     auto matches = [&](Window window) { return IsMapped(window) && WindowName(window).rfind(prefix, 0) == 0; };
+    auto since = [&] { return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started).count(); };
+    // When each window was first drawn into: a paint comes after the map,
+    // but its report may be read before the window's name is.
+    std::map<Window, long long> firstDrawn;
     const int fd = ConnectionNumber(display);
     while (true) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
             Window window = None;
+            if (damage.eventBase >= 0 && event.type == damage.eventBase) {
+                // A damage report starts as every event does; its drawable is the window.
+                firstDrawn.emplace(event.xany.window, since());
+                continue;
+            }
             if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
                 window = event.xcreatewindow.window;
                 windows.insert(window);
                 XSelectInput(display, window, PropertyChangeMask);
+                if (damage.eventBase >= 0) damage.create(display, window, kReportRawRectangles);
             } else if (event.type == MapNotify && windows.contains(event.xmap.window)) {
                 window = event.xmap.window;
             } else if (event.type == PropertyNotify &&
@@ -135,11 +204,11 @@ int main(int argc, char** argv) {
                 window = event.xproperty.window;
             }
             if (window != None && matches(window)) {
-                const auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started).count();
-                std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+                const long long us = since();
+                const long long painted = FirstPaint(window, &firstDrawn, damage.eventBase, started, settleMs);
                 const long peak = PeakKib(pid);
                 End(pid);
-                std::printf("%lld %ld\n", static_cast<long long>(us), peak);
+                std::printf("%lld %ld %lld\n", us, peak, painted);
                 return 0;
             }
         }

@@ -1,10 +1,12 @@
-"""Start-up to a mapped window under an X server, and the peak memory then.
+"""Start-up to a mapped window and to its first paint under an X server, and
+the peak memory then.
 
 Run inside xvfb-run by app_bench:
     x_startup.py TRIALS X_START_WATCH BARE_QT_WINDOW PENNANT PENNANT_FOLDER
 Prints one JSON object: for "bare" and "pennant" the microseconds from
-starting the process to its titled window being mapped, and the peak resident
-memory (VmHWM, KiB) half a second later, one value per trial.
+starting the process to its titled window being mapped, to the first drawing
+put into that window (-1 when the X server reports none), and the peak
+resident memory (VmHWM, KiB) half a second later, one value per trial.
 
 The times come from x_start_watch, which sees the X server's map and name
 events as they happen. xdotool's `search --sync` polls only every half
@@ -33,8 +35,8 @@ def watched_start(watch, command, cwd, prefix):
                           capture_output=True, text=True, timeout=120)
     if done.returncode != 0:
         raise RuntimeError(done.stderr.strip() or f"x_start_watch exits {done.returncode}")
-    mapped_us, peak_kib = done.stdout.split()
-    return int(mapped_us), int(peak_kib)
+    mapped_us, peak_kib, painted_us = done.stdout.split()
+    return int(mapped_us), int(peak_kib), int(painted_us)
 
 
 def confirm_with_xdotool(command, cwd, prefix):
@@ -52,14 +54,16 @@ def confirm_with_xdotool(command, cwd, prefix):
 def main():
     trials, watch, bare, pennant, folder = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
     programs = {"bare": ([bare], os.getcwd(), "Bare Qt - "), "pennant": ([pennant], folder, "Pennant - ")}
-    result = {name: {"mapped_us": [], "hwm_kib": []} for name in programs}
+    result = {name: {"mapped_us": [], "painted_us": [], "hwm_kib": []} for name in programs}
     # One start of each first, untimed, confirmed by xdotool; it also fills the caches.
     for command, cwd, prefix in programs.values():
         confirm_with_xdotool(command, cwd, prefix)
     for _ in range(trials):
         for name, (command, cwd, prefix) in programs.items():
-            mapped, peak = watched_start(watch, command, cwd, prefix)
+            mapped, peak, painted = watched_start(watch, command, cwd, prefix)
             result[name]["mapped_us"].append(mapped)
+            if painted >= 0:
+                result[name]["painted_us"].append(painted)
             result[name]["hwm_kib"].append(peak)
     print(json.dumps(result))
 
