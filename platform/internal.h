@@ -117,6 +117,8 @@ struct Window {
     bool painting = false;  // inside the WM_PAINT it is being sent
     RECTL paintRect{};
     QRect unshown;  // drawn outside WM_PAINT, not yet on the screen (widget pixels)
+    bool shownOnScreen = false;  // a client's drawing has been put on the screen once
+    std::vector<QMSG> whenShown;  // posted once it has (WinPostMsgWhenShown)
 
     bool destroyed = false;
 };

@@ -471,6 +471,11 @@ BOOL WinDestroyWindow(HWND hwnd);
 BOOL WinGetMsg(HAB hab, PQMSG qmsg, HWND filter, ULONG first, ULONG last);
 MRESULT WinDispatchMsg(HAB hab, PQMSG qmsg);
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Posts MSG to the client HWND once what it drew at its WM_PAINT has been put
+// on the screen (at once when that has happened already): for work that
+// should not keep the window's first paint waiting. FALSE for a window that
+// is no client.
+BOOL WinPostMsgWhenShown(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 

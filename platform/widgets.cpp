@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QPainter>
 
+#include <utility>
+
 namespace pm {
 
 namespace {
@@ -126,6 +128,11 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
     const auto started = std::chrono::steady_clock::now();
     PaintOps(this, w, event->rect());
     NotePaintTime(hwnd_, started);
+    // Qt puts the paint on the screen as this returns; what waited for the
+    // window's drawing (not a paint before its WM_PAINT) goes into the queue.
+    if (w->invalid) return;
+    w->shownOnScreen = true;
+    for (const QMSG& q : std::exchange(w->whenShown, {})) Post(q.hwnd, q.msg, q.mp1, q.mp2);
 }
 
 void ClientWidget::resizeEvent(QResizeEvent* event) {

@@ -11,10 +11,10 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <algorithm>
-#include <cstring>
 #include <pthread.h>
 #include <sched.h>
+#include <algorithm>
+#include <cstring>
 
 #include "isam/isam.h"
 #include "platform/internal.h"
@@ -685,6 +685,22 @@ MRESULT WinDispatchMsg(HAB, PQMSG qmsg) { return qmsg ? Dispatch(*qmsg) : nullpt
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (hwnd != 0 && !Find(hwnd)) return FALSE;
     Post(hwnd, msg, mp1, mp2);
+    return TRUE;
+}
+
+BOOL WinPostMsgWhenShown(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    Window* w = Find(hwnd);
+    if (!w || w->kind != Kind::Client) return FALSE;
+    if (w->shownOnScreen) {
+        Post(hwnd, msg, mp1, mp2);
+    } else {
+        QMSG q{};
+        q.hwnd = hwnd;
+        q.msg = msg;
+        q.mp1 = mp1;
+        q.mp2 = mp2;
+        w->whenShown.push_back(q);
+    }
     return TRUE;
 }
 

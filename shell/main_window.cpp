@@ -210,6 +210,7 @@ MRESULT EXPENTRY MAINWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_BUTTON1DOWN:
         case WM_BUTTON1DBLCLK: RegisterClick(hwnd, mp1, msg == WM_BUTTON1DBLCLK); return MRFROMLONG(0);
         case WM_COMMAND: RunCommand(SHORT1FROMMP(mp1)); return MRFROMLONG(0);
+        case kShowBillsDueAtStart: ShowBillsDueAtStart(); return MRFROMLONG(0);
         case WM_CLOSE: ExitCheck(); return MRFROMLONG(0);
         default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }

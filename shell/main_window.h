@@ -7,6 +7,11 @@
 
 MRESULT EXPENTRY MAINWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
+// Posted to the client at start-up, taken once the main window's first paint
+// is on the screen: the bills due are shown then, so that the register is
+// not kept waiting for them.
+inline constexpr ULONG kShowBillsDueAtStart = WM_USER + 1;
+
 // Draws "Balance: ... Next suggested check: ... (...)" centred at the bottom
 // of the client (a client too narrow for it shows none), and the register
 // above it (shell/register_pane.h).

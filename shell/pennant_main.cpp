@@ -93,7 +93,7 @@ void StartUp() {
 
     RepaintMainWindow();
     WinSetPointer(HWND_DESKTOP, app.arrowPointer);
-    ShowBillsDueAtStart();
+    WinPostMsgWhenShown(app.clientWindow, kShowBillsDueAtStart, MPVOID, MPVOID);
 }
 
 }  // namespace

@@ -59,6 +59,28 @@ TEST_F(Messages, PostedOnesKeepTheirOrderAndSentOnesRunAtOnce) {
     EXPECT_EQ(Logged("user"), (std::vector<std::string>{"user 1", "user 2", "user 4", "user 3"}));
 }
 
+// Start-up work that should not keep the first paint waiting: the message is
+// held until the client's drawing is on the screen, then posted; once it has
+// been, at once. Only a client takes such a message.
+TEST_F(Messages, APostForWhenTheClientIsShownWaitsForItsFirstPaint) {
+    Frame f = MakeFrame();
+    const auto order = [] {
+        std::vector<std::string> out;
+        for (const std::string& line : seen)
+            if (line == "WM_PAINT" || line.rfind("MSG 0x100", 0) == 0) out.push_back(line);
+        return out;
+    };
+    seen.clear();
+    EXPECT_TRUE(WinPostMsgWhenShown(f.client, WM_USER + 7, MPVOID, MPVOID));
+    WinPostMsg(f.client, WM_USER + 8, MPVOID, MPVOID);
+    EXPECT_FALSE(WinPostMsgWhenShown(f.frame, WM_USER + 9, MPVOID, MPVOID));
+    RunSteps({});
+    EXPECT_EQ(order(), (std::vector<std::string>{"MSG 0x1008 0 0", "WM_PAINT", "MSG 0x1007 0 0"}));
+    seen.clear();
+    RunSteps({[&] { WinPostMsgWhenShown(f.client, WM_USER + 7, MPVOID, MPVOID); }});
+    EXPECT_EQ(order(), (std::vector<std::string>{"MSG 0x1007 0 0"}));
+}
+
 TEST_F(Messages, InputOnAFrameBecomesCommandsCloseSizeAndOnePaint) {
     Frame f = MakeFrame();
     std::vector<std::string> before;
