@@ -218,15 +218,10 @@ void SetFrameMenu(ULONG menu) {
 
 void ShowError(HWND hwnd, const char* text);
 
-// The matches of every year Find handed over, the first one selected.
-void ShowMatches(HWND hwnd) {
-    if (inquiry.report != nullptr) std::fclose(inquiry.report);
-    inquiry.report = nullptr;
-    inquiry.shown = Shown::kMatches;
-    inquiry.selected = 0;
-    inquiry.status.clear();
-    inquiry.lastLineIndex = 0;
-    const int lastLineIndex = WriteYearMatches(kReportFileName, YearMatches());
+// Shows the report just written into the file Temp (LASTLINEINDEX its last
+// line, negative when it could not be written) from its first line, and
+// lets it be printed; when it cannot be read back, says so.
+void ShowWrittenReport(HWND hwnd, int lastLineIndex) {
     if (lastLineIndex >= 0) {
         inquiry.lastLineIndex = lastLineIndex;
         inquiry.report = std::fopen(kReportFileName, "rb");
@@ -237,6 +232,17 @@ void ShowMatches(HWND hwnd) {
         return;
     }
     SetMenuItemEnabled(inquiry.menu, CMD_PRINT_REPORT, 1);
+}
+
+// The matches of every year Find handed over, the first one selected.
+void ShowMatches(HWND hwnd) {
+    if (inquiry.report != nullptr) std::fclose(inquiry.report);
+    inquiry.report = nullptr;
+    inquiry.shown = Shown::kMatches;
+    inquiry.selected = 0;
+    inquiry.status.clear();
+    inquiry.lastLineIndex = 0;
+    ShowWrittenReport(hwnd, WriteYearMatches(kReportFileName, YearMatches()));
 }
 
 MRESULT StartInquiry(HWND hwnd) {
@@ -338,17 +344,8 @@ void RetrieveReport(HWND hwnd, const Selection& selection) {
                                            : WriteRegisterReport(kReportFileName, selection.order,
                                                                  YearChecks(&app.checkSet), YearBalance(app.balance));
     DrawProgress("Data retrieval completed...", 2);
-    if (lastLineIndex >= 0) {
-        inquiry.lastLineIndex = lastLineIndex;
-        inquiry.report = std::fopen(kReportFileName, "rb");
-    }
-    RepaintInquiry(hwnd, 0);
     WinSetPointer(HWND_DESKTOP, app.arrowPointer);
-    if (inquiry.report == nullptr) {
-        ShowError(hwnd, "The report could not be written into the file Temp");
-        return;
-    }
-    SetMenuItemEnabled(inquiry.menu, CMD_PRINT_REPORT, 1);
+    ShowWrittenReport(hwnd, lastLineIndex);
 }
 
 // What a printout is called after the account's name: "Payee Report", or
@@ -465,17 +462,7 @@ MRESULT ChartClicked(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     inquiry.shown = Shown::kRegister;
     inquiry.order = RegisterOrder::kCategory;
     inquiry.lastLineIndex = 0;
-    const int lastLineIndex = WriteRegisterLines(kReportFileName, inquiry.order, items, YearBalance(app.balance));
-    if (lastLineIndex >= 0) {
-        inquiry.lastLineIndex = lastLineIndex;
-        inquiry.report = std::fopen(kReportFileName, "rb");
-    }
-    RepaintInquiry(hwnd, 0);
-    if (inquiry.report == nullptr) {
-        ShowError(hwnd, "The report could not be written into the file Temp");
-        return MRFROMLONG(0);
-    }
-    SetMenuItemEnabled(inquiry.menu, CMD_PRINT_REPORT, 1);
+    ShowWrittenReport(hwnd, WriteRegisterLines(kReportFileName, inquiry.order, items, YearBalance(app.balance)));
     return MRFROMLONG(0);
 }
 

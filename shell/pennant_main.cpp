@@ -11,7 +11,6 @@
 #include "appcore/undo_commands.h"
 #include "resources/resources.h"
 #include "shell/activity_table.h"
-#include "shell/bills_due_window.h"
 #include "shell/instance_lock.h"
 #include "shell/main_window.h"
 

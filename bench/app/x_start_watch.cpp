@@ -105,21 +105,34 @@ long PeakKib(pid_t pid) {
     return 0;
 }
 
-// Reads the server's events until SETTLE_MS after STARTED's window was seen
-// mapped; the microseconds from STARTED to the first drawing into WINDOW, or
-// -1 when none was reported.
-long long FirstPaint(Window window, std::map<Window, long long>* firstDrawn, int damageEvent, Clock::time_point started,
-                     int settleMs) {
+// When each window was first drawn into, in microseconds from the start:
+// a paint comes after the map, but its report may be read before the
+// window's name is.
+struct FirstDrawings {
+    int damageEvent = -1;  // the damage report's event type, -1 without the extension
+    Clock::time_point started;
+    std::map<Window, long long> at;
+
+    // True when EVENT is a damage report (kept when it is its window's first).
+    bool Note(const XEvent& event) {
+        if (damageEvent < 0 || event.type != damageEvent) return false;
+        // A damage report starts as every event does; its drawable is the window.
+        at.emplace(event.xany.window,
+                   std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started).count());
+        return true;
+    }
+};
+
+// Reads the server's events for SETTLE_MS more; the microseconds from the
+// start to the first drawing into WINDOW, or -1 when none was reported.
+long long FirstPaint(Window window, FirstDrawings* drawings, int settleMs) {
     const Clock::time_point until = Clock::now() + std::chrono::milliseconds(settleMs);
     const int fd = ConnectionNumber(display);
     while (Clock::now() < until) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            if (damageEvent >= 0 && event.type == damageEvent) {
-                const auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started).count();
-                firstDrawn->emplace(event.xany.window, us);
-            }
+            drawings->Note(event);
         }
         fd_set readable;
         FD_ZERO(&readable);
@@ -127,8 +140,8 @@ long long FirstPaint(Window window, std::map<Window, long long>* firstDrawn, int
         timeval wait{0, 1000};
         select(fd + 1, &readable, nullptr, nullptr, &wait);
     }
-    const auto found = firstDrawn->find(window);
-    return found == firstDrawn->end() ? -1 : found->second;
+    const auto found = drawings->at.find(window);
+    return found == drawings->at.end() ? -1 : found->second;
 }
 
 void End(pid_t pid) {
@@ -178,20 +191,14 @@ int main(int argc, char** argv) {
     std::set<Window> windows;  // top-level windows of the program, watched for their name
     auto matches = [&](Window window) { return IsMapped(window) && WindowName(window).rfind(prefix, 0) == 0; };
     auto since = [&] { return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started).count(); };
-    // When each window was first drawn into: a paint comes after the map,
-    // but its report may be read before the window's name is.
-    std::map<Window, long long> firstDrawn;
+    FirstDrawings drawings{damage.eventBase, started, {}};
     const int fd = ConnectionNumber(display);
     while (true) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
             Window window = None;
-            if (damage.eventBase >= 0 && event.type == damage.eventBase) {
-                // A damage report starts as every event does; its drawable is the window.
-                firstDrawn.emplace(event.xany.window, since());
-                continue;
-            }
+            if (drawings.Note(event)) continue;
             if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
                 window = event.xcreatewindow.window;
                 windows.insert(window);
@@ -205,7 +212,7 @@ int main(int argc, char** argv) {
             }
             if (window != None && matches(window)) {
                 const long long us = since();
-                const long long painted = FirstPaint(window, &firstDrawn, damage.eventBase, started, settleMs);
+                const long long painted = FirstPaint(window, &drawings, settleMs);
                 const long peak = PeakKib(pid);
                 End(pid);
                 std::printf("%lld %ld %lld\n", us, peak, painted);

@@ -22,6 +22,7 @@
 
 using namespace isamtest;
 using testsupport::FaultySeam;
+using testsupport::InChild;
 using testsupport::Killed;
 using testsupport::KillingSeam;
 using testsupport::SeamInPlace;
@@ -115,18 +116,6 @@ int JournalFiles(const ScratchFolder& folder) {
 }
 
 // ---- children and seams ---------------------------------------------------------
-
-// Runs BODY in a child process; its wait status.
-int InChild(const std::function<void()>& body) {
-    const pid_t child = fork();
-    if (child == 0) {
-        body();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
-}
 
 // The message run in this process on a fresh fixture: the files before and
 // after it, and how many writes and cuts its calls and its SyncISAM make.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cerrno>
+#include <functional>
 #include <string>
 
 #include "isam/file_seam.h"
@@ -52,6 +53,9 @@ public:
 
 // Whether STATUS (of waitpid) is that of a process the kill above ended.
 bool Killed(int status);
+
+// Runs BODY in a child process (which ends when BODY returns); its wait status.
+int InChild(const std::function<void()>& body);
 
 // Puts a seam in place for one scope; the real one again after it.
 class SeamInPlace {

@@ -27,6 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::InChild;
 using testsupport::Killed;
 using testsupport::KillingSeam;
 using testsupport::SeamInPlace;
@@ -109,18 +110,6 @@ bool WriteCheck(const std::string& prefix, bool historyFirst) {
     undo::StopHistory();
     for (IsamFile* f : {&accounts, &checkSet, &payeeSet}) held = CloseISAM(f) == ISAM_OK && held;
     return CheckpointISAM() == ISAM_OK && held;
-}
-
-// Runs BODY in a child process; its wait status.
-int InChild(const std::function<void()>& body) {
-    const pid_t child = fork();
-    if (child == 0) {
-        body();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
 }
 
 // Undo (or Redo) in a child killed at write KILLAT (0: never).
